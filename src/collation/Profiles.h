@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "collation/Tsrt.h"
+
+namespace vadrel {
+
+// One collation profile: alphabet, sort key and skip characters, assigned to
+// a Tsrt in that order.
+struct langsettings {
+    const char* alphabet;
+    const char* sortkey;
+    const char* skipchars;
+};
+
+// Full stop, comma, space, hyphen, vertical bar, soft hyphen, parentheses,
+// apostrophe (twice, as the profiles have always listed it) and degree sign.
+inline constexpr const char* kSkipChars = ".,\x20-|\xAD()''\xB0";
+
+// Profile 1 is the one the program installs; profile 2 orders z and the
+// zh-letter after s-caron.
+const langsettings& Profile(int number);
+
+void InstallProfile(Tsrt& srt, const langsettings& profile);
+
+// The properties srt1 is designed with: every level, no cuts, only the text
+// before the first TAB decides.
+void ApplyDesignedProperties(Tsrt& srt);
+
+}  // namespace vadrel

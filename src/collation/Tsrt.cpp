@@ -1,0 +1,284 @@
+#include "collation/Tsrt.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "collation/TextStore.h"
+
+namespace vadrel {
+
+namespace {
+
+std::string_view Cut(std::string_view s) {
+    return s.substr(0, std::min(s.size(), Tsrt::kMaxPropertyLength));
+}
+
+// Walks the bytes of a text that survive the skip set, forwards or backwards.
+struct Filtered {
+    const unsigned char* p;
+    const unsigned char* end;
+    bool backwards;
+    const std::array<uint8_t, 256>& skip;
+
+    Filtered(std::string_view s, bool rev, const std::array<uint8_t, 256>& sk)
+        : backwards(rev), skip(sk) {
+        const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+        if (rev) {
+            p = b + s.size();
+            end = b;
+        } else {
+            p = b;
+            end = b + s.size();
+        }
+    }
+
+    // The next byte, or -1 when the text is used up.
+    int Next() {
+        if (backwards) {
+            while (p != end) {
+                const unsigned char c = *--p;
+                if (!skip[c]) return c;
+            }
+        } else {
+            while (p != end) {
+                const unsigned char c = *p++;
+                if (!skip[c]) return c;
+            }
+        }
+        return -1;
+    }
+};
+
+// The weights of one level, compared position by position over both texts
+// after skipping; the shorter text is padded with spaces.
+int CompareLevel(std::string_view a, std::string_view b, bool rev, const std::array<uint8_t, 256>& skip,
+                 const std::array<uint8_t, 256>& w) {
+    Filtered fa(a, rev, skip), fb(b, rev, skip);
+    for (;;) {
+        int x = fa.Next(), y = fb.Next();
+        if (x < 0 && y < 0) return 0;
+        if (x < 0) x = ' ';
+        if (y < 0) y = ' ';
+        if (w[x] != w[y]) return int{w[x]} - int{w[y]};
+    }
+}
+
+}  // namespace
+
+std::string DecodeEscapes(std::string_view in) {
+    std::string out;
+    out.reserve(in.size());
+    bool pending = false;
+    for (char c : in) {
+        if (!pending) {
+            if (c == '\\')
+                pending = true;
+            else
+                out += c;
+            continue;
+        }
+        pending = false;
+        switch (c) {
+            case '\\': out += '\\'; break;
+            case 'n':
+            case 'N': out += '\x01'; break;
+            case 't':
+            case 'T': out += '\t'; break;
+            default:
+                out += '\\';
+                out += c;
+        }
+    }
+    if (pending) out += '\\';
+    return out;
+}
+
+Tsrt::Tsrt() : arena_(std::make_unique<TextArena>()), items_(std::make_unique<TextSequence>()) {}
+
+Tsrt::~Tsrt() = default;
+
+void Tsrt::SetAlphabet(std::string_view value) { alphabet_ = std::string(Cut(DecodeEscapes(value))); }
+
+void Tsrt::SetSortkey(std::string_view value) {
+    sortkey_ = std::string(Cut(value));
+    if (sortkey_.size() < alphabet_.size()) sortkey_.append(alphabet_.size() - sortkey_.size(), '1');
+    RebuildWeights();
+}
+
+void Tsrt::SetSkipchars(std::string_view value) {
+    const std::string_view raw = Cut(value);
+    skipchars_ = std::string(Cut(DecodeEscapes(raw)));
+    skip_.fill(0);
+    for (unsigned char c : raw) skip_[c] = 1;
+}
+
+void Tsrt::SetPosBeg(int32_t value) { posBeg_ = (posEnd_ != 0 && value > posEnd_) ? 0 : value; }
+
+void Tsrt::SetPosEnd(int32_t value) { posEnd_ = (value != 0 && value < posBeg_) ? 0 : value; }
+
+void Tsrt::SetStrBeg(std::string_view value) { strBeg_ = std::string(Cut(DecodeEscapes(value))); }
+
+void Tsrt::SetStrEnd(std::string_view value) { strEnd_ = std::string(Cut(DecodeEscapes(value))); }
+
+void Tsrt::RebuildWeights() {
+    primary_.fill(0);
+    secondary_.fill(0);
+    tertiary_.fill(0);
+    const std::size_t n = alphabet_.size();
+    int first = 0, second = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char digit = sortkey_[i];
+        if (digit == '1') ++first;
+        if (digit == '1' || digit == '2') ++second;
+        const auto c = static_cast<unsigned char>(alphabet_[i]);
+        if (c == 0) continue;  // code 0 has no weights
+        primary_[c] = static_cast<uint8_t>(first);
+        secondary_[c] = static_cast<uint8_t>(second);
+        tertiary_[c] = static_cast<uint8_t>(i + 1);
+    }
+}
+
+int32_t Tsrt::Count() const { return items_->Size(); }
+
+void Tsrt::DoProgress() {
+    if (OnProgress) OnProgress(*this);
+}
+
+int Tsrt::Compare(std::string_view a, std::string_view b) const {
+    if (posEnd_ > 0) {
+        const auto n = static_cast<std::size_t>(posEnd_);
+        a = a.substr(0, std::min(a.size(), n));
+        b = b.substr(0, std::min(b.size(), n));
+    }
+    if (posBeg_ > 1) {
+        const auto k = static_cast<std::size_t>(posBeg_ - 1);
+        a = k < a.size() ? a.substr(k) : std::string_view{};
+        b = k < b.size() ? b.substr(k) : std::string_view{};
+    }
+    if (!strBeg_.empty()) {
+        if (auto p = a.find(strBeg_); p != std::string_view::npos) a = a.substr(p + strBeg_.size());
+        if (auto p = b.find(strBeg_); p != std::string_view::npos) b = b.substr(p + strBeg_.size());
+    }
+    if (!strEnd_.empty()) {
+        if (strEnd_.size() == 1) {
+            if (const void* p = std::memchr(a.data(), strEnd_[0], a.size()))
+                a = a.substr(0, static_cast<std::size_t>(static_cast<const char*>(p) - a.data()));
+            if (const void* p = std::memchr(b.data(), strEnd_[0], b.size()))
+                b = b.substr(0, static_cast<std::size_t>(static_cast<const char*>(p) - b.data()));
+        } else {
+            if (auto p = a.find(strEnd_); p != std::string_view::npos) a = a.substr(0, p);
+            if (auto p = b.find(strEnd_); p != std::string_view::npos) b = b.substr(0, p);
+        }
+    }
+    if (a == b) return 0;
+
+    // Bytes that both texts share at the end where comparison starts weigh the
+    // same at every level and line up the rest identically, so drop them.
+    if (!reverse_) {
+        const std::size_t n = std::min(a.size(), b.size());
+        std::size_t k = 0;
+        while (k < n && a[k] == b[k]) ++k;
+        a.remove_prefix(k);
+        b.remove_prefix(k);
+    } else {
+        std::size_t k = 0;
+        while (k < a.size() && k < b.size() && a[a.size() - 1 - k] == b[b.size() - 1 - k]) ++k;
+        a.remove_suffix(k);
+        b.remove_suffix(k);
+    }
+
+    // First level.
+    Filtered fa(a, reverse_, skip_), fb(b, reverse_, skip_);
+    for (;;) {
+        int x = fa.Next(), y = fb.Next();
+        if (x < 0 && y < 0) break;
+        if (x < 0) x = ' ';
+        if (y < 0) y = ' ';
+        if (x == y) continue;
+        const int p = primary_[x], q = primary_[y];
+        if (p == 0 && q == 0) return x - y;
+        if (p == 0) return -1;
+        if (q == 0) return 1;
+        if (p != q) return p - q;
+    }
+    if (level_ == 1) return 0;
+    if (int r = CompareLevel(a, b, reverse_, skip_, secondary_)) return r;
+    if (level_ == 2) return 0;
+    return CompareLevel(a, b, reverse_, skip_, tertiary_);
+}
+
+bool Tsrt::AtOrAfter(std::string_view a, std::string_view b) const {
+    const int r = Compare(a, b);
+    return decreasing_ ? r <= 0 : r >= 0;
+}
+
+void Tsrt::Append(std::string_view s) { items_->PushBack(arena_->Store(s)); }
+
+void Tsrt::Add(std::string_view s) {
+    const int32_t n = Count();
+    if (n == 0) {
+        Append(s);
+    } else if (!AtOrAfter(s, View(0))) {
+        items_->InsertAt(0, arena_->Store(s));
+    } else if (AtOrAfter(s, View(n - 1))) {
+        Append(s);
+    } else {
+        int32_t lo = 0, hi = n - 1;
+        do {
+            const int32_t mid = (lo + hi) / 2;
+            if (AtOrAfter(View(mid), s))
+                hi = mid;
+            else
+                lo = mid;
+        } while (lo + 1 < hi);
+        items_->InsertAt(hi, arena_->Store(s));
+    }
+}
+
+std::string_view Tsrt::View(int32_t i) const {
+    if (i < 0 || i >= Count()) return {};
+    return TextArena::Text(items_->At(i));
+}
+
+std::string Tsrt::Get(int32_t i) const { return std::string(View(i)); }
+
+void Tsrt::Put(int32_t i, std::string_view s) {
+    if (i < 0 || i >= Count()) return;
+    TextHandle fresh = arena_->Store(s);
+    arena_->Release(items_->At(i));
+    items_->Set(i, fresh);
+    dirty_ = true;
+    CompactIfWasteful();
+}
+
+void Tsrt::Insert(int32_t i, std::string_view s) {
+    items_->InsertAt(i, arena_->Store(s));
+    dirty_ = true;
+}
+
+void Tsrt::Delete(int32_t i) {
+    arena_->Release(items_->EraseAt(i));
+    dirty_ = true;
+    CompactIfWasteful();
+}
+
+void Tsrt::Clear() {
+    if (locked_) return;
+    items_->Clear();
+    arena_->Clear();
+    dirty_ = false;
+}
+
+std::size_t Tsrt::ArenaBytes() const { return arena_->Reserved(); }
+
+void Tsrt::CompactIfWasteful() {
+    // Replaced and deleted texts leave their bytes behind; copy the live ones
+    // into a fresh arena once the dead ones outweigh them.
+    constexpr std::size_t kMinWaste = std::size_t{16} << 20;
+    if (arena_->Wasted() < kMinWaste || arena_->Wasted() < arena_->Used() - arena_->Wasted()) return;
+    auto fresh = std::make_unique<TextArena>();
+    items_->ForEach([&](TextHandle& h) { h = fresh->Store(TextArena::Text(h)); });
+    arena_ = std::move(fresh);
+}
+
+}  // namespace vadrel

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vadrel {
+
+// Reads backslash escapes the way the collation properties expect them:
+// \t is TAB, \n is the byte 1 (not a line feed), \\ is one backslash, any
+// other escape stays as written, and a trailing lone backslash is kept.
+std::string DecodeEscapes(std::string_view in);
+
+class TextArena;
+class TextSequence;
+
+// A list of byte strings kept in the order of a configurable three-level
+// collation. Only Add keeps the order; Put and Insert place a text where
+// they are told.
+//
+// Storage: the bytes of every text live in a chunked arena (length prefix and
+// bytes, no per-text heap block) and the list itself is a sequence of blocks
+// of arena handles, so inserting into the middle of a million texts moves at
+// most one block.
+class Tsrt {
+public:
+    static constexpr std::size_t kMaxPropertyLength = 255;
+
+    Tsrt();
+    virtual ~Tsrt();
+    Tsrt(const Tsrt&) = delete;
+    Tsrt& operator=(const Tsrt&) = delete;
+
+    // Properties.
+    const std::string& Alphabet() const { return alphabet_; }
+    void SetAlphabet(std::string_view value);
+    const std::string& Sortkey() const { return sortkey_; }
+    void SetSortkey(std::string_view value);
+    const std::string& Skipchars() const { return skipchars_; }
+    void SetSkipchars(std::string_view value);
+    int32_t Level() const { return level_; }
+    void SetLevel(int32_t value) { level_ = value; }
+    int32_t PosBeg() const { return posBeg_; }
+    void SetPosBeg(int32_t value);
+    int32_t PosEnd() const { return posEnd_; }
+    void SetPosEnd(int32_t value);
+    const std::string& StrBeg() const { return strBeg_; }
+    void SetStrBeg(std::string_view value);
+    const std::string& StrEnd() const { return strEnd_; }
+    void SetStrEnd(std::string_view value);
+    bool Reverse() const { return reverse_; }
+    void SetReverse(bool value) { reverse_ = value; }
+    bool Decreasing() const { return decreasing_; }
+    void SetDecreasing(bool value) { decreasing_ = value; }
+    bool Paragraph() const { return paragraph_; }
+    void SetParagraph(bool value) { paragraph_ = value; }
+    int32_t Count() const;
+    bool Dirty() const { return dirty_; }
+
+    std::function<void(Tsrt&)> OnProgress;
+    virtual void DoProgress();
+
+    uint8_t PrimaryWeight(uint8_t c) const { return primary_[c]; }
+    uint8_t SecondaryWeight(uint8_t c) const { return secondary_[c]; }
+    uint8_t TertiaryWeight(uint8_t c) const { return tertiary_[c]; }
+    bool InSkipSet(uint8_t c) const { return skip_[c] != 0; }
+
+    // Negative: a sorts before b; 0: equal under the collation; positive: after.
+    int Compare(std::string_view a, std::string_view b) const;
+    bool AtOrAfter(std::string_view a, std::string_view b) const;
+
+    void Add(std::string_view s);
+    // The text at i; empty for i >= Count().
+    std::string Get(int32_t i) const;
+    // The same without a copy; valid until the list is next changed.
+    std::string_view View(int32_t i) const;
+    void Put(int32_t i, std::string_view s);
+    void Insert(int32_t i, std::string_view s);
+    void Delete(int32_t i);
+    void Clear();
+
+    // Bytes held by the arena, for memory figures.
+    std::size_t ArenaBytes() const;
+
+private:
+    void Append(std::string_view s);
+    void RebuildWeights();
+    void CompactIfWasteful();
+
+    std::string alphabet_, sortkey_, skipchars_, strBeg_, strEnd_;
+    int32_t level_ = 0, posBeg_ = 0, posEnd_ = 0;
+    bool reverse_ = false, decreasing_ = false, paragraph_ = false;
+    bool dirty_ = false;
+    bool locked_ = false;
+
+    std::array<uint8_t, 256> primary_{}, secondary_{}, tertiary_{}, skip_{};
+
+    std::unique_ptr<TextArena> arena_;
+    std::unique_ptr<TextSequence> items_;
+};
+
+}  // namespace vadrel

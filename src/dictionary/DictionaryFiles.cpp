@@ -1,0 +1,145 @@
+#include "dictionary/DictionaryFiles.h"
+
+#include <cstring>
+#include <vector>
+
+#include "dictionary/FileIo.h"
+#include "dictionary/Paths.h"
+
+namespace vadrel {
+
+namespace {
+
+// Sets Busy for the duration of a write and clears it however the write ends.
+class BusyGuard {
+public:
+    explicit BusyGuard(MainState& s) : s_(s) { s_.Busy = true; }
+    ~BusyGuard() { s_.Busy = false; }
+
+private:
+    MainState& s_;
+};
+
+std::string_view FieldText(const char* field, std::size_t width) {
+    const void* nul = std::memchr(field, 0, width);
+    return {field, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : width};
+}
+
+}  // namespace
+
+void ReadBinaryDictionary(MainState& s, const std::string& path) {
+    InputFile file(path);
+    s.DefinedCount = 0;
+    const long long n = file.Size() / static_cast<long long>(kBinaryRecordSize);
+    constexpr std::size_t kBatch = 4096;
+    std::vector<char> buf(kBatch * kBinaryRecordSize);
+    std::string entry;
+    entry.reserve(kBinarySourceWidth + 1 + kBinaryDestinationWidth);
+    long long i = 0;
+    while (i < n) {
+        const std::size_t want = static_cast<std::size_t>(std::min<long long>(n - i, kBatch));
+        const std::size_t got = file.Read(buf.data(), want * kBinaryRecordSize) / kBinaryRecordSize;
+        if (got == 0) break;  // the file shrank while we read it
+        for (std::size_t r = 0; r < got; ++r, ++i) {
+            if (i % 100 == 0) s.LetMessagesRun();
+            const char* rec = buf.data() + r * kBinaryRecordSize;
+            const char* dest = rec + kBinarySourceWidth;
+            if (dest[0] != 0) ++s.DefinedCount;
+            entry.assign(FieldText(rec, kBinarySourceWidth));
+            entry += '\t';
+            entry.append(FieldText(dest, kBinaryDestinationWidth));
+            s.srt1.Add(entry);
+        }
+        if (got < want) break;
+    }
+}
+
+bool WriteBinaryDictionary(MainState& s, const std::string& path) {
+    if (s.Busy) return false;
+    BusyGuard busy(s);
+    AtomicFile out(path);
+    const int32_t c = s.srt1.Count();
+    char rec[kBinaryRecordSize];
+    for (int32_t k = 0; k < c; ++k) {
+        if (k % 100 == 0) s.LetMessagesRun();
+        std::string_view e = s.srt1.View(k);
+        std::memset(rec, 0, sizeof rec);
+        const auto tab = e.find('\t');
+        const std::string_view source = e.substr(0, tab == std::string_view::npos ? e.size() : tab);
+        std::memcpy(rec, source.data(), std::min(source.size(), kBinarySourceWidth));
+        if (tab != std::string_view::npos) e.remove_prefix(tab + 1);
+        if (!s.ExportEmpty && e.empty()) continue;
+        std::memcpy(rec + kBinarySourceWidth, e.data(), std::min(e.size(), kBinaryDestinationWidth));
+        out.Write({rec, sizeof rec});
+    }
+    out.Commit();
+    s.Modified = false;
+    return true;
+}
+
+bool ParseTextLine(std::string_view line, std::string& source, std::string& destination) {
+    line = TrimControl(line);
+    if (line.empty() || line[0] == '#') return false;
+    const auto tab = line.find('\t');
+    if (tab == std::string_view::npos) {
+        source.assign(line.substr(0, kTextSourceWidth));
+        destination.clear();
+    } else {
+        source.assign(line.substr(0, std::min(tab, kTextSourceWidth)));
+        destination.assign(line.substr(tab + 1, kTextDestinationWidth));
+    }
+    return true;
+}
+
+void ReadTextDictionary(MainState& s, const std::string& path) {
+    LineReader reader(path);
+    s.DefinedCount = 0;
+    std::string line, source, destination, entry;
+    while (reader.Next(line)) {
+        if (!ParseTextLine(line, source, destination)) continue;
+        entry.assign(source);
+        entry += '\t';
+        entry += destination;
+        s.srt1.Add(entry);
+        if (!destination.empty()) ++s.DefinedCount;
+        if (s.srt1.Count() % 100 == 1) s.LetMessagesRun();
+    }
+}
+
+bool WriteTextDictionary(MainState& s, const std::string& path) {
+    if (s.Busy) return false;
+    BusyGuard busy(s);
+    AtomicFile out(path);
+    const int32_t c = s.srt1.Count();
+    for (int32_t k = 0; k < c; ++k) {
+        const std::string_view e = s.srt1.View(k);
+        if (!s.ExportEmpty) {
+            const auto tab = e.find('\t');
+            if (e.size() < 3 || tab == std::string_view::npos || tab == 0 || tab == e.size() - 1) continue;
+        }
+        out.Write(e);
+        out.Write("\r\n");
+    }
+    out.Commit();
+    return true;
+}
+
+uint8_t ReadDictionaryByExtension(MainState& s, const std::string& path) {
+    const std::string ext = LowerExt(path);
+    if (ext == ".wb") {
+        ReadBinaryDictionary(s, path);
+        return kBinaryFile;
+    }
+    if (ext == ".wbt") {
+        ReadTextDictionary(s, path);
+        return kTextFile;
+    }
+    return kNoFile;
+}
+
+bool WriteDictionaryByExtension(MainState& s, const std::string& path) {
+    if (LowerExt(path) == ".wb") return WriteBinaryDictionary(s, path);
+    return WriteTextDictionary(s, path);
+}
+
+}  // namespace vadrel

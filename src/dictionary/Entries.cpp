@@ -1,0 +1,49 @@
+#include "dictionary/Entries.h"
+
+#include <algorithm>
+
+namespace vadrel {
+
+void SplitEntry(std::string_view entry, std::string_view& source, std::string_view& destination) {
+    const auto tab = entry.find('\t');
+    if (tab == std::string_view::npos) {
+        source = {};
+        destination = entry;
+    } else {
+        source = entry.substr(0, tab);
+        destination = entry.substr(tab + 1);
+    }
+}
+
+EntryRecord GetRecord(const MainState& s, int32_t i) {
+    std::string_view source, destination;
+    SplitEntry(s.srt1.View(i), source, destination);
+    return {std::string(source.substr(0, EntryRecord::kSourceWidth)),
+            std::string(destination.substr(0, EntryRecord::kDestinationWidth))};
+}
+
+int32_t FindPosition(const MainState& s, std::string_view key) {
+    int32_t lo = 0, hi = s.LastIndex;
+    do {
+        const int32_t mid = (lo + hi) / 2;  // truncates toward zero
+        if (s.srt1.Compare(s.srt1.View(mid), key) > 0)
+            hi = mid;
+        else
+            lo = mid;
+    } while (hi > lo + 1);
+    while (lo > 0 && s.srt1.Compare(s.srt1.View(lo - 1), key) >= 0) --lo;
+    return lo;
+}
+
+int32_t TopIndexForWord(const MainState& s, std::string_view key) {
+    return std::max(0, std::min(FindPosition(s, key), s.LastIndex - 9));
+}
+
+void GoToWord(MainState& s, std::string_view key) {
+    s.TopIndex = TopIndexForWord(s, key);
+    s.Refresh();
+}
+
+bool IsUndefined(std::string_view destination) { return destination.empty() || destination == kUndefinedMarker; }
+
+}  // namespace vadrel

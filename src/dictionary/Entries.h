@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "dictionary/MainState.h"
+
+namespace vadrel {
+
+// Entry i of srt1 split at its first TAB and cut to the record's widths;
+// empty past the end. An entry without a TAB is all destination.
+EntryRecord GetRecord(const MainState& s, int32_t i);
+
+// Splits an entry text at its first TAB (no TAB: empty source, all text).
+void SplitEntry(std::string_view entry, std::string_view& source, std::string_view& destination);
+
+// Where key stands in the collation order: binary search up to LastIndex,
+// then back over entries that compare equal.
+int32_t FindPosition(const MainState& s, std::string_view key);
+
+// The TopIndex that puts key's position in row 1, as far as the end allows.
+int32_t TopIndexForWord(const MainState& s, std::string_view key);
+
+// Moves TopIndex to key's position and refreshes the rows.
+void GoToWord(MainState& s, std::string_view key);
+
+// True when the destination counts as undefined for editing (empty or "???").
+bool IsUndefined(std::string_view destination);
+
+}  // namespace vadrel

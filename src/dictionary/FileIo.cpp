@@ -1,0 +1,218 @@
+#include "dictionary/FileIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace vadrel {
+
+IoError IoError::FromErrno(const std::string& file, int err) { return IoError(file, std::strerror(err)); }
+
+InputFile::InputFile(const std::string& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw IoError::FromErrno(path, errno);
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw IoError::FromErrno(path, EISDIR);
+    }
+}
+
+InputFile::~InputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t InputFile::Read(void* buf, std::size_t n) {
+    auto* p = static_cast<char*>(buf);
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd_, p + got, n - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw IoError::FromErrno(path_, errno);
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got;
+}
+
+long long InputFile::Size() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw IoError::FromErrno(path_, errno);
+    return static_cast<long long>(st.st_size);
+}
+
+LineReader::LineReader(const std::string& path) : file_(path) {}
+
+bool LineReader::Fill() {
+    if (eof_) return false;
+    constexpr std::size_t kBlock = 1 << 16;
+    if (pos_ > 0) {
+        buf_.erase(0, pos_);
+        pos_ = 0;
+    }
+    const std::size_t old = buf_.size();
+    buf_.resize(old + kBlock);
+    const std::size_t got = file_.Read(buf_.data() + old, kBlock);
+    buf_.resize(old + got);
+    // Byte 26 ends the file wherever it stands.
+    if (const void* z = std::memchr(buf_.data() + old, 26, got)) {
+        buf_.resize(static_cast<std::size_t>(static_cast<const char*>(z) - buf_.data()));
+        eof_ = true;
+    }
+    if (got == 0) eof_ = true;
+    return got > 0;
+}
+
+bool LineReader::Next(std::string& line) {
+    for (;;) {
+        const char* start = buf_.data() + pos_;
+        const std::size_t avail = buf_.size() - pos_;
+        if (const void* cr = std::memchr(start, '\r', avail)) {
+            const auto len = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+            // Need the byte after the CR to know whether an LF follows.
+            if (len + 1 == avail && !eof_) {
+                Fill();
+                continue;
+            }
+            line.assign(start, len);
+            pos_ += len + 1;
+            if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
+            return true;
+        }
+        if (eof_) {
+            if (avail == 0) return false;
+            line.assign(start, avail);
+            pos_ = buf_.size();
+            return true;
+        }
+        Fill();
+    }
+}
+
+AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
+    const auto slash = target_.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = dir + "." + base + ".tmp" + std::to_string(rd() % 1000000);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) throw IoError::FromErrno(target_, errno);
+    }
+    if (fd_ < 0) throw IoError::FromErrno(target_, EEXIST);
+    // Keep the mode of a file we replace.
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+    buf_.reserve(1 << 20);
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temp_.c_str());
+}
+
+void AtomicFile::Flush() {
+    const char* p = buf_.data();
+    std::size_t left = buf_.size();
+    while (left > 0) {
+        const ssize_t w = ::write(fd_, p, left);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            throw IoError::FromErrno(target_, errno);
+        }
+        p += w;
+        left -= static_cast<std::size_t>(w);
+    }
+    buf_.clear();
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+    if (buf_.size() + bytes.size() > (1u << 20)) Flush();
+    if (bytes.size() > (1u << 20)) {
+        buf_.assign(bytes);
+        Flush();
+        return;
+    }
+    buf_.append(bytes);
+}
+
+void AtomicFile::Commit() {
+    Flush();
+    if (::fsync(fd_) != 0) throw IoError::FromErrno(target_, errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw IoError::FromErrno(target_, errno);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) throw IoError::FromErrno(target_, errno);
+    committed_ = true;
+    // Make the rename itself durable.
+    const auto slash = target_.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+void AppendToFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) throw IoError::FromErrno(path, errno);
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t w = ::write(fd, p, left);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw IoError::FromErrno(path, err);
+        }
+        p += w;
+        left -= static_cast<std::size_t>(w);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) throw IoError::FromErrno(path, errno);
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    AtomicFile f(path);
+    f.Write(bytes);
+    f.Commit();
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    if (!FileExists(path)) return false;
+    InputFile f(path);
+    out.clear();
+    char buf[1 << 16];
+    for (;;) {
+        const std::size_t n = f.Read(buf, sizeof buf);
+        if (n == 0) break;
+        out.append(buf, n);
+    }
+    return true;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) throw IoError::FromErrno(path, errno);
+}
+
+std::string_view TrimControl(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+    return s.substr(b, e - b);
+}
+
+}  // namespace vadrel

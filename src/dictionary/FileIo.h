@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "dictionary/IoError.h"
+
+namespace vadrel {
+
+// A file opened for reading; closed by the destructor. Errors throw IoError.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Reads up to n bytes; returns how many were read (0 at the end).
+    std::size_t Read(void* buf, std::size_t n);
+    long long Size();
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Reads a text file line by line: a line ends at CR, one LF right after the
+// CR is skipped, a lone LF is part of the line, byte 26 ends the file.
+class LineReader {
+public:
+    explicit LineReader(const std::string& path);
+    // False at the end of the file.
+    bool Next(std::string& line);
+
+private:
+    bool Fill();
+    InputFile file_;
+    std::string buf_;
+    std::size_t pos_ = 0;
+    bool eof_ = false;
+};
+
+// Writes a file atomically: the bytes go to a temporary file in the same
+// folder, which Commit flushes to the disk and renames over the target. If
+// Commit is never reached the temporary file is removed and the target is
+// left as it was.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string target);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    void Flush();
+    std::string target_, temp_;
+    int fd_ = -1;
+    std::string buf_;
+    bool committed_ = false;
+};
+
+// Appends bytes to a file, creating it when missing; written in one go.
+void AppendToFile(const std::string& path, std::string_view bytes);
+
+// Replaces a file atomically with the given bytes.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The whole file, or std::nullopt-like empty flag when it does not exist.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+bool FileExists(const std::string& path);
+
+// Deletes a file; throws IoError on failure.
+void RemoveFile(const std::string& path);
+
+// Trims every byte of code 32 or less from both ends.
+std::string_view TrimControl(std::string_view s);
+
+}  // namespace vadrel

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "collation/Tsrt.h"
+
+namespace vadrel {
+
+// An entry as the rows show it: a source of at most 30 bytes and a
+// destination of at most 52.
+struct EntryRecord {
+    static constexpr std::size_t kSourceWidth = 30;
+    static constexpr std::size_t kDestinationWidth = 52;
+    std::string Source;
+    std::string Destination;
+    bool operator==(const EntryRecord&) const = default;
+};
+
+// The destination that marks an entry without a translation.
+inline constexpr const char* kUndefinedMarker = "???";
+
+// A font as the settings file keeps it (typeface, size, character set) plus
+// the attributes the font dialog may set for the running program.
+struct FontDesc {
+    std::string Name;
+    int Size = 10;  // points
+    int CharSet = 0;
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+    uint32_t Color = 0;  // 0xRRGGBB
+    bool operator==(const FontDesc&) const = default;
+};
+
+// Kinds of dictionary file.
+enum : uint8_t { kNoFile = 0, kBinaryFile = 1, kTextFile = 2 };
+
+// Everything the main window knows about the open dictionary that is not a
+// widget. The window, the command-line tool and the tests all work on it; the
+// hooks let the core ask the window for the things only it can do.
+struct MainState {
+    MainState();  // srt1 with its designed properties and profile 1
+
+    Tsrt srt1;
+
+    std::string CurrentFile;
+    uint8_t FileKind = kNoFile;
+    int32_t Dicver = 0;
+    int32_t TopIndex = -1;
+    int32_t LastIndex = -1;
+    int32_t DefinedCount = 0;
+    bool Modified = false;
+    bool Busy = false;
+    bool Refreshing = false;
+    int32_t SelectedRow = 0;
+    std::string CopiedRecord;
+    bool WasUndefined = false;
+    std::string SearchPattern;
+    std::string SearchSubject;
+    std::vector<std::string> UndoLog;
+    std::vector<std::string> Bookmarks;
+    std::vector<std::string> WebUrls;
+    std::vector<std::string> WebNames;
+    int32_t ReadCount = 0, ChangedCount = 0, CoveredCount = 0, NewCount = 0;
+
+    // Settings of the open dictionary.
+    FontDesc SourceFont{"Times New Roman", 12, 0};
+    FontDesc DestFont{"MS Sans Serif", 8, 0};
+    std::string SourceLangName;
+    std::string DestLangName;
+    int32_t UpdatePolicy = 1;
+    int32_t BookmarkIndex = 0;
+    bool ExportEmpty = true;
+    std::string SettingsFile;
+
+    // Ticks of the menu items that the settings file keeps.
+    bool EditMode = false;         // Edit > on
+    bool ListenClipboard = false;  // File > Listen to clipboard
+    bool StayOnTop = false;        // File > Stay on top
+
+    // "Exact words" check box.
+    bool ExactWords = true;
+
+    // Lets pending window messages run during long loops.
+    std::function<void()> ProcessMessages;
+    // Redraws the ten rows from TopIndex (and the counters).
+    std::function<void()> RefreshRows;
+    // Redraws only the counters.
+    std::function<void()> ShowCounters;
+    // A plain message box with the application title.
+    std::function<void(const std::string&)> ShowMessage;
+
+    void LetMessagesRun() const {
+        if (ProcessMessages) ProcessMessages();
+    }
+    void Refresh() const {
+        if (RefreshRows) RefreshRows();
+    }
+    void Counters() const {
+        if (ShowCounters) ShowCounters();
+    }
+    void Message(const std::string& text) const {
+        if (ShowMessage) ShowMessage(text);
+    }
+};
+
+}  // namespace vadrel

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("vadrel-tool");
+    return 0;
+}
