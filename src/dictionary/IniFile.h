@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vadrel {
+
+// An INI file held whole in memory. Section and key names match without
+// regard to letter case; a value is the rest of its line after the first "=".
+// Sections and keys the program does not know are kept. Written back as each
+// section's header, its key lines in order and one empty line, with CR LF
+// line ends; bytes are kept as they are.
+class IniFile {
+public:
+    IniFile() = default;
+    // Loads the file when it exists; a missing file gives an empty one.
+    explicit IniFile(std::string path);
+
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    // Decimal, or hexadecimal after "0x"/"0X" (when longer than two
+    // characters); anything else gives def.
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+    // Any integer other than 0 is true; not an integer gives def.
+    bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+    // The key names of a section in file order (a line without "=" gives
+    // its whole text as the name).
+    std::vector<std::string> ReadSection(std::string_view section) const;
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+
+    // The whole content as it would be written.
+    std::string Text() const;
+    void Parse(std::string_view text);
+    // Writes the content back to the file it was loaded from, atomically.
+    void UpdateFile() const;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    struct Line {
+        std::string key;    // or the whole line when it has no "="
+        std::string value;
+        bool hasValue = false;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Line> lines;
+    };
+    const Line* Find(std::string_view section, std::string_view key) const;
+    Section& SectionFor(std::string_view section);
+
+    std::string path_;
+    std::vector<Section> sections_;
+};
+
+}  // namespace vadrel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "dictionary/MainState.h"
+
+namespace vadrel {
+
+// The address a "WWW" line without "=" opens: an online dictionary page.
+inline constexpr const char* kDefaultLookupUrl = "http://www.eki.ee/dict/ies/";
+
+// Reads SettingsFile into the state: Dicver, UpdatePolicy, BookmarkIndex
+// (pushed onto Bookmarks), the three ticks, language names and fonts, and
+// WebNames/WebUrls (replacing those of the file loaded before). The window
+// applies the ticks, fonts and lookup items afterwards.
+void LoadSettingsValues(MainState& s);
+
+// Writes the state's settings into SettingsFile, keeping whatever else the
+// file holds; BookmarkIndex becomes the newest bookmark (0 when none).
+// Throws IoError (also for an empty SettingsFile).
+void SaveSettingsValues(MainState& s);
+
+}  // namespace vadrel

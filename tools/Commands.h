@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vadrel::tool {
+
+// Exit statuses of the tool.
+inline constexpr int kOk = 0;
+inline constexpr int kFileError = 1;
+inline constexpr int kUsage = 2;
+
+// Thrown for bad usage; the message is printed with the subcommand's usage.
+struct UsageError {
+    std::string message;
+};
+
+// Each subcommand gets its arguments after the subcommand's name.
+using Args = std::vector<std::string>;
+
+int RunCompare(const Args& args);
+int RunSort(const Args& args);
+int RunConvert(const Args& args);
+int RunLookup(const Args& args);
+int RunSearch(const Args& args);
+int RunMerge(const Args& args);
+int RunSync(const Args& args);
+
+}  // namespace vadrel::tool
