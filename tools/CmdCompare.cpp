@@ -1,12 +1,33 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "ToolCommon.h"
+#include "collation/Profiles.h"
 
 namespace vadrel::tool {
 
-int RunCompare(const Args&) {
-    std::fputs("vadrel-tool compare: not available yet\n", stderr);
-    return kUsage;
+namespace {
+
+const char* const kUsageText =
+    "vadrel-tool compare [--profile N] [--level L] A B\n"
+    "Prints the collation result of A against B: negative when A sorts first,\n"
+    "0 when they are equal, positive when A sorts after B.\n"
+    "  --profile N  collation profile 1 (default) or 2\n"
+    "  --level L    1: letters only, 2: letters and accents, other: all levels";
+
+}  // namespace
+
+int RunCompare(const Args& args) {
+    return RunGuarded("compare", kUsageText, args, [&] {
+        const ParsedArgs p = ParseArgs(args, {"--profile", "--level"});
+        RequireOperands(p, 2, 2);
+        const int profile = p.Has("--profile") ? ParseProfile(p.Value("--profile")) : 1;
+        MainState s;
+        InstallProfile(s.srt1, Profile(profile));
+        if (p.Has("--level")) s.srt1.SetLevel(ParseInt(p.Value("--level"), "--level"));
+        std::printf("%d\n", s.srt1.Compare(p.positional[0], p.positional[1]));
+        return kOk;
+    });
 }
 
 }  // namespace vadrel::tool

@@ -1,12 +1,60 @@
 #include <cstdio>
+#include <string>
 
 #include "Commands.h"
+#include "ToolCommon.h"
+#include "collation/Profiles.h"
+#include "dictionary/IoError.h"
 
 namespace vadrel::tool {
 
-int RunSort(const Args&) {
-    std::fputs("vadrel-tool sort: not available yet\n", stderr);
-    return kUsage;
+namespace {
+
+const char* const kUsageText =
+    "vadrel-tool sort [--profile N]\n"
+    "Reads lines from standard input, adds them one by one to a sorted list\n"
+    "and prints the list. Bytes are kept as they are; only the line ends\n"
+    "(LF, or CR LF) are removed.\n"
+    "  --profile N  collation profile 1 (default) or 2";
+
+}  // namespace
+
+int RunSort(const Args& args) {
+    return RunGuarded("sort", kUsageText, args, [&] {
+        const ParsedArgs p = ParseArgs(args, {"--profile"});
+        RequireOperands(p, 0, 0);
+        const int profile = p.Has("--profile") ? ParseProfile(p.Value("--profile")) : 1;
+        MainState s;
+        InstallProfile(s.srt1, Profile(profile));
+
+        std::string pending;
+        char buf[1 << 16];
+        auto addLine = [&](std::string& line) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            s.srt1.Add(line);
+        };
+        for (;;) {
+            const std::size_t n = std::fread(buf, 1, sizeof buf, stdin);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (buf[i] == '\n') {
+                    addLine(pending);
+                    pending.clear();
+                } else {
+                    pending += buf[i];
+                }
+            }
+            if (n < sizeof buf) break;
+        }
+        if (std::ferror(stdin)) throw IoError("standard input", "read error");
+        if (!pending.empty()) addLine(pending);
+
+        const int32_t c = s.srt1.Count();
+        for (int32_t i = 0; i < c; ++i) {
+            WriteOut(s.srt1.View(i));
+            WriteOut("\n");
+        }
+        return kOk;
+    });
 }
 
 }  // namespace vadrel::tool

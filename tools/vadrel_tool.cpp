@@ -1,7 +1,28 @@
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Commands.h"
+
+namespace {
+
+const char* const kHelp =
+    "usage: vadrel-tool COMMAND [ARGS...]\n"
+    "\n"
+    "Commands:\n"
+    "  compare [--profile N] [--level L] A B   compare two texts by the collation\n"
+    "  sort [--profile N]                      sort the lines of standard input\n"
+    "  convert IN OUT [--no-empty]             convert between .wb and .wbt\n"
+    "  lookup DICT KEY                         show the ten rows at KEY\n"
+    "  search ...                              search a dictionary\n"
+    "  merge ...                               merge text entries into a dictionary\n"
+    "  sync ...                                run the update exchange\n"
+    "\n"
+    "Texts are read and printed byte for byte in the dictionary's own code page.\n"
+    "Run 'vadrel-tool COMMAND --help' for the options of one command.\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace vadrel::tool;
@@ -10,6 +31,10 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     const std::string cmd = argv[1];
+    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+        std::fputs(kHelp, stdout);
+        return kOk;
+    }
     Args args(argv + 2, argv + argc);
     if (cmd == "compare") return RunCompare(args);
     if (cmd == "sort") return RunSort(args);
@@ -18,6 +43,6 @@ int main(int argc, char** argv) {
     if (cmd == "search") return RunSearch(args);
     if (cmd == "merge") return RunMerge(args);
     if (cmd == "sync") return RunSync(args);
-    std::fprintf(stderr, "vadrel-tool: unknown command '%s'\n", cmd.c_str());
+    std::fprintf(stderr, "vadrel-tool: unknown command '%s'; see vadrel-tool --help\n", cmd.c_str());
     return kUsage;
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Commands.h"
+#include "dictionary/MainState.h"
+
+namespace vadrel::tool {
+
+// The arguments of one subcommand sorted into options and operands.
+struct ParsedArgs {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;  // "--profile" -> "2"
+    std::set<std::string> flags;                // "--no-empty"
+
+    bool Has(const std::string& option) const { return flags.count(option) || values.count(option); }
+    // The value of an option, or fallback when it was not given.
+    std::string Value(const std::string& option, const std::string& fallback = {}) const;
+};
+
+// Splits args. Options in valueOptions take the next argument (or the part
+// after "=") as their value; options in flagOptions take none. "--" ends the
+// options. Throws UsageError for an unknown option or a missing value.
+// "--help"/"-h" are always accepted as flags.
+ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& valueOptions,
+                     const std::vector<std::string>& flagOptions = {});
+
+// Throws UsageError unless there are between min and max operands.
+void RequireOperands(const ParsedArgs& parsed, std::size_t min, std::size_t max);
+
+// A whole decimal integer (optional sign) that fits 32 bits; throws
+// UsageError naming what otherwise.
+int32_t ParseInt(const std::string& text, const std::string& what);
+
+// A collation profile number: 1 or 2; throws UsageError otherwise.
+int ParseProfile(const std::string& text);
+
+// Reads a dictionary by its extension (.wb or .wbt, any case) into an empty
+// state and leaves it as the window has it after opening: FileKind,
+// CurrentFile, LastIndex = Count - 1, TopIndex = 0, Modified false. Throws
+// UsageError for any other extension and IoError when the file cannot be read.
+void LoadDictionary(MainState& s, const std::string& path);
+
+// Writes the dictionary by its extension (.wb or .wbt, any case). Throws
+// UsageError for any other extension, IoError when it cannot be written.
+void SaveDictionary(MainState& s, const std::string& path);
+
+// Writes bytes to stdout exactly as they are.
+void WriteOut(std::string_view bytes);
+// Writes one entry as source TAB destination LF (an entry without a TAB
+// prints with an empty source).
+void PrintEntry(std::string_view entry);
+
+// Prints "usage: ..." text to the given stream.
+void PrintUsage(std::FILE* to, const char* usage);
+
+// Runs a subcommand: prints the usage and returns kOk for --help, maps
+// UsageError to a message plus the usage on stderr and kUsage, IoError to its
+// message on stderr and kFileError.
+int RunGuarded(const char* name, const char* usage, const Args& args, const std::function<int()>& body);
+
+}  // namespace vadrel::tool
