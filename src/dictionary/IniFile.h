@@ -1,16 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vadrel {
 
+// An integer as the settings file holds it: decimal with an optional sign, or
+// hexadecimal after "0x"/"0X" (the bits of up to eight digits, so 0xFFFFFFFF
+// is -1); blanks around it are allowed. False when the text is not one.
+bool ParseIniInteger(std::string_view text, int32_t& value);
+
 // An INI file held whole in memory. Section and key names match without
-// regard to letter case; a value is the rest of its line after the first "=".
-// Sections and keys the program does not know are kept. Written back as each
-// section's header, its key lines in order and one empty line, with CR LF
-// line ends; bytes are kept as they are.
+// regard to letter case (Windows-1252 letters included); a value is the rest
+// of its line after the first "=". Sections and keys the program does not
+// know are kept. Written back as each section's header, its key lines in
+// order and one empty line, with CR LF line ends; bytes are kept as they are.
+//
+// Nothing a user wrote by hand is lost on the way back: lines before the
+// first header come out first, without a header; comment lines (";" or "#")
+// and lines without "=" stay where they were; a section that appears twice
+// is joined into its first appearance. Only blank lines are not kept, since
+// the writer puts one after every section.
 class IniFile {
 public:
     IniFile() = default;
@@ -23,15 +35,26 @@ public:
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
     // Any integer other than 0 is true; not an integer gives def.
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
-    // The key names of a section in file order (a line without "=" gives
-    // its whole text as the name).
+    // The key names of a section in file order. A line without "=" counts
+    // as a key with an empty name and no value; comment lines do not count.
     std::vector<std::string> ReadSection(std::string_view section) const;
+    // Each key line of a section in file order with its own value, so that
+    // keys of the same name keep their own values; hasValue is false for a
+    // line without "=".
+    struct KeyValue {
+        std::string key;
+        std::string value;
+        bool hasValue = false;
+    };
+    std::vector<KeyValue> ReadSectionValues(std::string_view section) const;
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
+    // Adds an empty section at the end unless it exists.
+    void EnsureSection(std::string_view section) { SectionFor(section); }
 
     // The whole content as it would be written.
     std::string Text() const;
@@ -46,11 +69,14 @@ private:
         std::string key;    // or the whole line when it has no "="
         std::string value;
         bool hasValue = false;
+        bool comment = false;
     };
     struct Section {
         std::string name;
         std::vector<Line> lines;
+        bool headerless = false;  // the lines before the first header
     };
+    const Section* FindSection(std::string_view section) const;
     const Line* Find(std::string_view section, std::string_view key) const;
     Section& SectionFor(std::string_view section);
 

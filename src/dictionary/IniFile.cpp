@@ -1,0 +1,229 @@
+#include "dictionary/IniFile.h"
+
+#include <limits>
+
+#include "dictionary/FileIo.h"
+#include "dictionary/IoError.h"
+
+namespace vadrel {
+
+namespace {
+
+// Windows-1252 letter case: ASCII, the Latin-1 block and the few capitals
+// that code page keeps between 0x80 and 0x9F.
+unsigned char FoldCase(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    switch (c) {
+        case 0x8A: return 0x9A;  // S caron
+        case 0x8C: return 0x9C;  // OE
+        case 0x8E: return 0x9E;  // Z caron
+        case 0x9F: return 0xFF;  // Y diaeresis
+        default: return c;
+    }
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (FoldCase(static_cast<unsigned char>(a[k])) != FoldCase(static_cast<unsigned char>(b[k]))) return false;
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool ParseIniInteger(std::string_view text, int32_t& value) {
+    text = TrimBlanks(text);
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const std::string_view digits = text.substr(2);
+        if (digits.size() > 8) return false;
+        uint32_t v = 0;
+        for (char c : digits) {
+            const int d = HexDigit(c);
+            if (d < 0) return false;
+            v = v * 16 + static_cast<uint32_t>(d);
+        }
+        value = static_cast<int32_t>(v);
+        return true;
+    }
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    int64_t v = 0;
+    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
+                                   : std::numeric_limits<int32_t>::max();
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > limit) return false;
+    }
+    value = static_cast<int32_t>(negative ? -v : v);
+    return true;
+}
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {
+    std::string text;
+    if (ReadWholeFile(path_, text)) Parse(text);
+}
+
+void IniFile::Parse(std::string_view text) {
+    sections_.clear();
+    Section* current = nullptr;
+    while (!text.empty()) {
+        const auto lf = text.find('\n');
+        std::string_view raw = text.substr(0, lf);
+        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+
+        const std::string_view trimmed = TrimBlanks(raw);
+        if (trimmed.empty()) continue;
+        if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2) {
+            current = &SectionFor(TrimBlanks(trimmed.substr(1, trimmed.size() - 2)));
+            continue;
+        }
+        if (current == nullptr) {
+            sections_.push_back(Section{{}, {}, true});
+            current = &sections_.back();
+        }
+        Line line;
+        const auto eq = raw.find('=');
+        if (trimmed.front() == ';' || trimmed.front() == '#') {
+            line.key = std::string(raw);
+            line.comment = true;
+        } else if (eq == std::string_view::npos) {
+            line.key = std::string(raw);
+        } else {
+            line.key = std::string(TrimBlanks(raw.substr(0, eq)));
+            line.value = std::string(raw.substr(eq + 1));
+            line.hasValue = true;
+        }
+        current->lines.push_back(std::move(line));
+    }
+}
+
+const IniFile::Section* IniFile::FindSection(std::string_view section) const {
+    for (const Section& sec : sections_)
+        if (!sec.headerless && SameName(sec.name, section)) return &sec;
+    return nullptr;
+}
+
+IniFile::Section& IniFile::SectionFor(std::string_view section) {
+    for (Section& sec : sections_)
+        if (!sec.headerless && SameName(sec.name, section)) return sec;
+    sections_.push_back(Section{std::string(section), {}, false});
+    return sections_.back();
+}
+
+const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
+    const Section* sec = FindSection(section);
+    if (sec == nullptr) return nullptr;
+    for (const Line& line : sec->lines)
+        if (line.hasValue && SameName(line.key, key)) return &line;
+    return nullptr;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+    const Line* line = Find(section, key);
+    return line ? line->value : std::string(def);
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
+    const Line* line = Find(section, key);
+    int32_t v = 0;
+    return (line && ParseIniInteger(line->value, v)) ? v : def;
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+std::vector<IniFile::KeyValue> IniFile::ReadSectionValues(std::string_view section) const {
+    std::vector<KeyValue> out;
+    if (const Section* sec = FindSection(section)) {
+        for (const Line& line : sec->lines) {
+            if (line.comment) continue;
+            if (line.hasValue)
+                out.push_back({line.key, line.value, true});
+            else
+                out.push_back({});
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
+    std::vector<std::string> names;
+    for (KeyValue& kv : ReadSectionValues(section)) names.push_back(std::move(kv.key));
+    return names;
+}
+
+bool IniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
+
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
+    return Find(section, key) != nullptr;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    Section& sec = SectionFor(section);
+    for (Line& line : sec.lines) {
+        if (line.hasValue && SameName(line.key, key)) {
+            line.value = std::string(value);
+            return;
+        }
+    }
+    sec.lines.push_back(Line{std::string(key), std::string(value), true, false});
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+std::string IniFile::Text() const {
+    std::string out;
+    for (const Section& sec : sections_) {
+        if (!sec.headerless) {
+            out += '[';
+            out += sec.name;
+            out += "]\r\n";
+        }
+        for (const Line& line : sec.lines) {
+            out += line.key;
+            if (line.hasValue) {
+                out += '=';
+                out += line.value;
+            }
+            out += "\r\n";
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+void IniFile::UpdateFile() const {
+    if (path_.empty()) throw IoError("settings file", "no file name given to write to");
+    WriteFileAtomically(path_, Text());
+}
+
+}  // namespace vadrel
