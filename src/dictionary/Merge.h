@@ -15,7 +15,9 @@ std::string MergeStatistics(const MainState& s);
 
 // Merges every line of a file, resets the view, flushes the journal (import
 // only), empties the change log, refreshes and shows the statistics through
-// ShowMessage. Throws IoError; steps after a failure do not run.
+// ShowMessage. Throws IoError; steps after a failure do not run. Emptying
+// the search box and disabling "undo" are left to the window, after the
+// call returns.
 void ImportFile(MainState& s, const std::string& path);
 void ImportDefinitionsFile(MainState& s, const std::string& path);
 
