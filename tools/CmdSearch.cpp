@@ -1,12 +1,54 @@
 #include <cstdio>
+#include <set>
 
 #include "Commands.h"
+#include "ToolCommon.h"
+#include "dictionary/Search.h"
 
 namespace vadrel::tool {
 
-int RunSearch(const Args&) {
-    std::fputs("vadrel-tool search: not available yet\n", stderr);
-    return kUsage;
+namespace {
+
+const char* const kUsageText =
+    "vadrel-tool search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
+    "Presses a search button again and again, as the window does, and prints\n"
+    "the index of every entry it stops on, once each, in the order found;\n"
+    "prints 'none' when the first search finds nothing.\n"
+    "  --source    the source-language button (needs \"*\" or \"_\" in PATTERN)\n"
+    "  --target    the target-language button\n"
+    "  --exact     \"Exact words\" ticked: whole-word search\n"
+    "  --from N    index of the entry in row 1 before the first search (0)\n"
+    "A PATTERN that begins with \"-\" goes after \"--\".";
+
+}  // namespace
+
+int RunSearch(const Args& args) {
+    return RunGuarded("search", kUsageText, args, [&] {
+        const ParsedArgs p = ParseArgs(args, {"--from"}, {"--source", "--target", "--exact"});
+        RequireOperands(p, 2, 2);
+        const bool source = p.Has("--source"), target = p.Has("--target");
+        if (source == target) throw UsageError{"give exactly one of --source and --target"};
+        const int32_t from = p.Has("--from") ? ParseInt(p.Value("--from"), "--from") : 0;
+        if (from < 0) throw UsageError{"--from must not be negative"};
+
+        MainState s;
+        LoadDictionary(s, p.positional[0]);
+        s.TopIndex = from;
+        s.ExactWords = p.Has("--exact");
+        const std::string& pattern = p.positional[1];
+
+        std::set<int32_t> seen;
+        for (;;) {
+            const bool hit = source ? SearchSource(s, pattern) : SearchTarget(s, pattern);
+            if (!hit) {
+                if (seen.empty()) std::fputs("none\n", stdout);
+                break;
+            }
+            if (!seen.insert(s.TopIndex).second) break;
+            std::printf("%d\n", s.TopIndex);
+        }
+        return kOk;
+    });
 }
 
 }  // namespace vadrel::tool

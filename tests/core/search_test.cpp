@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "dictionary/Entries.h"
+#include "dictionary/MainState.h"
+#include "dictionary/Search.h"
+
+using namespace vadrel;
+
+namespace {
+
+// The matcher as a plain backtracking recursion, to hold the real one to
+// the same answers on every small input.
+bool ReferenceMatch(const std::string& subj, const std::string& pat, int i, int j) {
+    const int n = static_cast<int>(subj.size()), m = static_cast<int>(pat.size());
+    if (i > n) return j > m || (j == m && pat[m - 1] == '*');
+    if (j > m) return false;
+    if (pat[j - 1] == '_') return ReferenceMatch(subj, pat, i + 1, j + 1);
+    if (pat[j - 1] == '*') return ReferenceMatch(subj, pat, i, j + 1) || ReferenceMatch(subj, pat, i + 1, j);
+    return subj[i - 1] == pat[j - 1] && ReferenceMatch(subj, pat, i + 1, j + 1);
+}
+
+bool Match(const std::string& subject, const std::string& pattern) {
+    MainState s;
+    s.SearchSubject = subject;
+    s.SearchPattern = pattern;
+    return WildcardMatch(s, 1, 1);
+}
+
+void AllStrings(const std::string& alphabet, std::size_t maxLen, std::vector<std::string>& out) {
+    out.assign(1, "");
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        if (out[k].size() == maxLen) continue;
+        for (char c : alphabet) out.push_back(out[k] + c);
+    }
+}
+
+}  // namespace
+
+TEST(WildcardMatch, Table) {
+    struct Case {
+        const char* subject;
+        const char* pattern;
+        bool expected;
+    } cases[] = {
+        {"", "*", true},         {"abc", "*", true},        {"", "", true},
+        {"a", "", false},        {"", "_", false},          {"abc", "a_c", true},
+        {"abbc", "a_c", false},  {"cab", "*ab", true},      {"ab", "*ab", true},
+        {"abc", "*ab", false},   {"house", "ho_se", true},  {"horse", "ho_se", true},
+        {"hose", "ho_se", false}, {"house", "hou*", true},  {"hou", "hou*", true},
+        {"ho", "hou*", false},   {"axxb", "a*b", true},     {"ab", "a*b", true},
+        {"axxbc", "a*b", false}, {"abc", "A*", false},      {"\xF5un", "_un", true},
+        {"a*b", "a*b", true},    {"a", "a*_", false},       {"ab", "a*_", true},
+        // A run of "*" left uncollapsed cannot end a used-up subject.
+        {"", "**", false},       {"a", "a**", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Match(c.subject, c.pattern), c.expected) << c.subject << " ~ " << c.pattern;
+}
+
+TEST(WildcardMatch, AgreesWithBacktrackingEverywhere) {
+    std::vector<std::string> subjects, patterns;
+    AllStrings("ab", 4, subjects);
+    AllStrings("ab*_", 4, patterns);
+    MainState s;
+    for (const auto& subj : subjects) {
+        for (const auto& pat : patterns) {
+            s.SearchSubject = subj;
+            s.SearchPattern = pat;
+            for (int i = 1; i <= static_cast<int>(subj.size()) + 2; ++i)
+                for (int j = 1; j <= static_cast<int>(pat.size()) + 2; ++j)
+                    ASSERT_EQ(WildcardMatch(s, i, j), ReferenceMatch(subj, pat, i, j))
+                        << subj << " ~ " << pat << " at " << i << "," << j;
+        }
+    }
+}
+
+TEST(WildcardMatch, ManyStarsOnALongSubjectStillAnswer) {
+    std::string pattern;
+    for (int k = 0; k < 26; ++k) pattern += "*a";
+    pattern += "*b";
+    EXPECT_FALSE(Match(std::string(52, 'a'), pattern));
+    EXPECT_TRUE(Match(std::string(51, 'a') + "b", pattern));
+}
+
+TEST(PreparePattern, CollapsesStarsAndReportsWildcards) {
+    struct Case {
+        const char* in;
+        const char* out;
+        bool wild;
+    } cases[] = {
+        {"a***b", "a*b", true}, {"house", "house", false}, {"", "", false},  {"_", "_", true},
+        {"**", "*", true},      {"*a**b*", "*a*b*", true}, {"a_**", "a_*", true},
+    };
+    for (const Case& c : cases) {
+        MainState s;
+        s.SearchPattern = c.in;
+        EXPECT_EQ(PreparePattern(s), c.wild) << c.in;
+        EXPECT_EQ(s.SearchPattern, c.out) << c.in;
+    }
+    // Collapsing makes a***b behave like a*b.
+    for (const char* subject : {"ab", "axb", "abx", "a"}) EXPECT_EQ(Match(subject, "a*b"), [&] {
+            MainState s;
+            s.SearchPattern = "a***b";
+            PreparePattern(s);
+            s.SearchSubject = subject;
+            return WildcardMatch(s, 1, 1);
+        }()) << subject;
+}
+
+TEST(ExactWordMatch, Table) {
+    struct Case {
+        const char* subject;
+        const char* pattern;
+        bool expected;
+    } cases[] = {
+        {"a word, a deed", "word", true}, {"word;word", "word", true}, {"wordy", "word", false},
+        {"Word", "word", false},          {"word.", "word", false},    {"a sword", "word", false},
+        {"word", "word", true},           {"banana", "ana", false},    {"banana ana", "ana", true},
+        {"anything", "", false},          {"", "", false},             {"a * b", "*", true},
+        {"a*b", "*", false},              {"x ho_se", "ho_se", true},  {"house", "ho_se", false},
+    };
+    for (const Case& c : cases) {
+        MainState s;
+        s.SearchSubject = c.subject;
+        s.SearchPattern = c.pattern;
+        EXPECT_EQ(ExactWordMatch(s), c.expected) << c.subject << " / " << c.pattern;
+    }
+}
+
+TEST(IsWordBoundary, BlankCommaSemicolonAndBothEnds) {
+    MainState s;
+    s.SearchSubject = "a b,c;d.";
+    const struct {
+        int p;
+        bool expected;
+    } cases[] = {{-1, true}, {0, true}, {1, false}, {2, true}, {4, true},
+                 {6, true},  {7, false}, {8, false}, {9, true}, {100, true}};
+    for (const auto& c : cases) EXPECT_EQ(IsWordBoundary(s, c.p), c.expected) << c.p;
+}
+
+class SearchScan : public ::testing::Test {
+protected:
+    void Load(const std::vector<std::string>& entries) {
+        for (const auto& e : entries) s.srt1.Add(e);
+        s.LastIndex = s.srt1.Count() - 1;
+        s.TopIndex = 0;
+        s.RefreshRows = [this] { ++refreshes; };
+    }
+    int32_t IndexOf(const std::string& entry) const {
+        for (int32_t i = 0; i < s.srt1.Count(); ++i)
+            if (s.srt1.Get(i) == entry) return i;
+        ADD_FAILURE() << "no entry " << entry;
+        return -1;
+    }
+    MainState s;
+    int refreshes = 0;
+};
+
+TEST_F(SearchScan, SourceNeedsAWildcardAndStepsFromHitToHitWithWrap) {
+    Load({"apple\t\xF5un", "horse\thobune", "house\tmaja", "hose\tvoolik", "zebra\tsebra"});
+    s.ExactWords = false;
+    const int32_t horse = IndexOf("horse\thobune"), house = IndexOf("house\tmaja");
+
+    EXPECT_FALSE(SearchSource(s, "house"));
+    EXPECT_EQ(s.TopIndex, 0);
+
+    s.TopIndex = house;
+    ASSERT_TRUE(SearchSource(s, "ho_se"));
+    EXPECT_EQ(s.TopIndex, horse);  // wrapped past the end
+    ASSERT_TRUE(SearchSource(s, "ho_se"));
+    EXPECT_EQ(s.TopIndex, house);
+    EXPECT_EQ(refreshes, 2);
+
+    ASSERT_TRUE(SearchSource(s, "hou*"));
+    EXPECT_EQ(s.TopIndex, house);  // the only hit, tried last
+}
+
+TEST_F(SearchScan, NoHitLeavesEverythingAsItWas) {
+    Load({"a\tx", "b\ty", "c\tz"});
+    s.TopIndex = 1;
+    s.ExactWords = false;
+    EXPECT_FALSE(SearchSource(s, "q*"));
+    EXPECT_FALSE(SearchTarget(s, "nothing"));
+    EXPECT_EQ(s.TopIndex, 1);
+    EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(SearchScan, OnlyHitInRowOneGoesRoundOnce) {
+    Load({"a\tx", "b\ttarget", "c\tz"});
+    s.TopIndex = IndexOf("b\ttarget");
+    s.ExactWords = true;
+    EXPECT_TRUE(SearchTarget(s, "target"));
+    EXPECT_EQ(s.TopIndex, IndexOf("b\ttarget"));
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(SearchScan, HitOnTheLastEntryStandsInRowOne) {
+    Load({"a\tx", "b\ty", "c\tfound"});
+    s.ExactWords = true;
+    ASSERT_TRUE(SearchTarget(s, "found"));
+    EXPECT_EQ(s.TopIndex, s.LastIndex);
+}
+
+TEST_F(SearchScan, TargetSearchKindsOfMatching) {
+    Load({"a\ta sword", "b\ta word, a deed", "c\twordy", "d\tfoo"});
+    s.ExactWords = false;
+    ASSERT_TRUE(SearchTarget(s, "word"));
+    EXPECT_EQ(s.TopIndex, IndexOf("b\ta word, a deed"));
+    ASSERT_TRUE(SearchTarget(s, "word"));
+    EXPECT_EQ(s.TopIndex, IndexOf("c\twordy"));
+    ASSERT_TRUE(SearchTarget(s, "word"));
+    EXPECT_EQ(s.TopIndex, IndexOf("a\ta sword"));
+
+    // An empty box without "Exact words" matches every destination.
+    ASSERT_TRUE(SearchTarget(s, ""));
+    EXPECT_EQ(s.TopIndex, IndexOf("b\ta word, a deed"));
+    EXPECT_EQ(s.SearchPattern, "*");
+
+    s.ExactWords = true;
+    EXPECT_FALSE(SearchTarget(s, ""));
+    ASSERT_TRUE(SearchTarget(s, "word"));
+    EXPECT_EQ(s.TopIndex, IndexOf("b\ta word, a deed"));  // round once, back to itself
+}
+
+TEST_F(SearchScan, SourceSeesOnlyTheFirstThirtyCharacters) {
+    Load({std::string(29, 'k') + "z\tx", std::string(30, 'm') + "z\ty"});
+    s.ExactWords = false;
+    s.TopIndex = 1;
+    ASSERT_TRUE(SearchSource(s, "*z"));
+    EXPECT_EQ(s.TopIndex, 0);
+    ASSERT_TRUE(SearchSource(s, "*z"));
+    EXPECT_EQ(s.TopIndex, 0);  // the 31st character is out of sight
+}
+
+TEST_F(SearchScan, WithoutADictionaryTheButtonsDoNothing) {
+    s.ExactWords = false;
+    EXPECT_FALSE(SearchTarget(s, ""));
+    EXPECT_FALSE(SearchSource(s, "*"));
+    EXPECT_EQ(s.TopIndex, -1);
+
+    // As a merge of nothing leaves it: an empty list with the view at 0.
+    s.TopIndex = 0;
+    EXPECT_FALSE(SearchTarget(s, ""));
+    EXPECT_EQ(s.TopIndex, 0);
+    EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(SearchScan, ViewPastTheEndStillEnds) {
+    Load({"a\tx", "b\ty"});
+    s.ExactWords = true;
+    s.TopIndex = 7;
+    EXPECT_FALSE(SearchTarget(s, "none"));
+    EXPECT_EQ(s.TopIndex, 7);
+    ASSERT_TRUE(SearchTarget(s, "y"));
+    EXPECT_EQ(s.TopIndex, 1);
+}
+
+// The command-line tool.
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+};
+
+ToolRun RunTool(const std::string& args) {
+    const std::string cmd = std::string("'") + VADREL_TOOL_PATH + "' " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return {-1, ""};
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int rc = ::pclose(p);
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
+}
+
+}  // namespace
+
+TEST(SearchTool, PrintsEachHitOnceOrNone) {
+    test::TempDir dir;
+    const std::string dict = dir.File("d.wbt");
+    // Sorted already, so the indices are the line numbers from 0.
+    test::WriteFile(dict, "apple\tword here\r\nhorse\thobune\r\nhouse\ta word\r\nzebra\tswordfish\r\n");
+
+    struct Case {
+        std::string args;
+        std::string out;
+    } cases[] = {
+        {"'ho_se' --source", "1\n2\n"},
+        {"'ho_se' --source --from 1", "2\n1\n"},
+        {"house --source", "none\n"},
+        {"word --target", "2\n3\n0\n"},
+        {"word --target --exact", "2\n0\n"},
+        {"'zebra' --target --exact --from 3", "none\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = RunTool("search '" + dict + "' " + c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+}
+
+TEST(SearchTool, UsageAndFileErrors) {
+    test::TempDir dir;
+    const std::string dict = dir.File("d.wbt");
+    test::WriteFile(dict, "a\tb\r\n");
+    EXPECT_EQ(RunTool("search --help").status, 0);
+    EXPECT_EQ(RunTool("search '" + dict + "' x").status, 2);
+    EXPECT_EQ(RunTool("search '" + dict + "' x --source --target").status, 2);
+    EXPECT_EQ(RunTool("search '" + dict + "' x --target --from many").status, 2);
+    EXPECT_EQ(RunTool("search '" + dir.File("missing.wbt") + "' x --target").status, 1);
+}
