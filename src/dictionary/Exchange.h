@@ -39,6 +39,10 @@ struct ExchangeDefaults {
     std::string directory = "/pub/vadrel/updates";
 };
 
+// The defaults, overridden by the keys "Server" and "Directory" of the
+// section "Update" of a dictionary settings file when it has them.
+ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile);
+
 struct ExchangeRequest {
     std::string server;
     std::string directory;
@@ -49,8 +53,10 @@ struct ExchangeRequest {
 };
 
 struct ExchangeResult {
-    bool updated = false;
-    int32_t version = 0;
+    bool connected = false;    // logged in; false ends the exchange at once
+    bool journalSent = false;  // uploaded and deleted locally
+    bool updated = false;      // at least one update file was fetched
+    int32_t version = 0;       // the number of the last update file held
 };
 
 // The remote name of a sent journal: baseName "_" cleaned address and the
@@ -58,7 +64,8 @@ struct ExchangeResult {
 std::string MakeUploadName(const std::string& email, const std::string& baseName, std::time_t now);
 int32_t DosDateTime(const std::tm& local);
 
-// The exchange itself, with its messages shown through message.
+// The exchange itself, with its messages shown through message. The journal
+// (baseName ".usr") and the fetched update files live in req.workDir.
 ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                            const std::function<void(const std::string&)>& message);
 
