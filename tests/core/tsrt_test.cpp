@@ -1,13 +1,672 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "collation/Profiles.h"
+#include "collation/Tsrt.h"
 #include "dictionary/MainState.h"
 
 using namespace vadrel;
 
-TEST(TsrtSmoke, Builds) {
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+std::vector<std::string> Contents(const Tsrt& t) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < t.Count(); ++i) out.push_back(t.Get(i));
+    return out;
+}
+
+// A list as the window sets it up: designed properties and profile 1.
+class InstalledProfile : public ::testing::Test {
+protected:
     MainState s;
-    s.srt1.Add("b\tx");
-    s.srt1.Add("a\ty");
-    EXPECT_EQ(s.srt1.Get(0), "a\ty");
+    Tsrt& t = s.srt1;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- Compare
+
+struct CompareCase {
+    const char* a;
+    const char* b;
+    int level;     // Level property
+    int expected;  // exact value, or only its sign when exact is false
+    bool exact;
+};
+
+class CompareWithProfile : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(CompareWithProfile, GivesResult) {
+    const CompareCase& c = GetParam();
+    MainState s;
+    s.srt1.SetLevel(c.level);
+    const int r = s.srt1.Compare(c.a, c.b);
+    if (c.exact)
+        EXPECT_EQ(r, c.expected) << "'" << c.a << "' vs '" << c.b << "' level " << c.level;
+    else
+        EXPECT_EQ(Sign(r), c.expected) << "'" << c.a << "' vs '" << c.b << "' level " << c.level << " gave " << r;
+    // The comparison is antisymmetric.
+    EXPECT_EQ(Sign(s.srt1.Compare(c.b, c.a)), -Sign(r));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareWithProfile,
+    ::testing::Values(
+        // Only the source (text before the first TAB) counts.
+        CompareCase{"go\twalk", "go\tleave", 0, 0, true}, CompareCase{"go\tz", "go", 0, 0, true},
+        CompareCase{"a\tz", "b\ta", 0, -1, true},
+        // Skip characters vanish before weighing.
+        CompareCase{"e-mail", "email", 0, 0, true}, CompareCase{"ice cream", "icecream", 0, 0, true},
+        CompareCase{"(a).b,c|d'e", "abcde", 0, 0, true}, CompareCase{"co\xADop", "coop", 0, 0, true},
+        CompareCase{"20\xB0", "20", 0, 0, true}, CompareCase{"", "-", 0, 0, true},
+        CompareCase{"", "", 0, 0, true},
+        // Case is the third level; lower case first except for the two
+        // variants with the capital first.
+        CompareCase{"a", "A", 0, -1, false}, CompareCase{"a", "A", 2, 0, true}, CompareCase{"a", "A", 1, 0, true},
+        CompareCase{"Ab", "ab", 0, 1, false}, CompareCase{"\xC3", "\xE3", 0, -1, false},
+        CompareCase{"\xC5", "\xE5", 0, -1, false},
+        // Accents are the second level and outweigh case.
+        CompareCase{"a", "\xE0", 0, -1, false}, CompareCase{"A", "\xE0", 0, -1, false},
+        CompareCase{"a", "\xE0", 1, 0, true}, CompareCase{"a", "\xE0", 2, -1, false},
+        // A letter difference later outweighs an accent difference earlier.
+        CompareCase{"\xE0" "b", "ac", 0, -1, false}, CompareCase{"Ab", "ac", 0, -1, false},
+        // Outside the alphabet: before every letter, among themselves by code.
+        CompareCase{"1", "a", 0, -1, true}, CompareCase{"a", "1", 0, 1, true}, CompareCase{"1", "2", 0, -1, true},
+        CompareCase{"#", "1", 0, '#' - '1', true}, CompareCase{"a", "c", 0, -2, true},
+        // A shorter text sorts before its continuation by a letter.
+        CompareCase{"ab", "abc", 0, -1, false}, CompareCase{"", "a", 0, -1, false},
+        // A continuation by a control character sorts before the shorter text:
+        // the pad space has the higher code.
+        CompareCase{"ab\x01", "ab", 0, 1 - 32, true}, CompareCase{"ab\x1F", "ab", 0, -1, true},
+        // Estonian letters after w, z and z-caron at the end.
+        CompareCase{"\xF5", "w", 0, 1, false}, CompareCase{"\xF5", "x", 0, -1, false},
+        CompareCase{"\xE4", "\xF5", 0, 1, false}, CompareCase{"\xF6", "\xE4", 0, 1, false},
+        CompareCase{"\xFC", "\xF6", 0, 1, false}, CompareCase{"z", "y", 0, 1, false},
+        CompareCase{"\x9E", "z", 0, 1, false}, CompareCase{"\xFE", "z", 0, 1, false},
+        CompareCase{"\x9E", "\xFE", 1, 0, true},
+        // s-caron right after s and sharp s, before t.
+        CompareCase{"\x9A", "s", 0, 1, false}, CompareCase{"\x9A", "\xDF", 0, 1, false},
+        CompareCase{"\xDF", "s", 1, 0, true}, CompareCase{"\x9A", "t", 0, -1, false},
+        CompareCase{"\x9A", "\xF0", 1, 0, true}));
+
+TEST_F(InstalledProfile, ReverseComparesFromTheEnd) {
+    t.SetReverse(true);
+    EXPECT_LT(t.Compare("ab", "cb"), 0);
+    EXPECT_LT(t.Compare("ba", "ab"), 0);  // a against b at the end
+    EXPECT_GT(t.Compare("az", "zb"), 0);
+    t.SetReverse(false);
+    EXPECT_GT(t.Compare("ba", "ab"), 0);
+}
+
+TEST_F(InstalledProfile, CutsApplyBeforeComparing) {
+    struct Case {
+        int posBeg, posEnd;
+        const char* strBeg;
+        const char* strEnd;
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {0, 2, "", "", "abX", "abY", 0},          {0, 3, "", "", "abX", "abY", -1},
+        {3, 0, "", "", "XXab", "YYab", 0},        {2, 3, "", "", "xaby", "zabw", 0},
+        {2, 3, "", "", "xacy", "zabw", 1},        {0, 0, "=", "", "x=b", "y=b", 0},
+        {0, 0, "=", "", "xb", "y=b", 1},          {0, 0, "", "::", "b::a", "b::z", 0},
+        {0, 0, "", "::", "b:a", "b:z", -1},       {0, 0, "[", "]", "zz[a]x", "aa[a]y", 0},
+        {0, 0, "\\t", "", "x\ta", "y\ta", 0},
+    };
+    for (const Case& c : cases) {
+        MainState fresh;
+        Tsrt& u = fresh.srt1;
+        u.SetStrEnd("");
+        u.SetPosEnd(c.posEnd);
+        u.SetPosBeg(c.posBeg);
+        u.SetStrBeg(c.strBeg);
+        if (*c.strEnd) u.SetStrEnd(c.strEnd);
+        EXPECT_EQ(Sign(u.Compare(c.a, c.b)), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(TsrtProperties, PosBegAndPosEndRules) {
+    struct Case {
+        bool begFirst;
+        int first, second;
+        int wantBeg, wantEnd;
+    } cases[] = {
+        {false, 3, 5, 0, 3},  // PosEnd 3 then PosBeg 5: PosBeg refused
+        {true, 5, 3, 5, 0},   // PosBeg 5 then PosEnd 3: PosEnd refused
+        {false, 0, 7, 7, 0},  // PosEnd 0 never blocks PosBeg
+        {true, 7, 0, 7, 0},   // PosEnd 0 is always taken
+        {false, 5, 5, 5, 5},  // equal is fine both ways
+        {true, 2, 9, 2, 9},
+    };
+    for (const Case& c : cases) {
+        Tsrt t;
+        if (c.begFirst) {
+            t.SetPosBeg(c.first);
+            t.SetPosEnd(c.second);
+        } else {
+            t.SetPosEnd(c.first);
+            t.SetPosBeg(c.second);
+        }
+        EXPECT_EQ(t.PosBeg(), c.wantBeg);
+        EXPECT_EQ(t.PosEnd(), c.wantEnd);
+    }
+}
+
+TEST(TsrtProperties, DecodeEscapes) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", ""},           {"abc", "abc"},         {"\\t", "\t"},       {"\\T", "\t"},
+        {"\\n", "\x01"},    {"\\N", "\x01"},        {"\\q", "\\q"},      {"a\\", "a\\"},
+        {"\\\\", "\\"},     {"\\\\t", "\\t"},       {"\\\\\\", "\\\\"},  {"x\\ty\\nz", "x\ty\x01z"},
+        {"\\\\\\t", "\\\t"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeEscapes(c.in), c.out) << "input " << c.in;
+}
+
+TEST(TsrtProperties, TextPropertiesDecodeAndCut) {
+    Tsrt t;
+    t.SetStrBeg("\\t");
+    EXPECT_EQ(t.StrBeg(), "\t");
+    t.SetStrEnd("a\\nb");
+    EXPECT_EQ(t.StrEnd(), "a\x01" "b");
+    t.SetAlphabet("x\\ty");
+    EXPECT_EQ(t.Alphabet(), "x\ty");
+    // The sort key is stored as written.
+    t.SetSortkey("1\\t");
+    EXPECT_EQ(t.Sortkey(), "1\\t");
+
+    const std::string longText(300, 'q');
+    t.SetStrBeg(longText);
+    t.SetStrEnd(longText);
+    t.SetAlphabet(longText);
+    t.SetSortkey(longText);
+    t.SetSkipchars(longText);
+    for (const std::string* v : {&t.StrBeg(), &t.StrEnd(), &t.Alphabet(), &t.Sortkey(), &t.Skipchars()})
+        EXPECT_EQ(v->size(), Tsrt::kMaxPropertyLength);
+}
+
+TEST(TsrtProperties, SkipSetComesFromTheUndecodedValue) {
+    Tsrt t;
+    t.SetSkipchars("\\t-");
+    EXPECT_EQ(t.Skipchars(), "\t-");
+    EXPECT_TRUE(t.InSkipSet('\\'));
+    EXPECT_TRUE(t.InSkipSet('t'));
+    EXPECT_TRUE(t.InSkipSet('-'));
+    EXPECT_FALSE(t.InSkipSet('\t'));
+    t.SetSkipchars("");
+    EXPECT_FALSE(t.InSkipSet('-'));
+}
+
+TEST(TsrtProperties, SortkeyBuildsTheWeights) {
+    {
+        // A short sort key is filled up with "1": two letters.
+        Tsrt t;
+        t.SetAlphabet("ab");
+        t.SetSortkey("1");
+        EXPECT_EQ(t.Sortkey(), "11");
+        EXPECT_EQ(t.Compare("a", "b"), -1);
+        t.SetLevel(1);
+        EXPECT_EQ(t.Compare("a", "b"), -1);
+    }
+    {
+        // "13": one letter, one variant, two forms.
+        Tsrt t;
+        t.SetAlphabet("ab");
+        t.SetSortkey("13");
+        EXPECT_EQ(t.PrimaryWeight('a'), t.PrimaryWeight('b'));
+        EXPECT_EQ(t.SecondaryWeight('a'), t.SecondaryWeight('b'));
+        EXPECT_EQ(t.TertiaryWeight('a'), 1);
+        EXPECT_EQ(t.TertiaryWeight('b'), 2);
+        EXPECT_EQ(t.Compare("a", "b"), -1);
+        t.SetLevel(2);
+        EXPECT_EQ(t.Compare("a", "b"), 0);
+    }
+    {
+        // Before the first "1" the primary weight is 0, as outside the alphabet.
+        Tsrt t;
+        t.SetAlphabet("ab");
+        t.SetSortkey("21");
+        EXPECT_EQ(t.PrimaryWeight('a'), 0);
+        EXPECT_EQ(t.PrimaryWeight('b'), 1);
+        EXPECT_EQ(t.Compare("a", "b"), -1);
+        EXPECT_EQ(t.Compare("a", "c"), 'a' - 'c');
+    }
+    {
+        // A byte that stands twice keeps the weights of its last place.
+        Tsrt t;
+        t.SetAlphabet("aba");
+        t.SetSortkey("111");
+        EXPECT_EQ(t.PrimaryWeight('a'), 3);
+        EXPECT_EQ(t.TertiaryWeight('a'), 3);
+        EXPECT_EQ(t.Compare("a", "b"), 1);
+    }
+    {
+        // An alphabet assigned after the sort key does nothing until the
+        // sort key is assigned again.
+        Tsrt t;
+        t.SetAlphabet("ab");
+        t.SetSortkey("11");
+        t.SetAlphabet("ba");
+        EXPECT_EQ(t.Compare("a", "b"), -1);
+        t.SetSortkey("11");
+        EXPECT_EQ(t.Compare("a", "b"), 1);
+    }
+    {
+        // Code 0 has no weights even when it is in the alphabet; sort key
+        // digits past the alphabet are ignored.
+        Tsrt t;
+        t.SetAlphabet(std::string("a\0b", 3));
+        t.SetSortkey("11111");
+        EXPECT_EQ(t.PrimaryWeight(0), 0);
+        EXPECT_EQ(t.PrimaryWeight('b'), 3);
+        EXPECT_EQ(t.Sortkey(), "11111");
+    }
+}
+
+// ---------------------------------------------------------------- Profiles
+
+namespace {
+
+// Letters of profile 1, each a list of variants, each variant its forms.
+using Letter = std::vector<std::string>;
+const std::vector<Letter> kProfile1Letters = {
+    {"aA", "\xE0\xC0", "\xE1\xC1", "\xE2\xC2", "\xC3\xE3", "\xC5\xE5", "\xE6\xC6"},
+    {"bB"},
+    {"cC", "\xE7\xC7"},
+    {"dD"},
+    {"eE", "\xE8\xC8", "\xE9\xC9", "\xEA\xCA", "\xEB\xCB"},
+    {"fF"},
+    {"gG"},
+    {"hH"},
+    {"iI", "\xEC\xCC", "\xED\xCD", "\xEE\xCE", "\xEF\xCF"},
+    {"jJ"},
+    {"kK"},
+    {"lL"},
+    {"mM"},
+    {"nN", "\xF1\xD1"},
+    {"oO", "\xF2\xD2", "\xF3\xD3", "\xF4\xD4"},
+    {"\x9C\x8C"},
+    {"pP"},
+    {"qQ"},
+    {"rR"},
+    {"sS", "\xDF"},
+    {"\xF0\xD0", "\x9A\x8A"},
+    {"tT"},
+    {"uU", "\xF9\xD9", "\xFA\xDA", "\xFB\xDB"},
+    {"vV"},
+    {"wW"},
+    {"\xF5\xD5"},
+    {"\xE4\xC4"},
+    {"\xF6\xD6"},
+    {"\xFC\xDC"},
+    {"xX"},
+    {"yY", "\xFF\x9F"},
+    {"zZ"},
+    {"\xFE\xDE", "\x9D\x8D", "\x9E\x8E"},
+};
+
+void Flatten(const std::vector<Letter>& letters, std::string& alphabet, std::string& sortkey) {
+    for (const Letter& letter : letters)
+        for (std::size_t v = 0; v < letter.size(); ++v)
+            for (std::size_t f = 0; f < letter[v].size(); ++f) {
+                alphabet += letter[v][f];
+                sortkey += f > 0 ? '3' : (v == 0 ? '1' : '2');
+            }
+}
+
+}  // namespace
+
+TEST(Profiles, DataMatchesTheLetterTables) {
+    std::vector<Letter> letters2 = kProfile1Letters;
+    // Profile 2 moves z and the zh-letter right after the s-caron letter.
+    const Letter z = letters2[31], zh = letters2[32];
+    letters2.erase(letters2.begin() + 31, letters2.end());
+    letters2.insert(letters2.begin() + 21, {z, zh});
+
+    const std::vector<Letter>* tables[] = {&kProfile1Letters, &letters2};
+    for (int n = 1; n <= 2; ++n) {
+        std::string alphabet, sortkey;
+        Flatten(*tables[n - 1], alphabet, sortkey);
+        const langsettings& p = Profile(n);
+        EXPECT_EQ(std::string(p.alphabet), alphabet) << "profile " << n;
+        EXPECT_EQ(std::string(p.sortkey), sortkey) << "profile " << n;
+        EXPECT_EQ(std::string(p.alphabet).size(), 119u);
+        EXPECT_EQ(std::string(p.sortkey).size(), 119u);
+        EXPECT_EQ(std::set<char>(alphabet.begin(), alphabet.end()).size(), alphabet.size()) << "a byte twice";
+        EXPECT_EQ(std::string(p.skipchars), std::string(".,\x20-|\xAD()''\xB0"));
+        for (unsigned char c : std::string(p.skipchars))
+            EXPECT_EQ(alphabet.find(static_cast<char>(c)), std::string::npos) << "skip char in alphabet";
+    }
+    EXPECT_EQ(std::string(Profile(1).sortkey),
+              "13232323232323131323131323232323131313132323232313131313132313232323131313131321323131323232313131313131313132313132323");
+    EXPECT_EQ(std::string(Profile(2).sortkey),
+              "13232323232323131323131323232323131313132323232313131313132313232323131313131321323131323231313232323131313131313131323");
+    EXPECT_THROW(Profile(0), std::out_of_range);
+    EXPECT_THROW(Profile(3), std::out_of_range);
+}
+
+TEST(Profiles, InstalledOrderOfLetters) {
+    // Every byte of the alphabet sorts strictly after the one before it at
+    // the full comparison, and the letters come out in table order.
+    for (int n = 1; n <= 2; ++n) {
+        MainState s;
+        InstallProfile(s.srt1, Profile(n));
+        const std::string alphabet = Profile(n).alphabet;
+        for (std::size_t i = 1; i < alphabet.size(); ++i)
+            EXPECT_LT(s.srt1.Compare(alphabet.substr(i - 1, 1), alphabet.substr(i, 1)), 0)
+                << "profile " << n << " position " << i;
+    }
+    MainState s2;
+    InstallProfile(s2.srt1, Profile(2));
+    const char* order = "s\x9az\x9etuvw\xF5\xE4\xF6\xFCxy";
+    for (std::size_t i = 1; order[i]; ++i)
+        EXPECT_LT(s2.srt1.Compare(std::string(1, order[i - 1]), std::string(1, order[i])), 0) << i;
+}
+
+TEST(Profiles, DesignedProperties) {
+    MainState s;
+    EXPECT_EQ(s.srt1.Level(), 0);
+    EXPECT_EQ(s.srt1.PosBeg(), 0);
+    EXPECT_EQ(s.srt1.PosEnd(), 0);
+    EXPECT_EQ(s.srt1.StrEnd(), "\t");
+    EXPECT_EQ(s.srt1.StrBeg(), "");
+    EXPECT_FALSE(s.srt1.Reverse());
+    EXPECT_FALSE(s.srt1.Decreasing());
+    EXPECT_FALSE(s.srt1.Paragraph());
+    EXPECT_EQ(s.srt1.Alphabet(), Profile(1).alphabet);
+    EXPECT_EQ(s.srt1.Count(), 0);
+    EXPECT_FALSE(s.srt1.Dirty());
+}
+
+// ---------------------------------------------------------------- Add
+
+TEST(TsrtAdd, TieBreaks) {
+    struct Case {
+        std::vector<std::string> list;  // sources, already in order
+        std::string added;              // source of the new entry
+        int32_t expectedIndex;
+    } cases[] = {
+        {{}, "a", 0},
+        {{"a"}, "a", 1},                 // equal to the only text: after it
+        {{"a", "b"}, "b", 2},            // equal to the last: after it
+        {{"a", "b", "b", "b"}, "b", 4},  // after all equal texts at the end
+        {{"b", "c"}, "b", 0},            // list of two: index 0 is probed
+        {{"b", "c", "d"}, "b", 1},       // equal to the first of three: index 1
+        {{"b", "b", "c"}, "b", 1},
+        {{"a", "b", "b", "b", "c"}, "b", 1},  // in front of the first equal
+        {{"a", "c", "e"}, "d", 2},
+        {{"b", "c", "e"}, "a", 0},
+        {{"a", "c", "e"}, "f", 3},
+        {{"a", "c", "e"}, "E", 3},  // after e at the third level
+        {{"a", "c", "e", "g"}, "b", 1},
+    };
+    for (const Case& c : cases) {
+        MainState s;
+        for (std::size_t i = 0; i < c.list.size(); ++i) s.srt1.Insert(static_cast<int32_t>(i), c.list[i] + "\told");
+        s.srt1.Add(c.added + "\tnew");
+        ASSERT_EQ(s.srt1.Count(), static_cast<int32_t>(c.list.size() + 1));
+        std::string where;
+        for (const auto& e : Contents(s.srt1)) where += e + " | ";
+        EXPECT_EQ(s.srt1.Get(c.expectedIndex), c.added + "\tnew") << where;
+    }
+}
+
+TEST(TsrtAdd, KeepsOrderAndDoesNotSetDirty) {
+    MainState s;
+    std::mt19937 rng(7);
+    const std::string letters = "aAbB\xE0\xF5\xE4zZ\x9E-1 ";
+    for (int i = 0; i < 500; ++i) {
+        std::string w;
+        const int len = 1 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < len; ++k) w += letters[rng() % letters.size()];
+        s.srt1.Add(w + "\t" + std::to_string(i));
+    }
+    EXPECT_FALSE(s.srt1.Dirty());
+    for (int32_t i = 1; i < s.srt1.Count(); ++i)
+        ASSERT_LE(s.srt1.Compare(s.srt1.Get(i - 1), s.srt1.Get(i)), 0) << i;
+}
+
+TEST(TsrtAdd, DecreasingKeepsDecreasingOrder) {
+    MainState s;
+    s.srt1.SetDecreasing(true);
+    for (const char* w : {"b\t1", "d\t1", "a\t1", "c\t1", "d\t2", "a\t2"}) s.srt1.Add(w);
+    const std::vector<std::string> want = {"d\t1", "d\t2", "c\t1", "b\t1", "a\t1", "a\t2"};
+    EXPECT_EQ(Contents(s.srt1), want);
+    EXPECT_TRUE(s.srt1.AtOrAfter("a", "b"));
+    EXPECT_FALSE(s.srt1.AtOrAfter("b", "a"));
+    EXPECT_TRUE(s.srt1.AtOrAfter("a", "a"));
+}
+
+// ---------------------------------------------------------------- list access
+
+TEST(TsrtList, GetPutPastTheEnd) {
+    Tsrt t;
+    EXPECT_EQ(t.Get(0), "");
+    t.Put(0, "x");
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_FALSE(t.Dirty());
+    t.Add("a");
+    EXPECT_EQ(t.Get(1), "");
+    EXPECT_EQ(t.Get(1000000), "");
+    t.Put(1, "x");
+    EXPECT_EQ(t.Count(), 1);
+    EXPECT_FALSE(t.Dirty());
+    t.Put(0, "x");
+    EXPECT_EQ(t.Get(0), "x");
+    EXPECT_TRUE(t.Dirty());
+}
+
+TEST(TsrtList, DirtyRules) {
+    struct Step {
+        char op;  // A add, P put, I insert, D delete, C clear
+        bool dirtyAfter;
+    };
+    const std::vector<Step> steps = {{'A', false}, {'A', false}, {'P', true}, {'A', true}, {'C', false},
+                                     {'A', false}, {'I', true},  {'C', false}, {'A', false}, {'D', true}};
+    Tsrt t;
+    for (const Step& s : steps) {
+        switch (s.op) {
+            case 'A': t.Add("w"); break;
+            case 'P': t.Put(0, "v"); break;
+            case 'I': t.Insert(0, "v"); break;
+            case 'D': t.Delete(0); break;
+            case 'C': t.Clear(); break;
+        }
+        EXPECT_EQ(t.Dirty(), s.dirtyAfter) << "after " << s.op;
+    }
+}
+
+TEST(TsrtList, InsertDeleteClear) {
+    Tsrt t;
+    t.Insert(0, "b");
+    t.Insert(0, "z");   // no comparison: placed where told
+    t.Insert(2, "a");   // at the end
+    t.Insert(1, "");
+    EXPECT_EQ(Contents(t), (std::vector<std::string>{"z", "", "b", "a"}));
+    t.Delete(1);
+    t.Delete(2);
+    EXPECT_EQ(Contents(t), (std::vector<std::string>{"z", "b"}));
+    const std::string bin("\0\x01\xFF\t", 4);
+    t.Put(0, bin);
+    EXPECT_EQ(t.Get(0), bin);
+    t.Clear();
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_EQ(t.Get(0), "");
+    t.Add("again");
+    EXPECT_EQ(Contents(t), (std::vector<std::string>{"again"}));
+}
+
+TEST(TsrtList, LongTextsAndProgress) {
+    Tsrt t;
+    const std::string big(3 << 20, 'x');  // larger than an arena chunk
+    t.Add(big);
+    t.Add("a");
+    t.Put(0, std::string(300, 'y'));
+    EXPECT_EQ(t.Get(0), std::string(300, 'y'));
+    EXPECT_EQ(t.Get(1), big);
+    int calls = 0;
+    t.DoProgress();
+    t.OnProgress = [&](Tsrt& who) {
+        EXPECT_EQ(&who, &t);
+        ++calls;
+    };
+    t.DoProgress();
+    EXPECT_EQ(calls, 1);
+}
+
+// ---------------------------------------------------------------- model check
+
+namespace {
+
+// The list as a plain vector, with Add probing exactly as the component does.
+struct ReferenceList {
+    const Tsrt& cmp;
+    std::vector<std::string> items;
+
+    void Add(const std::string& s) {
+        const int32_t n = static_cast<int32_t>(items.size());
+        if (n == 0) {
+            items.push_back(s);
+        } else if (!cmp.AtOrAfter(s, items[0])) {
+            items.insert(items.begin(), s);
+        } else if (cmp.AtOrAfter(s, items[n - 1])) {
+            items.push_back(s);
+        } else {
+            int32_t lo = 0, hi = n - 1;
+            do {
+                const int32_t mid = (lo + hi) / 2;
+                if (cmp.AtOrAfter(items[mid], s))
+                    hi = mid;
+                else
+                    lo = mid;
+            } while (lo + 1 < hi);
+            items.insert(items.begin() + hi, s);
+        }
+    }
+};
+
+std::string RandomText(std::mt19937& rng, std::size_t maxLen) {
+    static const std::string pool = "abcdeABCDE\xE0\xF5\xE4\xF6\xFC\x9A\x9E-. 19\t";
+    std::string s;
+    const std::size_t len = rng() % (maxLen + 1);
+    for (std::size_t k = 0; k < len; ++k) s += pool[rng() % pool.size()];
+    return s;
+}
+
+void ExpectSame(const Tsrt& t, const ReferenceList& ref, int step) {
+    ASSERT_EQ(t.Count(), static_cast<int32_t>(ref.items.size())) << "step " << step;
+    for (std::size_t i = 0; i < ref.items.size(); ++i)
+        ASSERT_EQ(t.Get(static_cast<int32_t>(i)), ref.items[i]) << "step " << step << " index " << i;
+}
+
+}  // namespace
+
+TEST(TsrtModel, RandomOperationsMatchAPlainVector) {
+    // Grows well past two blocks, shrinks back so blocks merge, grows again.
+    MainState s;
+    Tsrt& t = s.srt1;
+    ReferenceList ref{t, {}};
+    std::mt19937 rng(12345);
+    const int phases[][2] = {{6000, 85}, {7000, 15}, {4000, 70}};  // steps, percent growing
+    int step = 0;
+    for (const auto& phase : phases) {
+        for (int k = 0; k < phase[0]; ++k, ++step) {
+            const int32_t n = t.Count();
+            const unsigned r = rng() % 100;
+            const bool grow = static_cast<int>(r) < phase[1];
+            if (grow && (rng() & 1)) {
+                const std::string text = RandomText(rng, 12);
+                t.Add(text);
+                ref.Add(text);
+            } else if (grow) {
+                const int32_t at = static_cast<int32_t>(rng() % (n + 1));
+                const std::string text = RandomText(rng, 12);
+                t.Insert(at, text);
+                ref.items.insert(ref.items.begin() + at, text);
+            } else if (n > 0 && (rng() % 3 != 0)) {
+                const int32_t at = static_cast<int32_t>(rng() % n);
+                t.Delete(at);
+                ref.items.erase(ref.items.begin() + at);
+            } else {
+                const int32_t at = static_cast<int32_t>(rng() % (n + 2));  // sometimes past the end
+                const std::string text = RandomText(rng, 20);
+                t.Put(at, text);
+                if (at < n) ref.items[at] = text;
+            }
+            // Spot checks every step, a full comparison now and then.
+            if (n > 0) {
+                const int32_t probe = static_cast<int32_t>(rng() % n);
+                if (probe < t.Count()) {
+                    ASSERT_EQ(t.Get(probe), ref.items[probe]) << "step " << step;
+                }
+            }
+            if (step % 997 == 0) {
+                ASSERT_NO_FATAL_FAILURE(ExpectSame(t, ref, step));
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(t, ref, step));
+        if (phase[1] > 50) {
+            EXPECT_GT(t.Count(), 2048);
+        }
+    }
+    // Deleting everything from the front and from the back.
+    while (t.Count() > 0) {
+        if (t.Count() % 2) {
+            t.Delete(0);
+            ref.items.erase(ref.items.begin());
+        } else {
+            t.Delete(t.Count() - 1);
+            ref.items.pop_back();
+        }
+        if (t.Count() % 500 == 0) {
+            ASSERT_NO_FATAL_FAILURE(ExpectSame(t, ref, -1));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectSame(t, ref, -1));
+}
+
+TEST(TsrtModel, ManyPutsCompactTheStore) {
+    // More than 16 MiB of replaced texts: the store copies the live texts
+    // into fresh space, and every text must survive the move.
+    Tsrt t;
+    std::vector<std::string> ref;
+    for (int i = 0; i < 3000; ++i) {
+        ref.push_back("entry " + std::to_string(i));
+        t.Insert(i, ref.back());
+    }
+    std::mt19937 rng(99);
+    std::size_t maxBytes = 0;
+    for (int k = 0; k < 50000; ++k) {
+        const int32_t at = static_cast<int32_t>(rng() % ref.size());
+        std::string text(600 + rng() % 200, static_cast<char>('a' + k % 26));
+        text += std::to_string(k);
+        t.Put(at, text);
+        ref[at] = text;
+        maxBytes = std::max(maxBytes, t.ArenaBytes());
+        if (k % 4999 == 0) {
+            for (std::size_t i = 0; i < ref.size(); ++i)
+                ASSERT_EQ(t.Get(static_cast<int32_t>(i)), ref[i]) << "put " << k;
+        }
+    }
+    for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(t.Get(static_cast<int32_t>(i)), ref[i]);
+    // About 35 MB was written over the run; without compaction it would all
+    // still be held.
+    EXPECT_LT(maxBytes, std::size_t{26} << 20);
+    EXPECT_LT(t.ArenaBytes(), std::size_t{26} << 20);
+    // Deletes count as waste as well.
+    for (int i = 0; i < 2000; ++i) {
+        t.Delete(0);
+        ref.erase(ref.begin());
+    }
+    for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(t.Get(static_cast<int32_t>(i)), ref[i]);
 }
