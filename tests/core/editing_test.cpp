@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dictionary/ChangeLog.h"
+#include "dictionary/Editing.h"
+#include "dictionary/Entries.h"
+
+namespace vadrel {
+namespace {
+
+// A list held in the given order, with LastIndex, DefinedCount and a counted
+// refresh hook as the window keeps them.
+class EditingTest : public ::testing::Test {
+protected:
+    void Fill(const std::vector<std::string>& entries) {
+        s.srt1.Clear();
+        for (std::size_t i = 0; i < entries.size(); ++i) s.srt1.Insert(static_cast<int32_t>(i), entries[i]);
+        s.LastIndex = static_cast<int32_t>(entries.size()) - 1;
+        s.TopIndex = 0;
+        s.DefinedCount = 0;
+        for (const auto& e : entries) {
+            std::string_view src, dst;
+            SplitEntry(e, src, dst);
+            if (!dst.empty()) ++s.DefinedCount;
+        }
+        s.UndoLog.clear();
+        s.Modified = false;
+        refreshes = 0;
+    }
+    void FillNumbered(int n) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < n; ++i) {
+            std::string entry = "w";
+            entry.append(std::to_string(i)).append("\td").append(std::to_string(i));
+            entries.push_back(std::move(entry));
+        }
+        Fill(entries);
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < s.srt1.Count(); ++i) out.push_back(s.srt1.Get(i));
+        return out;
+    }
+
+    MainState s;
+    int refreshes = 0;
+
+    void SetUp() override {
+        s.RefreshRows = [this] { ++refreshes; };
+    }
+};
+
+TEST_F(EditingTest, SelectedEntryNeedsASelectedRowThatHoldsAnEntry) {
+    FillNumbered(20);
+    struct Case {
+        int32_t top, row, expected;
+    };
+    const Case cases[] = {
+        {0, 0, -1},   // nothing selected yet
+        {5, 0, -1},   // would otherwise be the entry above the first row
+        {0, 1, 0},   {5, 3, 7},   {10, 10, 19},
+        {15, 6, -1},  // past the last entry
+        {-1, 1, -1},  // no dictionary view yet
+    };
+    for (const Case& c : cases) {
+        s.TopIndex = c.top;
+        s.SelectedRow = c.row;
+        EXPECT_EQ(SelectedEntry(s), c.expected) << c.top << " " << c.row;
+    }
+}
+
+TEST_F(EditingTest, SetRecordCutsToTheRecordWidthsAndLogs) {
+    const std::string longDest(60, 'x');
+    Fill({"go\t" + longDest});
+    EntryRecord r = GetRecord(s, 0);
+    r.Source = std::string(35, 's');
+    SetRecord(s, 0, r);
+    EXPECT_EQ(s.srt1.Get(0), std::string(30, 's') + "\t" + std::string(52, 'x'));
+    EXPECT_EQ(s.UndoLog, (std::vector<std::string>{"O\t0\tgo\t" + longDest,
+                                                  "C\t0\t" + std::string(30, 's') + "\t" + std::string(52, 'x')}));
+    SetRecord(s, 1, r);  // no entry there: nothing is stored or logged
+    EXPECT_EQ(s.UndoLog.size(), 2u);
+    EXPECT_EQ(s.srt1.Count(), 1);
+}
+
+TEST_F(EditingTest, DeleteQuestionText) {
+    Fill({"go\twalk", "\xF5un\tapple\tpie", "notab"});
+    EXPECT_EQ(DeleteQuestion(s, 0), "Really delete record \r\ngo -- walk?");
+    EXPECT_EQ(DeleteQuestion(s, 1), "Really delete record \r\n\xF5un -- apple\tpie?");
+    EXPECT_EQ(DeleteQuestion(s, 2), "Really delete record \r\n -- notab?");
+}
+
+TEST_F(EditingTest, DeleteMovesCountsAndLogs) {
+    struct Case {
+        const char* entry;
+        int32_t definedChange;
+    };
+    const Case cases[] = {{"go\twalk", -1}, {"go\t???", -1}, {"go\t", 0}};
+    for (const Case& c : cases) {
+        Fill({"a\tb", c.entry, "z\ty"});
+        const int32_t defined = s.DefinedCount;
+        DeleteEntry(s, 1);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"a\tb", "z\ty"}));
+        EXPECT_EQ(s.LastIndex, 1);
+        EXPECT_EQ(s.DefinedCount - defined, c.definedChange) << c.entry;
+        EXPECT_EQ(s.UndoLog, std::vector<std::string>{std::string("D\t1\t") + c.entry});
+        EXPECT_TRUE(s.Modified);
+        EXPECT_EQ(refreshes, 1);
+    }
+    Fill({"a\tb"});
+    DeleteEntry(s, -1);
+    DeleteEntry(s, 1);
+    EXPECT_EQ(s.srt1.Count(), 1);
+    EXPECT_TRUE(s.UndoLog.empty());
+    EXPECT_FALSE(s.Modified);
+}
+
+TEST_F(EditingTest, InsertTakesTheCommonBeginningOfTheNeighbours) {
+    struct Case {
+        std::vector<std::string> entries;
+        int32_t after;
+        const char* inserted;
+    };
+    const Case cases[] = {
+        {{"cat\tkass", "cattle\tkari"}, 0, "cat\t???"},
+        {{"cat\tkass", "cattle\tkari"}, 1, "???\t???"},  // after the last entry
+        {{"Apple\t\xF5un", "apricot\taprikoos"}, 0, "\t???"},  // letter case counts
+        {{"\xE4ra\tx", "ara\ty"}, 0, "\t???"},                  // so do accents
+        {{"house\tmaja", "house\tkoda"}, 0, "house\t???"},
+        {{"in\tx", "inside\ty", "z\tz"}, 0, "in\t???"},
+    };
+    for (const Case& c : cases) {
+        Fill(c.entries);
+        const int32_t defined = s.DefinedCount;
+        InsertAfter(s, c.after);
+        std::vector<std::string> expected = c.entries;
+        expected.insert(expected.begin() + c.after + 1, c.inserted);
+        EXPECT_EQ(Entries(), expected);
+        EXPECT_EQ(s.LastIndex, static_cast<int32_t>(expected.size()) - 1);
+        EXPECT_EQ(s.UndoLog, std::vector<std::string>{"I\t" + std::to_string(c.after + 1) + "\t" + c.inserted});
+        EXPECT_EQ(s.DefinedCount, defined);
+        EXPECT_TRUE(s.Modified);
+        EXPECT_EQ(refreshes, 1);
+    }
+}
+
+TEST_F(EditingTest, UndoReversesEachKindOfChange) {
+    const std::vector<std::string> original = {"a\t1", "cat\tkass", "cattle\tkari", "dog\tkoer"};
+    struct Case {
+        const char* name;
+        std::function<void(MainState&)> change;
+    };
+    const Case cases[] = {
+        {"delete", [](MainState& m) { DeleteEntry(m, 2); }},
+        {"delete of the last entry", [](MainState& m) { DeleteEntry(m, 3); }},
+        {"insert", [](MainState& m) { InsertAfter(m, 1); }},
+        {"insert after the last entry", [](MainState& m) { InsertAfter(m, 3); }},
+        {"three edits of a destination",
+         [](MainState& m) {
+             for (const char* d : {"k", "ka", "kas"}) SetRecord(m, 1, {"cat", d});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(original);
+        c.change(s);
+        const bool modified = s.Modified;
+        const int32_t defined = s.DefinedCount;
+        EXPECT_TRUE(Undo(s));
+        EXPECT_EQ(Entries(), original);
+        EXPECT_EQ(s.LastIndex, 3);
+        EXPECT_TRUE(s.UndoLog.empty());
+        EXPECT_EQ(s.Modified, modified);
+        EXPECT_EQ(s.DefinedCount, defined);
+        EXPECT_FALSE(Undo(s)) << "nothing left to undo";
+    }
+}
+
+TEST_F(EditingTest, UndoUnwindsASequenceNewestFirst) {
+    FillNumbered(12);
+    const std::vector<std::string> original = Entries();
+    SetRecord(s, 4, {"w4", "changed"});
+    InsertAfter(s, 2);     // shifts entry 4 to 5
+    DeleteEntry(s, 0);     // shifts everything back by one
+    SetRecord(s, 3, {"w3", "edited"});
+    InsertAfter(s, 8);
+    while (Undo(s)) {
+    }
+    EXPECT_EQ(Entries(), original);
+    EXPECT_EQ(s.LastIndex, 11);
+}
+
+TEST_F(EditingTest, UndoFirstBringsAScrolledAwayChangeIntoView) {
+    FillNumbered(100);
+    s.TopIndex = 45;
+    SetRecord(s, 50, {"w50", "new"});
+    const std::vector<std::string> log = s.UndoLog;
+
+    for (int32_t top : {0, 51, 40}) {
+        s.TopIndex = top;
+        refreshes = 0;
+        EXPECT_TRUE(Undo(s));
+        EXPECT_EQ(s.TopIndex, 50);
+        EXPECT_EQ(s.UndoLog, log) << "the entry goes back on the log";
+        EXPECT_EQ(s.srt1.Get(50), "w50\tnew");
+        EXPECT_EQ(refreshes, 1);
+    }
+    // In rows 1..10 from TopIndex: reversed where the view stands.
+    s.TopIndex = 41;
+    EXPECT_TRUE(Undo(s));
+    EXPECT_EQ(s.TopIndex, 41);
+    EXPECT_EQ(s.srt1.Get(50), "w50\td50");
+    EXPECT_TRUE(s.UndoLog.empty());
+}
+
+TEST_F(EditingTest, UndoDropsEntriesItCannotReverse) {
+    FillNumbered(5);
+    const std::vector<std::string> original = Entries();
+    struct Case {
+        const char* entry;
+    };
+    const Case cases[] = {{"X\t1\tw\tq"}, {"O\t1\tw\tq"}, {"D"}, {"D\tbad\tw\tq"}, {"I\t-4\tw\t???"}};
+    for (const Case& c : cases) {
+        s.TopIndex = 0;
+        s.UndoLog = {c.entry};
+        EXPECT_TRUE(Undo(s)) << c.entry;
+        EXPECT_TRUE(s.UndoLog.empty()) << c.entry;
+        EXPECT_EQ(s.TopIndex, 0) << c.entry;
+        EXPECT_EQ(Entries(), original) << c.entry;
+    }
+}
+
+TEST_F(EditingTest, DeleteInTenEntriesThenUndoRestoresTheEnd) {
+    FillNumbered(10);
+    DeleteEntry(s, 9);
+    EXPECT_EQ(s.LastIndex, 8);
+    EXPECT_TRUE(Undo(s));
+    EXPECT_EQ(s.LastIndex, 9);
+    EXPECT_EQ(s.srt1.Get(9), "w9\td9");
+}
+
+}  // namespace
+}  // namespace vadrel
