@@ -1,12 +1,63 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "ToolCommon.h"
+#include "dictionary/FileIo.h"
+#include "dictionary/IniFile.h"
+#include "dictionary/Merge.h"
+#include "dictionary/Paths.h"
 
 namespace vadrel::tool {
 
-int RunMerge(const Args&) {
-    std::fputs("vadrel-tool merge: not available yet\n", stderr);
-    return kUsage;
+namespace {
+
+const char* const kUsageText =
+    "vadrel-tool merge DICT FILE... [--policy N] [--definitions-only] [-o OUT]\n"
+    "Merges each text FILE in turn into the dictionary DICT (.wb or .wbt),\n"
+    "printing the statistics of each, and writes the result to OUT.\n"
+    "  --policy N          conflict policy: 0 keep, 1 replace, 2 add a \"!!!\"\n"
+    "                      variant (default: \"Updatepolicy\" of DICT's .ini\n"
+    "                      file when it exists, else 1)\n"
+    "  --definitions-only  never add words that DICT lacks\n"
+    "  -o OUT              the file to write (default DICT); its extension\n"
+    "                      chooses the format";
+
+}  // namespace
+
+int RunMerge(const Args& args) {
+    return RunGuarded("merge", kUsageText, args, [&] {
+        const ParsedArgs p = ParseArgs(args, {"--policy", "-o"}, {"--definitions-only"});
+        RequireOperands(p, 2, SIZE_MAX);
+        const std::string& dict = p.positional[0];
+        const std::string out = p.Value("-o", dict);
+        const std::string outExt = LowerExt(out);
+        // Checked before any work so that a bad name costs no merge.
+        if (outExt != ".wb" && outExt != ".wbt")
+            throw UsageError{"'" + out + "' is not a dictionary file (extension .wb or .wbt)"};
+
+        MainState s;
+        if (p.Has("--policy")) {
+            s.UpdatePolicy = ParseInt(p.Value("--policy"), "--policy");
+        } else {
+            const std::string ini = ChangeExt(dict, ".ini");
+            s.UpdatePolicy = FileExists(ini) ? IniFile(ini).ReadInteger("Global", "Updatepolicy", 0) : 1;
+        }
+        LoadDictionary(s, dict);
+        s.ShowMessage = [](const std::string& text) {
+            WriteOut(text);
+            WriteOut("\n");
+        };
+
+        const bool definitionsOnly = p.Has("--definitions-only");
+        for (std::size_t k = 1; k < p.positional.size(); ++k) {
+            if (definitionsOnly)
+                ImportDefinitionsFile(s, p.positional[k]);
+            else
+                ImportFile(s, p.positional[k]);
+        }
+        SaveDictionary(s, out);
+        return kOk;
+    });
 }
 
 }  // namespace vadrel::tool

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "dictionary/ChangeLog.h"
+#include "dictionary/FileIo.h"
+#include "dictionary/IoError.h"
+#include "dictionary/MainState.h"
+#include "dictionary/Merge.h"
+
+using namespace vadrel;
+
+namespace {
+
+using List = std::vector<std::string>;
+
+// Puts the entries in exactly the given order (the caller keeps it sorted)
+// and sets the state as an opened dictionary has it.
+void Load(MainState& s, const List& entries) {
+    for (const auto& e : entries) s.srt1.Insert(s.srt1.Count(), e);
+    s.LastIndex = s.srt1.Count() - 1;
+    s.TopIndex = 0;
+    s.DefinedCount = 0;
+    for (const auto& e : entries)
+        if (e.find('\t') != std::string::npos && e.back() != '\t') ++s.DefinedCount;
+}
+
+List Entries(const MainState& s) {
+    List out;
+    for (int32_t i = 0; i < s.srt1.Count(); ++i) out.push_back(s.srt1.Get(i));
+    return out;
+}
+
+std::string Stats(int read, int fresh, int covered, int changed) {
+    return "Statistika: \r\nloetud : " + std::to_string(read) + "\r\np\xE4ris uusi : " + std::to_string(fresh) +
+           "\r\nkattus : " + std::to_string(covered) + "\r\nmuutus : " + std::to_string(changed);
+}
+
+}  // namespace
+
+TEST(MergeLine, PoliciesAndDefinitionsOnly) {
+    struct Case {
+        const char* name;
+        List before;
+        std::string line;
+        int policy;
+        bool definitionsOnly;
+        List after;
+        int read, fresh, covered, changed, definedDelta;
+        bool modified;
+    };
+    const std::string a40(40, 'a'), b60(60, 'b');
+    const Case cases[] = {
+        {"identical", {"go\twalk"}, "go\twalk", 1, false, {"go\twalk"}, 1, 0, 1, 0, 0, false},
+        {"identical last entry", {"a\tx", "go\twalk"}, "go\twalk", 2, false, {"a\tx", "go\twalk"}, 1, 0, 1, 0, 0, false},
+        {"identical first entry", {"go\twalk", "z\tx"}, "go\twalk", 2, false, {"go\twalk", "z\tx"}, 1, 0, 1, 0, 0, false},
+        {"fill", {"a\tx", "go\t", "z\ty"}, "go\twalk", 0, false, {"a\tx", "go\twalk", "z\ty"}, 1, 1, 0, 0, 1, true},
+        {"fill, definitions only", {"go\t"}, "go\twalk", 0, true, {"go\twalk"}, 1, 1, 0, 0, 1, true},
+        {"conflict kept", {"go\trun"}, "go\twalk", 0, false, {"go\trun"}, 1, 0, 0, 0, 0, false},
+        {"conflict replaced", {"go\trun"}, "go\twalk", 1, false, {"go\twalk"}, 1, 0, 0, 1, 0, true},
+        {"conflict variant", {"go\trun"}, "go\twalk", 2, false, {"go\trun", "go!!!\twalk"}, 1, 0, 0, 1, 1, true},
+        {"unknown policy keeps", {"go\trun"}, "go\twalk", 7, false, {"go\trun"}, 1, 0, 0, 0, 0, false},
+        {"negative policy keeps", {"go\trun"}, "go\twalk", -1, false, {"go\trun"}, 1, 0, 0, 0, 0, false},
+        {"conflict kept, defs", {"go\trun"}, "go\twalk", 0, true, {"go\trun"}, 1, 0, 0, 0, 0, false},
+        {"conflict replaced, defs", {"go\trun"}, "go\twalk", 1, true, {"go\twalk"}, 1, 0, 0, 1, 0, true},
+        {"conflict variant, defs", {"go\trun"}, "go\twalk", 2, true, {"go\trun", "go!!!\twalk"}, 1, 0, 0, 1, 1, true},
+        {"missing word added", {"a\tx", "z\ty"}, "go\twalk", 0, false, {"a\tx", "go\twalk", "z\ty"}, 1, 1, 0, 0, 1, true},
+        {"missing word dropped", {"a\tx"}, "go\twalk", 1, true, {"a\tx"}, 1, 0, 0, 0, 0, false},
+        {"into an empty list", {}, "go\twalk", 1, false, {"go\twalk"}, 1, 1, 0, 0, 1, true},
+        // An added entry counts as defined even without a destination.
+        {"no TAB", {}, "go", 1, false, {"go\t"}, 1, 1, 0, 0, 1, true},
+        {"trailing TAB trimmed", {}, "go\t \r", 1, false, {"go\t"}, 1, 1, 0, 0, 1, true},
+        {"leading TAB trimmed", {}, "\tgo\twalk", 1, false, {"go\twalk"}, 1, 1, 0, 0, 1, true},
+        {"second TAB kept", {}, "go\ta\tb", 1, false, {"go\ta\tb"}, 1, 1, 0, 0, 1, true},
+        {"comment", {"a\tx"}, "   # go\twalk", 1, false, {"a\tx"}, 0, 0, 0, 0, 0, false},
+        {"blank", {"a\tx"}, " \t \x01 ", 1, false, {"a\tx"}, 0, 0, 0, 0, 0, false},
+        {"hash later is text", {}, "go#\twalk", 1, false, {"go#\twalk"}, 1, 1, 0, 0, 1, true},
+        {"cut to 32 and 52", {}, a40 + "\t" + b60, 1, false, {a40.substr(0, 32) + "\t" + b60.substr(0, 52)}, 1, 1, 0, 0, 1, true},
+        {"case differs: new entry", {"go\trun"}, "Go\twalk", 0, false, {"go\trun", "Go\twalk"}, 1, 1, 0, 0, 1, true},
+        {"scan passes a case variant", {"go\trun", "Go\tmove"}, "Go\twalk", 1, false, {"go\trun", "Go\twalk"}, 1, 0, 0, 1, 0, true},
+        {"undefined marker is a conflict", {"go\t???"}, "go\twalk", 0, false, {"go\t???"}, 1, 0, 0, 0, 0, false},
+        // The first entry that decides ends the scan.
+        {"conflict before identical, replace", {"go\trun", "go\twalk"}, "go\twalk", 1, false, {"go\twalk", "go\twalk"}, 1, 0, 0, 1, 0, true},
+        {"conflict before identical, keep", {"go\trun", "go\twalk"}, "go\twalk", 0, false, {"go\trun", "go\twalk"}, 1, 0, 1, 0, 0, false},
+        {"middle of a longer list", {"a\t1", "b\t2", "c\t3", "d\t4", "e\t5"}, "c\tnew", 1, false, {"a\t1", "b\t2", "c\tnew", "d\t4", "e\t5"}, 1, 0, 0, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainState s;
+        Load(s, c.before);
+        s.UpdatePolicy = c.policy;
+        const int32_t defined = s.DefinedCount;
+        MergeLine(s, c.line, c.definitionsOnly);
+        EXPECT_EQ(Entries(s), c.after);
+        EXPECT_EQ(s.LastIndex, s.srt1.Count() - 1);
+        EXPECT_EQ(s.ReadCount, c.read);
+        EXPECT_EQ(s.NewCount, c.fresh);
+        EXPECT_EQ(s.CoveredCount, c.covered);
+        EXPECT_EQ(s.ChangedCount, c.changed);
+        EXPECT_EQ(s.DefinedCount - defined, c.definedDelta);
+        EXPECT_EQ(s.Modified, c.modified);
+        EXPECT_TRUE(s.UndoLog.empty());
+    }
+}
+
+TEST(MergeLine, LaterLinesSeeEarlierAdditions) {
+    MainState s;
+    Load(s, {"a\tx"});
+    for (const char* line : {"zz\tlast", "zz\tlast", "b\tmid", "b\tmid"}) MergeLine(s, line, false);
+    EXPECT_EQ(Entries(s), (List{"a\tx", "b\tmid", "zz\tlast"}));
+    EXPECT_EQ(s.NewCount, 2);
+    EXPECT_EQ(s.CoveredCount, 2);
+}
+
+TEST(MergeLine, VariantPolicyAddsAnotherVariantEachTime) {
+    MainState s;
+    Load(s, {"go\trun"});
+    s.UpdatePolicy = 2;
+    for (int k = 0; k < 3; ++k) MergeLine(s, "go\twalk", false);
+    EXPECT_EQ(Entries(s), (List{"go\trun", "go!!!\twalk", "go!!!\twalk", "go!!!\twalk"}));
+    EXPECT_EQ(s.ChangedCount, 3);
+    EXPECT_EQ(s.LastIndex, 3);
+}
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.CurrentFile = dir.File("dict.wbt");
+        s.RefreshRows = [this] { ++refreshes; };
+        s.ShowCounters = [this] { ++counters; };
+        s.ProcessMessages = [this] { ++pumps; };
+        s.ShowMessage = [this](const std::string& m) { messages.push_back(m); };
+    }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = dir.File(name);
+        test::WriteFile(path, bytes);
+        return path;
+    }
+    test::TempDir dir;
+    MainState s;
+    int refreshes = 0, counters = 0, pumps = 0;
+    List messages;
+};
+
+TEST_F(ImportTest, MergesCountsResetsTheViewAndFlushesTheJournal) {
+    Load(s, {"a\tx", "go\t", "run\tjooksma", "z\tzz"});
+    s.UpdatePolicy = 1;
+    s.TopIndex = 2;
+    s.UndoLog = {"C\t1\tgo\t"};
+    const std::string path = Write("upd.txt",
+                                   "# update\r\n"
+                                   "go\tk\xE4ima\r\n"
+                                   "run\tjooksma\r\n"
+                                   "\r\n"
+                                   "z\tsebra\r\n"
+                                   "new\tuus\r\n"
+                                   "  last line without an end");
+    ImportFile(s, path);
+    EXPECT_EQ(Entries(s), (List{"a\tx", "go\tk\xE4ima", "last line without an end\t", "new\tuus", "run\tjooksma",
+                                "z\tsebra"}));
+    ASSERT_EQ(messages, List{Stats(5, 3, 1, 1)});
+    EXPECT_EQ(s.TopIndex, 0);
+    EXPECT_EQ(s.LastIndex, 5);
+    EXPECT_TRUE(s.Modified);
+    EXPECT_TRUE(s.UndoLog.empty());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(test::ReadFile(JournalPath(s.CurrentFile)), "C\t1\tgo\t\r\n\r\n");
+}
+
+TEST_F(ImportTest, DefinitionsOnlyDropsNewWordsAndKeepsTheJournal) {
+    Load(s, {"go\t"});
+    s.UndoLog = {"C\t0\tgo\t"};
+    ImportDefinitionsFile(s, Write("upd.txt", "go\twalk\r\nnew\tuus\r\n"));
+    EXPECT_EQ(Entries(s), List{"go\twalk"});
+    EXPECT_EQ(messages, List{Stats(2, 1, 0, 0)});
+    EXPECT_TRUE(s.UndoLog.empty());
+    EXPECT_FALSE(FileExists(JournalPath(s.CurrentFile)));
+}
+
+TEST_F(ImportTest, NothingToMergeStillResetsTheView) {
+    Load(s, {"a\tx", "b\ty"});
+    s.TopIndex = 1;
+    s.ReadCount = 9;
+    s.UndoLog = {"D\t0\ta\tx"};
+    ImportDefinitionsFile(s, Write("empty.txt", "  # only\r\n\r\n   \r\n"));
+    EXPECT_EQ(messages, List{Stats(0, 0, 0, 0)});
+    EXPECT_EQ(s.TopIndex, 0);
+    EXPECT_TRUE(s.UndoLog.empty());
+    EXPECT_FALSE(s.Modified);
+}
+
+TEST_F(ImportTest, EmptyDictionaryTakesEveryLine) {
+    ImportFile(s, Write("upd.txt", "b\t2\r\na\t1\r\n"));
+    EXPECT_EQ(Entries(s), (List{"a\t1", "b\t2"}));
+    EXPECT_EQ(s.LastIndex, 1);
+    EXPECT_EQ(s.DefinedCount, 2);
+}
+
+TEST_F(ImportTest, MissingFileStopsBeforeAnyMergeStep) {
+    Load(s, {"a\tx"});
+    s.TopIndex = 0;
+    s.ReadCount = s.NewCount = s.CoveredCount = s.ChangedCount = 4;
+    s.UndoLog = {"C\t0\ta\tx"};
+    try {
+        ImportFile(s, dir.File("missing.txt"));
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.File(), dir.File("missing.txt"));
+        EXPECT_FALSE(e.Reason().empty());
+    }
+    EXPECT_EQ(s.ReadCount + s.NewCount + s.CoveredCount + s.ChangedCount, 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(s.UndoLog.size(), 1u);
+    EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(ImportTest, WindowGetsTurnsEveryHundredCountedLines) {
+    std::string text = "#a\r\n#b\r\n";
+    for (int k = 0; k < 250; ++k) {
+        char line[32];
+        std::snprintf(line, sizeof line, "w%03d\tx\r\n", k);
+        text += line;
+        if (k == 99) text += "# after the hundredth\r\n";
+    }
+    ImportFile(s, Write("upd.txt", text));
+    // Two comments at 0, the 100th line, the comment at 100, the 200th line.
+    EXPECT_EQ(counters, 5);
+    EXPECT_EQ(pumps, 5);
+    EXPECT_EQ(s.ReadCount, 250);
+    EXPECT_EQ(s.NewCount, 250);
+}
+
+// The command-line tool.
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+};
+
+ToolRun RunTool(const std::string& args) {
+    const std::string cmd = std::string("'") + VADREL_TOOL_PATH + "' " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return {-1, ""};
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int rc = ::pclose(p);
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
+}
+
+std::string Q(const std::string& path) { return "'" + path + "'"; }
+
+}  // namespace
+
+class MergeTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dict = dir.File("d.wbt");
+        upd1 = dir.File("u1.txt");
+        upd2 = dir.File("u2.txt");
+        test::WriteFile(dict, "go\trun\r\nk\xF5ik\t\r\n");
+        test::WriteFile(upd1, "go\twalk\r\nk\xF5ik\tall\r\n");
+        test::WriteFile(upd2, "new\tuus\r\n");
+    }
+    test::TempDir dir;
+    std::string dict, upd1, upd2;
+};
+
+TEST_F(MergeTool, PolicyFromOptionSettingsOrDefault) {
+    struct Case {
+        const char* name;
+        std::string ini;  // empty: no settings file
+        std::string options;
+        std::string result;
+    } cases[] = {
+        {"default replaces", "", "", "go\twalk\r\nk\xF5ik\tall\r\nnew\tuus\r\n"},
+        {"settings keep", "[Global]\r\nUpdatepolicy=0\r\n", "", "go\trun\r\nk\xF5ik\tall\r\nnew\tuus\r\n"},
+        {"settings without the key keep", "[Global]\r\nDicver=3\r\n", "", "go\trun\r\nk\xF5ik\tall\r\nnew\tuus\r\n"},
+        {"option wins", "[Global]\r\nUpdatepolicy=0\r\n", "--policy 2",
+         "go\trun\r\ngo!!!\twalk\r\nk\xF5ik\tall\r\nnew\tuus\r\n"},
+        {"definitions only", "", "--definitions-only", "go\twalk\r\nk\xF5ik\tall\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir work;
+        const std::string d = work.File("d.wbt"), out = work.File("out.wbt");
+        test::WriteFile(d, test::ReadFile(dict));
+        if (!c.ini.empty()) test::WriteFile(work.File("d.ini"), c.ini);
+        const ToolRun r = RunTool("merge " + Q(d) + " " + Q(upd1) + " " + Q(upd2) + " " + c.options + " -o " + Q(out));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(test::ReadFile(out), c.result);
+        EXPECT_EQ(test::ReadFile(d), test::ReadFile(dict));  // -o leaves DICT alone
+    }
+}
+
+TEST_F(MergeTool, PrintsEachStatisticsAndRewritesTheDictionary) {
+    const ToolRun r = RunTool("merge " + Q(dict) + " " + Q(upd1) + " " + Q(upd2) + " --policy 1");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Stats(2, 1, 0, 1) + "\n" + Stats(1, 1, 0, 0) + "\n");
+    EXPECT_EQ(test::ReadFile(dict), "go\twalk\r\nk\xF5ik\tall\r\nnew\tuus\r\n");
+}
+
+TEST_F(MergeTool, UsageAndFileErrors) {
+    const std::string before = test::ReadFile(dict);
+    EXPECT_EQ(RunTool("merge --help").status, 0);
+    EXPECT_EQ(RunTool("merge " + Q(dict)).status, 2);
+    EXPECT_EQ(RunTool("merge " + Q(dict) + " " + Q(upd1) + " --policy x").status, 2);
+    EXPECT_EQ(RunTool("merge " + Q(dict) + " " + Q(upd1) + " -o " + Q(dir.File("out.txt"))).status, 2);
+    EXPECT_EQ(RunTool("merge " + Q(dict) + " " + Q(dir.File("missing.txt"))).status, 1);
+    EXPECT_EQ(RunTool("merge " + Q(dir.File("missing.wbt")) + " " + Q(upd1)).status, 1);
+    EXPECT_EQ(RunTool("merge " + Q(dict) + " " + Q(upd1) + " -o " + Q(dir.File("no/such/dir/out.wbt"))).status, 1);
+    EXPECT_EQ(test::ReadFile(dict), before);
+}
