@@ -3,7 +3,8 @@
 Serves ROOT on 127.0.0.1 on a port the system picks and prints that port on
 the first line of standard output once it is listening. Anonymous users may
 read everywhere and write only into ROOT/incoming. With --user NAME:PASS only
-that account exists, so an anonymous login is refused.
+that account exists, so an anonymous login is refused. With --stall-downloads
+every download stops after its first bytes, as if the server had hung.
 """
 
 import argparse
@@ -17,10 +18,18 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
+class StallingHandler(FTPHandler):
+    def ftp_RETR(self, file):
+        self.respond("150 File status okay. About to open data connection.")
+        if self.data_channel is not None:
+            self.data_channel.push(b"word\tpartial")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
     parser.add_argument("--user")
+    parser.add_argument("--stall-downloads", action="store_true")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL)
@@ -37,7 +46,7 @@ def main():
         if os.path.isdir(incoming):
             authorizer.override_perm("anonymous", incoming, perm="elrw", recursive=True)
 
-    handler = FTPHandler
+    handler = StallingHandler if args.stall_downloads else FTPHandler
     handler.authorizer = authorizer
     handler.banner = "test server ready"
     # Refused logins are answered at once, not after the usual pause.

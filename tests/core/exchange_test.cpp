@@ -239,12 +239,12 @@ bool Reachable(int port) {
 // tests/ftp_server.py in a child process, serving root on 127.0.0.1.
 class FtpServerProcess {
 public:
-    explicit FtpServerProcess(const fs::path& root, const std::string& user = {}) {
+    explicit FtpServerProcess(const fs::path& root, const std::vector<std::string>& options = {}) {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
         const std::string script = std::string(VADREL_SOURCE_DIR) + "/tests/ftp_server.py";
         std::vector<std::string> argv = {"/usr/bin/python3", script, root.string()};
-        if (!user.empty()) argv.push_back("--user=" + user);
+        argv.insert(argv.end(), options.begin(), options.end());
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], STDOUT_FILENO);
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExchangeServerTest, RefusedLoginEndsTheExchangeAtOnce) {
     WriteFile((Updates() / "en_et.5").string(), UpdateBytes("en_et.5"));
     WriteFile(work_.File("en_et.usr"), kJournal);
-    FtpServerProcess server(root_.Path(), "maintainer:secret");
+    FtpServerProcess server(root_.Path(), {"--user=maintainer:secret"});
 
     const ExchangeResult r = Run(server.Host());
 
@@ -397,6 +397,24 @@ TEST_F(ExchangeServerTest, RefusedLoginEndsTheExchangeAtOnce) {
     EXPECT_FALSE(r.updated);
     EXPECT_EQ(FilesIn(work_.Path()), std::set<std::string>{"en_et.usr"});
     EXPECT_TRUE(FilesIn(Incoming()).empty());
+}
+
+TEST_F(ExchangeServerTest, StalledDownloadEndsWithoutLeavingAPartialFile) {
+    WriteFile((Updates() / "en_et.5").string(), UpdateBytes("en_et.5"));
+    FtpServerProcess server(root_.Path(), {"--stall-downloads"});
+    CurlFtpClient ftp({2, 2, 2});
+    ExchangeRequest req;
+    req.server = server.Host();
+    req.directory = "/pub/updates";
+    req.email = kEmail;
+    req.version = 4;
+    req.workDir = work_.Path().string();
+
+    const ExchangeResult r = RunExchange(ftp, req, [&](const std::string& m) { messages_.push_back(m); });
+
+    EXPECT_EQ(messages_, (std::vector<std::string>{kBroken, kUpToDate}));
+    EXPECT_FALSE(r.updated);
+    EXPECT_TRUE(FilesIn(work_.Path()).empty());
 }
 
 TEST_F(ExchangeServerTest, ClientKeepsWorkingDirectoryAndRefusesToOverwrite) {
