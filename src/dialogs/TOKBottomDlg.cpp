@@ -1,0 +1,152 @@
+#include "dialogs/TOKBottomDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "mainwindow/Cp1252.h"
+#include "mainwindow/Dialogs.h"
+
+namespace vadrel {
+
+namespace {
+
+template <typename W>
+W* Named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+const char* const kPolicyItems[] = {
+    "(0) keep my definition",
+    "(1) delete mine and update",
+    "(2) postfix update with !!!",
+};
+
+}  // namespace
+
+TOKBottomDlg::TOKBottomDlg(QWidget* parent, Dialogs& dialogs) : QDialog(parent), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("OKBottomDlg"));
+    setWindowTitle(QStringLiteral("Dictionary properties editor"));
+    setFixedSize(313, 338);
+
+    Label3 = Named(new QLabel(QStringLiteral("Source language name:"), this), "Label3");
+    Label3->setGeometry(16, 8, 281, 16);
+    Edit1 = Named(new QLineEdit(this), "Edit1");
+    Edit1->setGeometry(16, 26, 281, 24);
+    BuildFontRow(Label1, Label1r, "Label1", QStringLiteral("Font to display source language:"), 58);
+
+    Label4 = Named(new QLabel(QStringLiteral("Target language name:"), this), "Label4");
+    Label4->setGeometry(16, 88, 281, 16);
+    Edit2 = Named(new QLineEdit(this), "Edit2");
+    Edit2->setGeometry(16, 106, 281, 24);
+    BuildFontRow(Label2, Label2r, "Label2", QStringLiteral("Font to display target language:"), 138);
+
+    emptyexport = Named(new QCheckBox(QStringLiteral("Export empty records"), this), "emptyexport");
+    emptyexport->setGeometry(16, 166, 281, 20);
+
+    RadioGroup1 = Named(new QGroupBox(QStringLiteral(" When update conflicts with my additions: "), this),
+                        "RadioGroup1");
+    RadioGroup1->setGeometry(8, 194, 297, 98);
+    RadioItems = new QButtonGroup(this);
+    for (int n = 0; n < 3; ++n) {
+        auto* item = new QRadioButton(QString::fromLatin1(kPolicyItems[n]), RadioGroup1);
+        item->setObjectName(QStringLiteral("RadioGroup1_%1").arg(n));
+        item->setGeometry(10, 22 + 24 * n, 277, 20);
+        RadioItems->addButton(item, n);
+    }
+
+    OKBtn = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+    OKBtn->setGeometry(71, 302, 75, 25);
+    OKBtn->setDefault(true);
+    CancelBtn = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
+    CancelBtn->setGeometry(167, 302, 75, 25);
+    connect(OKBtn, &QPushButton::clicked, this, &TOKBottomDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOKBottomDlg::BuildFontRow(QLabel*& label, QLabel*& choose, const char* name, const QString& caption,
+                                int top) {
+    label = Named(new QLabel(caption, this), name);
+    label->setGeometry(16, top, 180, 16);
+    choose = new QLabel(QStringLiteral("Click to choose"), this);
+    choose->setObjectName(QString::fromLatin1(name) + QLatin1Char('r'));
+    choose->setGeometry(200, top, 97, 16);
+    QFont f = choose->font();
+    f.setUnderline(true);
+    choose->setFont(f);
+    for (QLabel* l : {label, choose}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+}
+
+void TOKBottomDlg::SetValues(const PropertiesValues& v) {
+    Edit1->setText(Cp1252ToQString(v.SourceLangName));
+    Edit2->setText(Cp1252ToQString(v.DestLangName));
+    emptyexport->setChecked(v.ExportEmpty);
+    font1_ = v.SourceFont;
+    font2_ = v.DestFont;
+    // Above the last item shows the last item; below 0 shows none.
+    if (v.UpdatePolicy < 0) {
+        RadioItems->setExclusive(false);
+        for (QAbstractButton* b : RadioItems->buttons()) b->setChecked(false);
+        RadioItems->setExclusive(true);
+    } else {
+        RadioItems->button(std::min(v.UpdatePolicy, 2))->setChecked(true);
+    }
+}
+
+PropertiesValues TOKBottomDlg::Values() const {
+    PropertiesValues v;
+    v.SourceLangName = QStringToCp1252(Edit1->text());
+    v.DestLangName = QStringToCp1252(Edit2->text());
+    v.SourceFont = font1_;
+    v.DestFont = font2_;
+    v.ExportEmpty = emptyexport->isChecked();
+    v.UpdatePolicy = RadioItems->checkedId();
+    return v;
+}
+
+void TOKBottomDlg::Label1Click() {
+    FontDesc chosen = font1_;
+    if (!dialogs_.ChooseFont(this, chosen)) return;
+    font1_ = chosen;
+    Label1r->setText(Cp1252ToQString(font1_.Name));
+    if (ApplySourceFont) ApplySourceFont(font1_);
+}
+
+void TOKBottomDlg::Label2Click() {
+    FontDesc chosen = font2_;
+    if (!dialogs_.ChooseFont(this, chosen)) return;
+    font2_ = chosen;
+    Label2r->setText(Cp1252ToQString(font2_.Name));
+    if (ApplyDestFont) ApplyDestFont(font2_);
+}
+
+void TOKBottomDlg::OKBtnClick() {
+    if (StoreValues) StoreValues();
+    accept();
+}
+
+bool TOKBottomDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == Label1 || watched == Label1r) {
+            Label1Click();
+            return true;
+        }
+        if (watched == Label2 || watched == Label2r) {
+            Label2Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace vadrel

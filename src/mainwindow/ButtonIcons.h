@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+
+namespace vadrel {
+
+enum class ButtonGlyph { SearchSource, SearchTarget, SetBookmark, BackToBookmark };
+
+// The glyphs of the four picture buttons, drawn so that no image files are
+// needed.
+QIcon MakeButtonIcon(ButtonGlyph glyph);
+
+}  // namespace vadrel

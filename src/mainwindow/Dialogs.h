@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+#include "dictionary/MainState.h"
+
+class QDialog;
+class QUrl;
+class QWidget;
+
+namespace vadrel {
+
+// Answer of a Yes/No/Cancel question.
+enum class Answer { Yes, No, Cancel };
+
+// What a file dialog keeps between uses, as the window's own dialog
+// components would: filter (Qt form, "name (*.ext);;..."), the 1-based index
+// of the selected filter, starting folder (empty: the platform's default),
+// file name (full path on return) and the suffix added to a name typed
+// without one.
+struct FileDialogState {
+    QString filter;
+    int filterIndex = 1;
+    QString folder;
+    QString fileName;
+    QString defaultSuffix;
+};
+
+// Every modal question the program asks, and the one outward effect that
+// tests must not let escape (opening a web address). The window gets one of
+// these at construction: QtDialogs in the program, a scripted one in tests.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A plain message box with an OK button.
+    virtual void Information(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Yes or No; defaultYes decides what Enter answers.
+    virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text, bool defaultYes) = 0;
+    virtual Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+    // Open and save file dialogs; false when cancelled. On success
+    // state.fileName is the chosen path and state.filterIndex the filter the
+    // user left selected; the rest of state is kept for the next use.
+    virtual bool OpenFile(QWidget* parent, FileDialogState& state) = 0;
+    virtual bool SaveFile(QWidget* parent, FileDialogState& state) = 0;
+
+    // The font dialog, opening on font; false when cancelled. Fields the
+    // dialog cannot show (character set, colour) come back unchanged.
+    virtual bool ChooseFont(QWidget* parent, FontDesc& font) = 0;
+
+    // Shows a dialog of the program's own (properties, About, update)
+    // modally and returns its result code.
+    virtual int RunDialog(QDialog& dialog) = 0;
+
+    // Hands a web address to the system's browser; failures are ignored.
+    virtual void OpenUrl(const QUrl& url) = 0;
+};
+
+// The real dialogs of the platform.
+class QtDialogs : public Dialogs {
+public:
+    void Information(QWidget* parent, const QString& caption, const QString& text) override;
+    bool AskYesNo(QWidget* parent, const QString& caption, const QString& text, bool defaultYes) override;
+    Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override;
+    bool OpenFile(QWidget* parent, FileDialogState& state) override;
+    bool SaveFile(QWidget* parent, FileDialogState& state) override;
+    bool ChooseFont(QWidget* parent, FontDesc& font) override;
+    int RunDialog(QDialog& dialog) override;
+    void OpenUrl(const QUrl& url) override;
+};
+
+}  // namespace vadrel

@@ -1,0 +1,35 @@
+#include "mainwindow/Fonts.h"
+
+#include <cmath>
+
+#include "mainwindow/Cp1252.h"
+
+namespace vadrel {
+
+QFont ToQFont(const FontDesc& desc) {
+    QFont f(Cp1252ToQString(desc.Name));
+    // A size of 0 or less in a settings file would make Qt complain; the
+    // family's default size is the nearest sensible thing.
+    if (desc.Size > 0) f.setPointSize(desc.Size);
+    f.setBold(desc.Bold);
+    f.setItalic(desc.Italic);
+    f.setUnderline(desc.Underline);
+    f.setStrikeOut(desc.StrikeOut);
+    return f;
+}
+
+FontDesc FromQFont(const QFont& font, const FontDesc& keep) {
+    FontDesc d = keep;
+    d.Name = QStringToCp1252(font.family());
+    if (font.pointSize() > 0)
+        d.Size = font.pointSize();
+    else if (font.pixelSize() > 0)
+        d.Size = static_cast<int>(std::lround(font.pixelSize() * 72.0 / 96.0));
+    d.Bold = font.bold();
+    d.Italic = font.italic();
+    d.Underline = font.underline();
+    d.StrikeOut = font.strikeOut();
+    return d;
+}
+
+}  // namespace vadrel

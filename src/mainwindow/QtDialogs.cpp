@@ -1,0 +1,82 @@
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "mainwindow/Dialogs.h"
+#include "mainwindow/Fonts.h"
+
+namespace vadrel {
+
+namespace {
+
+// Runs a file dialog on state; the dialog is the same for open and save
+// apart from its mode.
+bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptMode mode) {
+    QFileDialog dlg(parent);
+    dlg.setAcceptMode(mode);
+    // The program's own dialogs never insist that the file exists, and the
+    // save dialog does not ask before overwriting.
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = state.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    dlg.setNameFilters(filters);
+    if (state.filterIndex >= 1 && state.filterIndex <= filters.size())
+        dlg.selectNameFilter(filters[state.filterIndex - 1]);
+    if (!state.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(state.defaultSuffix);
+    if (!state.folder.isEmpty()) dlg.setDirectory(state.folder);
+    if (!state.fileName.isEmpty()) dlg.selectFile(state.fileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    state.fileName = dlg.selectedFiles().constFirst();
+    const int index = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
+    state.filterIndex = index >= 0 ? index + 1 : 1;
+    return true;
+}
+
+}  // namespace
+
+void QtDialogs::Information(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtDialogs::AskYesNo(QWidget* parent, const QString& caption, const QString& text, bool defaultYes) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+Answer QtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+bool QtDialogs::OpenFile(QWidget* parent, FileDialogState& state) {
+    return RunFileDialog(parent, state, QFileDialog::AcceptOpen);
+}
+
+bool QtDialogs::SaveFile(QWidget* parent, FileDialogState& state) {
+    return RunFileDialog(parent, state, QFileDialog::AcceptSave);
+}
+
+bool QtDialogs::ChooseFont(QWidget* parent, FontDesc& font) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), parent);
+    if (ok) font = FromQFont(chosen, font);
+    return ok;
+}
+
+int QtDialogs::RunDialog(QDialog& dialog) { return dialog.exec(); }
+
+void QtDialogs::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+}  // namespace vadrel

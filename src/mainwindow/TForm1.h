@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dictionary/MainState.h"
+#include "mainwindow/Dialogs.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+class QToolButton;
+
+namespace vadrel {
+
+// The main window. The dictionary and everything about it that is not a
+// widget lives in the core's MainState (State()); this class builds the
+// window on it and turns its events into the core's operations.
+//
+// The class is split over files by concern:
+//   TForm1.cpp          construction, layout, menus, error report
+//   TForm1Start.cpp     FormCreate, Open, Save, export, closing, save prompt
+//   TForm1Browser.cpp   rows, counters, scroll bar, wheel, search box, marker
+//   TForm1Search.cpp    the two search buttons
+//   TForm1Settings.cpp  settings file, fonts, edit mode, lookup items,
+//                       properties and About dialogs
+//   TForm1Editing.cpp   in-place editing, undo, the rows' pop-up commands
+//   TForm1Options.cpp   bookmarks, stay on top, clipboard listening
+//   TForm1Web.cpp       web lookups
+//   TForm1Merge.cpp     import, import definitions, update exchange
+// Each of the last four has a Setup... function, called at the end of
+// construction, that connects the widgets of its concern.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // startFolder: where the start looks for the dictionary. Empty means the
+    // current folder, and the dictionary's name then stays relative to it.
+    explicit TForm1(Dialogs& dialogs, QString startFolder = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The start: finds and reads the dictionary, its settings, and shows the
+    // first rows. Separate from construction so that a test can prepare the
+    // answers to the questions it asks.
+    void FormCreate();
+
+    MainState& State() { return st; }
+    const MainState& State() const { return st; }
+    Dialogs& Questions() { return dialogs_; }
+
+    // Runs one command; an error escaping it is shown in a message box with
+    // its own message and the window goes on. Returns false after an error.
+    bool RunCommand(const std::function<void()>& command);
+    // A plain message box with the application title.
+    void ShowMessage(const QString& text);
+
+    // File commands (TForm1Start.cpp).
+    void dicmenu1Click();  // Open
+    void Save1Click();
+    void export1Click();
+    void Exit1Click();
+    bool QuerySave();
+
+    // The view (TForm1Browser.cpp).
+    void RefreshRows();
+    void ShowCounters();
+    void SetScrollMaximum();  // max(LastIndex - 9, 0)
+    void ScrollBar1Scroll();
+    void FormMouseWheel(int delta);
+    void searchboxChange();
+    void source1Enter(QLineEdit* edit);
+    void source1MouseDown(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos);
+    int RowOf(const QLineEdit* edit) const;  // 1..10, 0 for none
+    bool IsSourceEdit(const QLineEdit* edit) const;
+
+    // Search (TForm1Search.cpp).
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+    // Settings and dialogs (TForm1Settings.cpp).
+    void LoadSettings();
+    void SaveSettings();
+    void ApplySourceFont(const FontDesc& font);
+    void ApplyDestFont(const FontDesc& font);
+    void SetEditMode(bool on);
+    void ShowLanguageNames();
+    void Setproperties1Click();
+    void About1Click();
+
+    // Window options (TForm1Options.cpp).
+    void ApplyStayOnTop();
+    void JoinClipboardChain();   // first step of the start
+    void LeaveClipboardChain();  // first step of closing
+
+    // Web lookups (TForm1Web.cpp): the handler of the settings' lookup items.
+    void allwordsClick(int tag);
+
+    // The widgets, under the names of the window's design.
+    std::array<QLineEdit*, 10> SourceEdits{};
+    std::array<QLineEdit*, 10> DestEdits{};
+    QLineEdit* searchbox = nullptr;
+    QLabel* source_lang_name = nullptr;
+    QLabel* dest_lang_name = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;  // the row marker
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QWidget* Surface = nullptr;  // the client area
+    QLineEdit* ClickedEdit = nullptr;  // the row edit last pressed with a mouse button
+
+    QMenu* File1 = nullptr;
+    QAction* Language1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* export1 = nullptr;
+    QAction* import1 = nullptr;
+    QAction* importdefi1 = nullptr;
+    QAction* Synchronize1 = nullptr;
+    QAction* Setproperties1 = nullptr;
+    QAction* Stayontop1 = nullptr;
+    QAction* Listentoclipboard1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QAction* editon = nullptr;
+    QAction* editoff = nullptr;
+    QAction* undo1 = nullptr;
+    QAction* insertrecord1 = nullptr;
+    QAction* deleterecord1 = nullptr;
+    QAction* About1 = nullptr;
+
+    // The rows' pop-up menu: the editing items go before google, the
+    // settings' lookup items (url_0, url_1, ...) after it.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* google = nullptr;
+    std::vector<QAction*> LookupItems;
+
+    // The file dialogs keep their settings between uses.
+    FileDialogState OpenDialog1;
+    FileDialogState SaveDialog1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildRows();
+    void BuildLabels();
+    void BuildSearchArea();
+    void BuildMenus();
+    void BuildPopupMenu();
+    void WatchWheel(QWidget* root);
+
+    // The reading part of the start and of Open, and what follows it.
+    void ReadDictionary(const std::string& name, uint8_t kind);
+    void ShowReadDictionary(const std::string& name);
+    void RestoreBookmark();
+    void RebuildLookupItems();
+
+    // The other concerns connect their widgets here.
+    void SetupEditing();
+    void SetupOptions();
+    void SetupWebLookups();
+    void SetupMerging();
+
+    void ReportError(const QString& message);
+
+    MainState st;
+    Dialogs& dialogs_;
+    QString startFolder_;
+};
+
+}  // namespace vadrel

@@ -1,0 +1,145 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "dictionary/Entries.h"
+#include "mainwindow/Cp1252.h"
+#include "mainwindow/TForm1.h"
+
+namespace vadrel {
+
+namespace {
+
+// Clears a flag however the scope ends.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void TForm1::ShowCounters() {
+    Label2->setText(QString::number(st.TopIndex + 1));
+    Label4->setText(QString::number(st.LastIndex + 1));
+    Label5->setText(QString::number(st.DefinedCount));
+}
+
+void TForm1::RefreshRows() {
+    FlagScope refreshing(st.Refreshing);
+    if (st.TopIndex <= st.LastIndex) ScrollBar1->setValue(st.TopIndex);
+    for (int r = 1; r <= 10; ++r) {
+        const int32_t i = st.TopIndex + r - 1;
+        // A bookmark can put TopIndex below 0; those rows show empty rather
+        // than reading entries that do not exist.
+        const EntryRecord rec = (i >= 0 && i <= st.LastIndex) ? GetRecord(st, i) : EntryRecord{};
+        SourceEdits[r - 1]->setText(Cp1252ToQString(rec.Source));
+        DestEdits[r - 1]->setText(Cp1252ToQString(rec.Destination));
+    }
+    ShowCounters();
+    Label3->hide();
+}
+
+void TForm1::SetScrollMaximum() { ScrollBar1->setMaximum(std::max(st.LastIndex - 9, 0)); }
+
+void TForm1::ScrollBar1Scroll() {
+    if (st.TopIndex < 0) return;
+    st.TopIndex = ScrollBar1->sliderPosition();
+    RefreshRows();
+}
+
+void TForm1::FormMouseWheel(int delta) {
+    st.TopIndex -= delta / 24;
+    st.TopIndex = std::min(st.TopIndex, st.LastIndex - 9);
+    st.TopIndex = std::max(0, st.TopIndex);
+    RefreshRows();
+}
+
+void TForm1::searchboxChange() {
+    if (st.TopIndex < 0) return;
+    GoToWord(st, QStringToCp1252(searchbox->text()));
+}
+
+int TForm1::RowOf(const QLineEdit* edit) const {
+    for (int r = 0; r < 10; ++r)
+        if (SourceEdits[r] == edit || DestEdits[r] == edit) return r + 1;
+    return 0;
+}
+
+bool TForm1::IsSourceEdit(const QLineEdit* edit) const {
+    return std::find(SourceEdits.begin(), SourceEdits.end(), edit) != SourceEdits.end();
+}
+
+namespace {
+
+void MarkRow(MainState& st, QLabel* marker, const QLineEdit* firstRow, int r) {
+    marker->move(marker->x(), firstRow->y() + 24 * r - 24);
+    marker->show();
+    st.SelectedRow = r;
+}
+
+}  // namespace
+
+void TForm1::source1Enter(QLineEdit* edit) {
+    MarkRow(st, Label3, SourceEdits[0], RowOf(edit));
+    edit->setReadOnly(!st.EditMode);
+    st.WasUndefined = edit->text().isEmpty() || edit->text() == QLatin1String(kUndefinedMarker);
+}
+
+void TForm1::source1MouseDown(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos) {
+    ClickedEdit = edit;
+    edit->setReadOnly(!st.EditMode);
+    if (button != Qt::RightButton) return;
+    MarkRow(st, Label3, SourceEdits[0], RowOf(edit));
+    // Where the menu has always appeared: the edit's place in the client
+    // area counted from the window's outer corner, a little to the right of
+    // the pointer.
+    const QPoint corner = frameGeometry().topLeft();
+    PopupMenu1->popup(QPoint(corner.x() + edit->x() + pos.x() + 8, corner.y() + edit->y() + pos.y()));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const bool isRow = edit && RowOf(edit) != 0;
+    switch (event->type()) {
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const int delta = wheel->angleDelta().y();
+        if (delta == 0 && wheel->angleDelta().x() != 0) return false;  // sideways only
+        RunCommand([&] { FormMouseWheel(delta); });
+        wheel->accept();
+        return true;
+    }
+    case QEvent::FocusIn:
+        if (isRow) RunCommand([&] { source1Enter(edit); });
+        return false;
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (isRow) {
+            RunCommand([&] { source1MouseDown(edit, mouse->button(), mouse->position().toPoint()); });
+            return mouse->button() == Qt::RightButton;
+        }
+        // The window's own surface, outside every control: a right click
+        // opens a dictionary.
+        if (watched == Surface && mouse->button() == Qt::RightButton &&
+            Surface->childAt(mouse->position().toPoint()) == nullptr) {
+            RunCommand([this] { dicmenu1Click(); });
+            return true;
+        }
+        return false;
+    }
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+}  // namespace vadrel

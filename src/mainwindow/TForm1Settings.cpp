@@ -1,0 +1,118 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "dialogs/TOKBottomDlg.h"
+#include "dialogs/TOKBottomDlg1.h"
+#include "dictionary/Settings.h"
+#include "mainwindow/Cp1252.h"
+#include "mainwindow/Fonts.h"
+#include "mainwindow/TForm1.h"
+
+namespace vadrel {
+
+void TForm1::LoadSettings() {
+    LoadSettingsValues(st);
+    editon->setChecked(st.EditMode);
+    SetEditMode(editon->isChecked());
+    Listentoclipboard1->setChecked(st.ListenClipboard);
+    Stayontop1->setChecked(st.StayOnTop);
+    ApplyStayOnTop();
+    RebuildLookupItems();
+    ShowLanguageNames();
+    ApplySourceFont(st.SourceFont);
+    ApplyDestFont(st.DestFont);
+}
+
+void TForm1::SaveSettings() {
+    // The menu ticks are what the user sees; they are what gets stored.
+    st.EditMode = editon->isChecked();
+    st.ListenClipboard = Listentoclipboard1->isChecked();
+    st.StayOnTop = Stayontop1->isChecked();
+    SaveSettingsValues(st);
+}
+
+void TForm1::RebuildLookupItems() {
+    // The items of the settings file loaded before go first, so that names
+    // and tags stay in step with WebNames and WebUrls.
+    for (QAction* item : LookupItems) delete item;
+    LookupItems.clear();
+    for (std::size_t n = 0; n < st.WebNames.size(); ++n) {
+        const int tag = static_cast<int>(n);
+        auto* item = new QAction(Cp1252ToQString(st.WebNames[n]), PopupMenu1);
+        item->setObjectName(QStringLiteral("url_%1").arg(tag));
+        item->setData(tag);
+        item->setToolTip(Cp1252ToQString(n < st.WebUrls.size() ? st.WebUrls[n] : std::string()));
+        connect(item, &QAction::triggered, this, [this, tag] { RunCommand([this, tag] { allwordsClick(tag); }); });
+        PopupMenu1->addAction(item);
+        LookupItems.push_back(item);
+    }
+}
+
+void TForm1::ShowLanguageNames() {
+    source_lang_name->setText(Cp1252ToQString(st.SourceLangName));
+    dest_lang_name->setText(Cp1252ToQString(st.DestLangName));
+}
+
+namespace {
+
+void SetFontAndColor(QWidget* w, const QFont& font, const FontDesc& desc) {
+    w->setFont(font);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, QColor::fromRgb(desc.Color));
+    w->setPalette(p);
+}
+
+}  // namespace
+
+void TForm1::ApplySourceFont(const FontDesc& font) {
+    const QFont f = ToQFont(font);
+    for (QLineEdit* e : SourceEdits) SetFontAndColor(e, f, font);
+    SetFontAndColor(searchbox, f, font);
+}
+
+void TForm1::ApplyDestFont(const FontDesc& font) {
+    const QFont f = ToQFont(font);
+    for (QLineEdit* e : DestEdits) SetFontAndColor(e, f, font);
+}
+
+void TForm1::SetEditMode(bool on) {
+    st.EditMode = on;
+    editon->setChecked(on);
+    editoff->setChecked(!on);
+    insertrecord1->setEnabled(on);
+    deleterecord1->setEnabled(on);
+    if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); on && focused)
+        focused->setReadOnly(false);
+}
+
+void TForm1::Setproperties1Click() {
+    TOKBottomDlg dlg(this, dialogs_);
+    dlg.SetValues({st.SourceLangName, st.DestLangName, st.SourceFont, st.DestFont, st.ExportEmpty,
+                   st.UpdatePolicy});
+    dlg.ApplySourceFont = [this](const FontDesc& f) { ApplySourceFont(f); };
+    dlg.ApplyDestFont = [this](const FontDesc& f) { ApplyDestFont(f); };
+    dlg.StoreValues = [this, &dlg] {
+        const PropertiesValues v = dlg.Values();
+        st.SourceFont = v.SourceFont;
+        st.DestFont = v.DestFont;
+        st.SourceLangName = v.SourceLangName;
+        st.DestLangName = v.DestLangName;
+        st.ExportEmpty = v.ExportEmpty;
+        st.UpdatePolicy = v.UpdatePolicy;
+        // A settings file that cannot be written is reported here; the
+        // dialog still closes and the values stay in effect.
+        RunCommand([this] { SaveSettings(); });
+    };
+    dialogs_.RunDialog(dlg);
+    ShowLanguageNames();
+}
+
+void TForm1::About1Click() {
+    TOKBottomDlg1 dlg(this, dialogs_);
+    dialogs_.RunDialog(dlg);
+}
+
+}  // namespace vadrel

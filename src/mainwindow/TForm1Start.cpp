@@ -1,0 +1,225 @@
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "dictionary/ChangeLog.h"
+#include "dictionary/DictionaryFiles.h"
+#include "dictionary/Paths.h"
+#include "mainwindow/Fonts.h"
+#include "mainwindow/TForm1.h"
+#include "mainwindow/WaitCursor.h"
+
+namespace vadrel {
+
+// File names travel as the file system's own bytes; only dictionary text is
+// Windows-1252.
+namespace {
+
+std::string ToPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString FromPath(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+
+bool Exists(const std::string& path) { return QFileInfo::exists(FromPath(path)); }
+
+uint8_t KindByExtension(const std::string& name) {
+    const std::string ext = LowerExt(name);
+    if (ext == ".wb") return kBinaryFile;
+    if (ext == ".wbt") return kTextFile;
+    return kNoFile;
+}
+
+// Sets a flag for the length of a scope, however the scope ends.
+class BusyScope {
+public:
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+const QString kOpenFilter = QStringLiteral("dictionary files (*.wb);;all files (*)");
+
+}  // namespace
+
+void TForm1::FormCreate() {
+    RunCommand([this] {
+        JoinClipboardChain();
+        st.SourceFont = FromQFont(SourceEdits[0]->font(), st.SourceFont);
+        st.DestFont = FromQFont(DestEdits[0]->font(), st.DestFont);
+        st.TopIndex = -1;
+        st.LastIndex = -1;
+        st.Modified = false;
+        st.Busy = false;
+        st.ExportEmpty = true;
+        st.UpdatePolicy = 1;
+
+        // Masks match case-sensitively, as the file system does here, and
+        // only visible ordinary files count.
+        const QDir dir(startFolder_.isEmpty() ? QDir::currentPath() : startFolder_);
+        const auto candidates = [&](const char* mask) {
+            return dir.entryList({QString::fromLatin1(mask)}, QDir::Files | QDir::CaseSensitive);
+        };
+        QString found;
+        st.FileKind = kNoFile;
+        if (const QStringList wb = candidates("*.wb"); wb.size() == 1) {
+            found = wb.front();
+            st.FileKind = kBinaryFile;
+        } else if (const QStringList wbt = candidates("*.wbt"); wbt.size() == 1) {
+            found = wbt.front();
+            st.FileKind = kTextFile;
+        }
+        if (st.FileKind == kNoFile) {
+            dicmenu1Click();
+            return;
+        }
+        const std::string name = ToPath(startFolder_.isEmpty() ? found : dir.filePath(found));
+        undo1->setEnabled(false);
+        ReadDictionary(name, st.FileKind);
+        ShowReadDictionary(name);
+    });
+}
+
+void TForm1::ReadDictionary(const std::string& name, uint8_t kind) {
+    WaitCursor hourglass;
+    try {
+        if (kind == kBinaryFile) ReadBinaryDictionary(st, name);
+        if (kind == kTextFile) ReadTextDictionary(st, name);
+        st.FileKind = kind;
+    } catch (...) {
+        // The list holds part of the file at best: show what was read, but
+        // leave nothing that Save would write over the file in place.
+        st.FileKind = kNoFile;
+        st.CurrentFile = name;
+        st.Modified = false;
+        st.LastIndex = st.srt1.Count() - 1;
+        st.TopIndex = st.LastIndex >= 0 ? 0 : -1;
+        SetScrollMaximum();
+        RefreshRows();
+        throw;
+    }
+}
+
+void TForm1::ShowReadDictionary(const std::string& name) {
+    st.CurrentFile = name;
+    st.Modified = false;
+    st.TopIndex = 0;
+    st.LastIndex = st.srt1.Count() - 1;
+    SetScrollMaximum();
+    st.SettingsFile = ChangeExt(name, ".ini");
+    if (Exists(st.SettingsFile))
+        LoadSettings();
+    else
+        Setproperties1Click();
+    RestoreBookmark();
+    RefreshRows();
+}
+
+void TForm1::RestoreBookmark() {
+    // A settings file may hold a negative bookmark; it opens at the start.
+    if (st.BookmarkIndex < st.LastIndex) st.TopIndex = std::max(0, st.BookmarkIndex);
+}
+
+void TForm1::dicmenu1Click() {
+    OpenDialog1.filter = kOpenFilter;
+    if (!dialogs_.OpenFile(this, OpenDialog1) || st.Busy) return;
+    const std::string name = ToPath(OpenDialog1.fileName);
+    {
+        BusyScope busy(st.Busy);
+        // The journal goes first: if it cannot be written, the dictionary
+        // that is open stays whole in memory.
+        FlushJournal(st);
+        st.UndoLog.clear();
+        undo1->setEnabled(false);
+        if (st.srt1.Count() > 0) st.srt1.Clear();
+        ReadDictionary(name, KindByExtension(name));
+    }
+    ShowReadDictionary(name);
+}
+
+void TForm1::Save1Click() {
+    if (st.FileKind == kBinaryFile) {
+        WaitCursor hourglass;
+        WriteBinaryDictionary(st, st.CurrentFile);
+        return;
+    }
+    if (st.FileKind != kTextFile) return;
+    SaveDialog1.folder = QFileInfo(FromPath(st.CurrentFile)).absolutePath();
+    SaveDialog1.filterIndex = 1;
+    if (!dialogs_.SaveFile(this, SaveDialog1)) return;
+    const std::string chosen = ToPath(SaveDialog1.fileName);
+    WaitCursor hourglass;
+    if (SaveDialog1.filterIndex == 1) {
+        const std::string target = ChangeExt(chosen, ".wb");
+        if (!WriteBinaryDictionary(st, target)) return;
+        st.CurrentFile = target;
+        st.FileKind = kBinaryFile;
+    } else {
+        const std::string target = ChangeExt(chosen, ".wbt");
+        if (!WriteTextDictionary(st, target)) return;
+        st.CurrentFile = target;
+    }
+    st.Modified = false;
+}
+
+void TForm1::export1Click() {
+    if (st.srt1.Count() == 0) {
+        ShowMessage(QStringLiteral("No open dictionary"));
+        return;
+    }
+    SaveDialog1.folder.clear();
+    SaveDialog1.filterIndex = 2;
+    if (!dialogs_.SaveFile(this, SaveDialog1)) return;
+    const std::string chosen = ToPath(SaveDialog1.fileName);
+    WaitCursor hourglass;
+    const bool written = (SaveDialog1.filterIndex == 1 || LowerExt(chosen) == ".wb")
+                             ? WriteBinaryDictionary(st, ChangeExt(chosen, ".wb"))
+                             : WriteTextDictionary(st, ChangeExt(chosen, ".wbt"));
+    if (written) st.Modified = false;
+}
+
+void TForm1::Exit1Click() { close(); }
+
+bool TForm1::QuerySave() {
+    if (!st.Modified) return true;
+    const Answer answer =
+        dialogs_.AskYesNoCancel(this, QStringLiteral("Please confirm"),
+                                QStringLiteral("The dictionary has changed. Do you want to save the changes?"));
+    if (answer == Answer::No) return true;
+    if (answer == Answer::Cancel) return false;
+    SaveDialog1.fileName = st.CurrentFile.empty()
+                               ? QStringLiteral("temp.wb")
+                               : QFileInfo(FromPath(ChangeExt(st.CurrentFile, ".wb"))).absoluteFilePath();
+    if (!dialogs_.SaveFile(this, SaveDialog1)) return false;
+    const std::string chosen = ToPath(SaveDialog1.fileName);
+    {
+        WaitCursor hourglass;
+        // Turned away because another file operation runs: nothing was
+        // saved, so the caller must not go on.
+        if (!WriteBinaryDictionary(st, chosen)) return false;
+    }
+    st.SettingsFile = ChangeExt(chosen, ".ini");
+    SaveSettings();
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    RunCommand([&] { mayClose = QuerySave(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    RunCommand([this] { LeaveClipboardChain(); });
+    // A journal that cannot be written is reported, but does not keep the
+    // window from closing: the user could otherwise never leave.
+    RunCommand([this] { FlushJournal(st); });
+    st.UndoLog.clear();
+    event->accept();
+}
+
+}  // namespace vadrel
