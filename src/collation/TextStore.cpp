@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace vadrel {
 
@@ -18,23 +19,31 @@ std::size_t PrefixLength(std::size_t n) {
 
 }  // namespace
 
-TextHandle TextArena::Store(std::string_view s) {
+unsigned char* TextArena::NewChunk(std::size_t size) {
+    // A ref has room for this many chunks; past them the list is over 4 GiB.
+    if (chunks_.size() >= kMaxChunks) throw std::length_error("text list too large");
+    chunks_.emplace_back(new unsigned char[size]);
+    reserved_ += size;
+    return chunks_.back().get();
+}
+
+TextRef TextArena::Store(std::string_view s) {
     const std::size_t need = PrefixLength(s.size()) + s.size();
     unsigned char* dst;
+    TextRef ref;
     if (need > kChunk / 4) {
         // A large text gets a chunk of its own so it does not waste the tail
         // of the current one.
-        chunks_.emplace_back(new unsigned char[need]);
-        dst = chunks_.back().get();
-        reserved_ += need;
+        dst = NewChunk(need);
+        ref = static_cast<TextRef>((chunks_.size() - 1) << kOffsetBits);
     } else {
         if (need > left_) {
-            chunks_.emplace_back(new unsigned char[kChunk]);
-            cur_ = chunks_.back().get();
+            cur_ = NewChunk(kChunk);
             left_ = kChunk;
-            reserved_ += kChunk;
+            curIndex_ = chunks_.size() - 1;
         }
         dst = cur_;
+        ref = static_cast<TextRef>((curIndex_ << kOffsetBits) | (kChunk - left_));
         cur_ += need;
         left_ -= need;
     }
@@ -47,23 +56,11 @@ TextHandle TextArena::Store(std::string_view s) {
     *p++ = static_cast<unsigned char>(n);
     if (!s.empty()) std::memcpy(p, s.data(), s.size());
     used_ += need;
-    return dst;
+    return ref;
 }
 
-std::string_view TextArena::Text(TextHandle h) {
-    std::size_t n = 0;
-    int shift = 0;
-    unsigned char b;
-    do {
-        b = *h++;
-        n |= std::size_t{b & 0x7Fu} << shift;
-        shift += 7;
-    } while (b & 0x80);
-    return {reinterpret_cast<const char*>(h), n};
-}
-
-void TextArena::Release(TextHandle h) {
-    const std::size_t n = Text(h).size();
+void TextArena::Release(TextRef r) {
+    const std::size_t n = Text(r).size();
     wasted_ += PrefixLength(n) + n;
 }
 
@@ -71,103 +68,92 @@ void TextArena::Clear() {
     chunks_.clear();
     cur_ = nullptr;
     left_ = 0;
+    curIndex_ = 0;
     reserved_ = used_ = wasted_ = 0;
 }
 
-void TextSequence::FixStarts() const {
-    if (validFrom_ >= blocks_.size()) return;
-    starts_.resize(blocks_.size());
-    int32_t at = validFrom_ == 0 ? 0 : starts_[validFrom_ - 1] + static_cast<int32_t>(blocks_[validFrom_ - 1].size());
-    for (std::size_t k = validFrom_; k < blocks_.size(); ++k) {
-        starts_[k] = at;
-        at += static_cast<int32_t>(blocks_[k].size());
+std::size_t TextSequence::Search(int32_t i) const {
+    // Last block whose start is at or before i.
+    const int32_t* base = starts_.data();
+    std::size_t n = starts_.size();
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = base[half] <= i ? base + half : base;
+        n -= half;
     }
-    validFrom_ = blocks_.size();
+    return static_cast<std::size_t>(base - starts_.data());
 }
 
-std::size_t TextSequence::Locate(int32_t i) const {
-    FixStarts();
-    auto inBlock = [&](std::size_t k) {
-        return k < blocks_.size() && starts_[k] <= i && i < starts_[k] + static_cast<int32_t>(blocks_[k].size());
-    };
-    if (inBlock(lastBlock_)) return lastBlock_;
-    if (inBlock(lastBlock_ + 1)) return lastBlock_ = lastBlock_ + 1;
-    auto it = std::upper_bound(starts_.begin(), starts_.end(), i);
-    lastBlock_ = static_cast<std::size_t>(it - starts_.begin()) - 1;
-    return lastBlock_;
+void TextSequence::Shift(std::size_t from, int32_t by) {
+    int32_t* s = starts_.data();
+    for (std::size_t k = from, n = starts_.size(); k < n; ++k) s[k] += by;
 }
 
-TextHandle TextSequence::At(int32_t i) const {
-    const std::size_t k = Locate(i);
-    return blocks_[k][static_cast<std::size_t>(i - starts_[k])];
-}
-
-void TextSequence::Set(int32_t i, TextHandle h) {
-    const std::size_t k = Locate(i);
-    blocks_[k][static_cast<std::size_t>(i - starts_[k])] = h;
-}
-
-void TextSequence::PushBack(TextHandle h) {
+void TextSequence::PushBack(TextSlot s) {
     if (blocks_.empty() || blocks_.back().size() >= kMaxBlock) {
         blocks_.emplace_back();
         blocks_.back().reserve(kMaxBlock);
+        starts_.push_back(size_);
     }
-    blocks_.back().push_back(h);
-    validFrom_ = std::min(validFrom_, blocks_.size() - 1);
+    blocks_.back().push_back(s);
     ++size_;
 }
 
-void TextSequence::InsertAt(int32_t i, TextHandle h) {
+void TextSequence::InsertAt(int32_t i, TextSlot s) {
     if (i >= size_) {
-        PushBack(h);
+        PushBack(s);
         return;
     }
-    const std::size_t located = Locate(i);  // leaves every start valid
-    std::size_t k = located;
+    std::size_t k = Locate(i);
     std::size_t off = static_cast<std::size_t>(i - starts_[k]);
     if (blocks_[k].size() >= kMaxBlock) {
         // Split the full block in two halves.
-        std::vector<TextHandle> tail;
-        tail.reserve(kMaxBlock);
+        std::vector<TextSlot> tail;
+        tail.reserve(kMaxBlock / 2 + kMaxBlock / 8);
         tail.assign(blocks_[k].begin() + kMaxBlock / 2, blocks_[k].end());
         blocks_[k].resize(kMaxBlock / 2);
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(tail));
-        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1, 0);
+        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                       starts_[k] + static_cast<int32_t>(kMaxBlock / 2));
         if (off >= kMaxBlock / 2) {
             off -= kMaxBlock / 2;
             ++k;
         }
     }
-    blocks_[k].insert(blocks_[k].begin() + static_cast<std::ptrdiff_t>(off), h);
-    validFrom_ = located + 1;
+    auto& block = blocks_[k];
+    // Grow in small steps: blocks filled by random insertion stay about
+    // three quarters full, and doubling would leave the rest of them empty.
+    if (block.size() == block.capacity()) block.reserve(std::min(kMaxBlock, block.size() + kMaxBlock / 8));
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(off), s);
+    Shift(k + 1, 1);
+    lastBlock_ = k;
     ++size_;
 }
 
-TextHandle TextSequence::EraseAt(int32_t i) {
-    const std::size_t k = Locate(i);  // leaves every start valid
+TextSlot TextSequence::EraseAt(int32_t i) {
+    const std::size_t k = Locate(i);
     auto& block = blocks_[k];
     const std::size_t off = static_cast<std::size_t>(i - starts_[k]);
-    TextHandle h = block[off];
+    const TextSlot s = block[off];
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(off));
-    validFrom_ = k + 1;
+    Shift(k + 1, -1);
     if (block.empty()) {
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(k));
         starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(k));
-        validFrom_ = k;
     } else if (k + 1 < blocks_.size() && block.size() + blocks_[k + 1].size() <= kMaxBlock / 2) {
         // Merge small neighbours so the number of blocks stays bounded.
         block.insert(block.end(), blocks_[k + 1].begin(), blocks_[k + 1].end());
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
     }
+    lastBlock_ = 0;
     --size_;
-    return h;
+    return s;
 }
 
 void TextSequence::Clear() {
     blocks_.clear();
     starts_.clear();
-    validFrom_ = 0;
     lastBlock_ = 0;
     size_ = 0;
 }

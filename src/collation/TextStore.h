@@ -8,18 +8,33 @@
 
 namespace vadrel {
 
-// Where a text's bytes live: a pointer to a length prefix (LEB128) followed by
-// the bytes. Eight bytes per text in the list, no heap block of its own.
-using TextHandle = const unsigned char*;
+// Where a text's bytes live in its arena: chunk number in the high bits,
+// offset in the chunk in the low ones. The bytes are a length prefix (LEB128)
+// followed by the text.
+using TextRef = uint32_t;
 
-// Chunked byte arena for the texts of one list. Chunks never move, so handles
+// Chunked byte arena for the texts of one list. Chunks never move, so refs
 // stay valid until Clear or until the owner compacts into a new arena.
 class TextArena {
 public:
-    TextHandle Store(std::string_view s);
-    static std::string_view Text(TextHandle h);
+    TextRef Store(std::string_view s);
+    std::string_view Text(TextRef r) const {
+        const unsigned char* h = chunks_[r >> kOffsetBits].get() + (r & kOffsetMask);
+        std::size_t n = *h++;
+        if (n & 0x80) {
+            n &= 0x7F;
+            int shift = 7;
+            unsigned char b;
+            do {
+                b = *h++;
+                n |= std::size_t{b & 0x7Fu} << shift;
+                shift += 7;
+            } while (b & 0x80);
+        }
+        return {reinterpret_cast<const char*>(h), n};
+    }
     // Marks a text's bytes as no longer used (they stay until compaction).
-    void Release(TextHandle h);
+    void Release(TextRef r);
     void Clear();
 
     std::size_t Reserved() const { return reserved_; }
@@ -27,40 +42,72 @@ public:
     std::size_t Used() const { return used_; }
 
 private:
-    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    static constexpr unsigned kOffsetBits = 20;
+    static constexpr std::size_t kChunk = std::size_t{1} << kOffsetBits;
+    static constexpr uint32_t kOffsetMask = (uint32_t{1} << kOffsetBits) - 1;
+    static constexpr std::size_t kMaxChunks = std::size_t{1} << (32 - kOffsetBits);
+    unsigned char* NewChunk(std::size_t size);
+
     std::vector<std::unique_ptr<unsigned char[]>> chunks_;
     unsigned char* cur_ = nullptr;
     std::size_t left_ = 0;
+    std::size_t curIndex_ = 0;
     std::size_t reserved_ = 0, used_ = 0, wasted_ = 0;
 };
 
-// An indexable sequence of handles stored as blocks of at most kMaxBlock
+// One entry of the list: where its text is, and a 32-bit prefix of its
+// first-level weights that orders like the texts themselves (see Tsrt), so
+// most comparisons in a search never touch the text.
+struct TextSlot {
+    TextRef ref;
+    uint32_t key;
+};
+
+// An indexable sequence of slots stored as blocks of at most kMaxBlock
 // entries, with a table of block starts for lookup by index.
 class TextSequence {
 public:
     int32_t Size() const { return size_; }
-    TextHandle At(int32_t i) const;
-    void Set(int32_t i, TextHandle h);
-    void InsertAt(int32_t i, TextHandle h);
-    void PushBack(TextHandle h);
-    TextHandle EraseAt(int32_t i);
+    const TextSlot& At(int32_t i) const {
+        const std::size_t k = Locate(i);
+        return blocks_[k][static_cast<std::size_t>(i - starts_[k])];
+    }
+    TextSlot& At(int32_t i) {
+        const std::size_t k = Locate(i);
+        return blocks_[k][static_cast<std::size_t>(i - starts_[k])];
+    }
+    const TextSlot& Front() const { return blocks_.front().front(); }
+    const TextSlot& Back() const { return blocks_.back().back(); }
+    // Asks the processor to fetch slot i ahead of its use.
+    void Prefetch(int32_t i) const {
+        const std::size_t k = Locate(i);
+        __builtin_prefetch(&blocks_[k][static_cast<std::size_t>(i - starts_[k])]);
+    }
+    void InsertAt(int32_t i, TextSlot s);
+    void PushBack(TextSlot s);
+    TextSlot EraseAt(int32_t i);
     void Clear();
 
     template <class F> void ForEach(F&& f) {
         for (auto& b : blocks_)
-            for (auto& h : b) f(h);
+            for (auto& s : b) f(s);
     }
 
 private:
     static constexpr std::size_t kMaxBlock = 1024;
-    // Index of the block that holds entry i; fixes the start table first.
-    std::size_t Locate(int32_t i) const;
-    void FixStarts() const;
+    // Index of the block that holds entry i.
+    std::size_t Locate(int32_t i) const {
+        const std::size_t k = lastBlock_;
+        if (k < blocks_.size() && starts_[k] <= i && i < starts_[k] + static_cast<int32_t>(blocks_[k].size()))
+            return k;
+        return lastBlock_ = Search(i);
+    }
+    std::size_t Search(int32_t i) const;
+    void Shift(std::size_t from, int32_t by);
 
-    std::vector<std::vector<TextHandle>> blocks_;
-    mutable std::vector<int32_t> starts_;  // starts_[k] = index of blocks_[k][0]
-    mutable std::size_t validFrom_ = 0;    // starts_ is right below this block
-    mutable std::size_t lastBlock_ = 0;    // lookup cache for runs of nearby indices
+    std::vector<std::vector<TextSlot>> blocks_;
+    std::vector<int32_t> starts_;        // starts_[k] = index of blocks_[k][0]
+    mutable std::size_t lastBlock_ = 0;  // lookup cache for runs of nearby indices
     int32_t size_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "collation/Tsrt.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "collation/TextStore.h"
@@ -93,7 +94,7 @@ std::string DecodeEscapes(std::string_view in) {
     return out;
 }
 
-Tsrt::Tsrt() : arena_(std::make_unique<TextArena>()), items_(std::make_unique<TextSequence>()) {}
+Tsrt::Tsrt() : arena_(std::make_unique<TextArena>()), items_(std::make_unique<TextSequence>()) { RebuildWeights(); }
 
 Tsrt::~Tsrt() = default;
 
@@ -110,15 +111,28 @@ void Tsrt::SetSkipchars(std::string_view value) {
     skipchars_ = std::string(Cut(DecodeEscapes(raw)));
     skip_.fill(0);
     for (unsigned char c : raw) skip_[c] = 1;
+    RefreshKeys();
 }
 
-void Tsrt::SetPosBeg(int32_t value) { posBeg_ = (posEnd_ != 0 && value > posEnd_) ? 0 : value; }
+void Tsrt::SetPosBeg(int32_t value) {
+    posBeg_ = (posEnd_ != 0 && value > posEnd_) ? 0 : value;
+    RefreshKeys();
+}
 
-void Tsrt::SetPosEnd(int32_t value) { posEnd_ = (value != 0 && value < posBeg_) ? 0 : value; }
+void Tsrt::SetPosEnd(int32_t value) {
+    posEnd_ = (value != 0 && value < posBeg_) ? 0 : value;
+    RefreshKeys();
+}
 
-void Tsrt::SetStrBeg(std::string_view value) { strBeg_ = std::string(Cut(DecodeEscapes(value))); }
+void Tsrt::SetStrBeg(std::string_view value) {
+    strBeg_ = std::string(Cut(DecodeEscapes(value)));
+    RefreshKeys();
+}
 
-void Tsrt::SetStrEnd(std::string_view value) { strEnd_ = std::string(Cut(DecodeEscapes(value))); }
+void Tsrt::SetStrEnd(std::string_view value) {
+    strEnd_ = std::string(Cut(DecodeEscapes(value)));
+    RefreshKeys();
+}
 
 void Tsrt::RebuildWeights() {
     primary_.fill(0);
@@ -136,6 +150,54 @@ void Tsrt::RebuildWeights() {
         secondary_[c] = static_cast<uint8_t>(second);
         tertiary_[c] = static_cast<uint8_t>(i + 1);
     }
+    // Key code of every character: a letter is its primary weight in just
+    // enough bits for the largest one; a character outside the alphabet is
+    // that many zero bits and then its own code. Both kinds then order as the
+    // first level orders them (others by code, before every letter), and the
+    // codes are prefix-free, so a key's bit string orders like the weights.
+    const unsigned width = static_cast<unsigned>(
+        std::bit_width(static_cast<unsigned>(std::max(1, static_cast<int>(*std::max_element(primary_.begin(), primary_.end()))))));
+    for (int c = 0; c < 256; ++c) {
+        if (primary_[c] != 0) {
+            keyCode_[c] = primary_[c];
+            keyBits_[c] = static_cast<uint8_t>(width);
+        } else {
+            keyCode_[c] = static_cast<uint16_t>(c);
+            keyBits_[c] = static_cast<uint8_t>(width + 8);
+        }
+    }
+    RefreshKeys();
+}
+
+uint32_t Tsrt::KeyOf(std::string_view s) const {
+    // The first 32 bits of the coded first-level sequence, padded with spaces
+    // for ever as the comparison pads the shorter text. Different keys order
+    // two texts at the first level already; equal keys decide nothing.
+    Filtered f(Effective(s), reverse_, skip_);
+    uint64_t acc = 0;
+    unsigned bits = 0;
+    while (bits < 32) {
+        int c = f.Next();
+        if (c < 0) c = ' ';
+        acc = (acc << keyBits_[c]) | keyCode_[c];
+        bits += keyBits_[c];
+    }
+    return static_cast<uint32_t>(acc >> (bits - 32));
+}
+
+void Tsrt::RefreshKeys() {
+    if (!items_) return;
+    items_->ForEach([&](TextSlot& t) { t.key = KeyOf(arena_->Text(t.ref)); });
+}
+
+int Tsrt::CompareToSlot(std::string_view s, uint32_t key, const TextSlot& t) const {
+    if (key != t.key) return key < t.key ? -1 : 1;
+    return Compare(s, arena_->Text(t.ref));
+}
+
+int Tsrt::CompareSlotTo(const TextSlot& t, std::string_view s, uint32_t key) const {
+    if (key != t.key) return t.key < key ? -1 : 1;
+    return Compare(arena_->Text(t.ref), s);
 }
 
 int32_t Tsrt::Count() const { return items_->Size(); }
@@ -144,32 +206,29 @@ void Tsrt::DoProgress() {
     if (OnProgress) OnProgress(*this);
 }
 
-int Tsrt::Compare(std::string_view a, std::string_view b) const {
-    if (posEnd_ > 0) {
-        const auto n = static_cast<std::size_t>(posEnd_);
-        a = a.substr(0, std::min(a.size(), n));
-        b = b.substr(0, std::min(b.size(), n));
-    }
+std::string_view Tsrt::Effective(std::string_view a) const {
+    if (posEnd_ > 0) a = a.substr(0, std::min(a.size(), static_cast<std::size_t>(posEnd_)));
     if (posBeg_ > 1) {
         const auto k = static_cast<std::size_t>(posBeg_ - 1);
         a = k < a.size() ? a.substr(k) : std::string_view{};
-        b = k < b.size() ? b.substr(k) : std::string_view{};
     }
     if (!strBeg_.empty()) {
         if (auto p = a.find(strBeg_); p != std::string_view::npos) a = a.substr(p + strBeg_.size());
-        if (auto p = b.find(strBeg_); p != std::string_view::npos) b = b.substr(p + strBeg_.size());
     }
     if (!strEnd_.empty()) {
         if (strEnd_.size() == 1) {
             if (const void* p = std::memchr(a.data(), strEnd_[0], a.size()))
                 a = a.substr(0, static_cast<std::size_t>(static_cast<const char*>(p) - a.data()));
-            if (const void* p = std::memchr(b.data(), strEnd_[0], b.size()))
-                b = b.substr(0, static_cast<std::size_t>(static_cast<const char*>(p) - b.data()));
         } else {
             if (auto p = a.find(strEnd_); p != std::string_view::npos) a = a.substr(0, p);
-            if (auto p = b.find(strEnd_); p != std::string_view::npos) b = b.substr(0, p);
         }
     }
+    return a;
+}
+
+int Tsrt::Compare(std::string_view a, std::string_view b) const {
+    a = Effective(a);
+    b = Effective(b);
     if (a == b) return 0;
 
     // Bytes that both texts share at the end where comparison starts weigh the
@@ -212,52 +271,57 @@ bool Tsrt::AtOrAfter(std::string_view a, std::string_view b) const {
     return decreasing_ ? r <= 0 : r >= 0;
 }
 
-void Tsrt::Append(std::string_view s) { items_->PushBack(arena_->Store(s)); }
+void Tsrt::Append(std::string_view s, uint32_t key) { items_->PushBack({arena_->Store(s), key}); }
 
 void Tsrt::Add(std::string_view s) {
+    // Every comparison below is the one of Compare; the keys only settle the
+    // ones that the first few weights already decide, without the text.
     const int32_t n = Count();
+    const uint32_t key = KeyOf(s);
+    auto atOrAfter = [this](int r) { return decreasing_ ? r <= 0 : r >= 0; };
     if (n == 0) {
-        Append(s);
-    } else if (!AtOrAfter(s, View(0))) {
-        items_->InsertAt(0, arena_->Store(s));
-    } else if (AtOrAfter(s, View(n - 1))) {
-        Append(s);
+        Append(s, key);
+    } else if (!atOrAfter(CompareToSlot(s, key, items_->Front()))) {
+        items_->InsertAt(0, {arena_->Store(s), key});
+    } else if (atOrAfter(CompareToSlot(s, key, items_->Back()))) {
+        Append(s, key);
     } else {
         int32_t lo = 0, hi = n - 1;
         do {
             const int32_t mid = (lo + hi) / 2;
-            if (AtOrAfter(View(mid), s))
+            if (atOrAfter(CompareSlotTo(items_->At(mid), s, key)))
                 hi = mid;
             else
                 lo = mid;
         } while (lo + 1 < hi);
-        items_->InsertAt(hi, arena_->Store(s));
+        items_->InsertAt(hi, {arena_->Store(s), key});
     }
 }
 
 std::string_view Tsrt::View(int32_t i) const {
     if (i < 0 || i >= Count()) return {};
-    return TextArena::Text(items_->At(i));
+    return arena_->Text(items_->At(i).ref);
 }
 
 std::string Tsrt::Get(int32_t i) const { return std::string(View(i)); }
 
 void Tsrt::Put(int32_t i, std::string_view s) {
     if (i < 0 || i >= Count()) return;
-    TextHandle fresh = arena_->Store(s);
-    arena_->Release(items_->At(i));
-    items_->Set(i, fresh);
+    const TextRef fresh = arena_->Store(s);
+    TextSlot& t = items_->At(i);
+    arena_->Release(t.ref);
+    t = {fresh, KeyOf(s)};
     dirty_ = true;
     CompactIfWasteful();
 }
 
 void Tsrt::Insert(int32_t i, std::string_view s) {
-    items_->InsertAt(i, arena_->Store(s));
+    items_->InsertAt(i, {arena_->Store(s), KeyOf(s)});
     dirty_ = true;
 }
 
 void Tsrt::Delete(int32_t i) {
-    arena_->Release(items_->EraseAt(i));
+    arena_->Release(items_->EraseAt(i).ref);
     dirty_ = true;
     CompactIfWasteful();
 }
@@ -277,7 +341,7 @@ void Tsrt::CompactIfWasteful() {
     constexpr std::size_t kMinWaste = std::size_t{16} << 20;
     if (arena_->Wasted() < kMinWaste || arena_->Wasted() < arena_->Used() - arena_->Wasted()) return;
     auto fresh = std::make_unique<TextArena>();
-    items_->ForEach([&](TextHandle& h) { h = fresh->Store(TextArena::Text(h)); });
+    items_->ForEach([&](TextSlot& t) { t.ref = fresh->Store(arena_->Text(t.ref)); });
     arena_ = std::move(fresh);
 }
 

@@ -17,6 +17,7 @@ std::string DecodeEscapes(std::string_view in);
 
 class TextArena;
 class TextSequence;
+struct TextSlot;
 
 // A list of byte strings kept in the order of a configurable three-level
 // collation. Only Add keeps the order; Put and Insert place a text where
@@ -53,7 +54,10 @@ public:
     const std::string& StrEnd() const { return strEnd_; }
     void SetStrEnd(std::string_view value);
     bool Reverse() const { return reverse_; }
-    void SetReverse(bool value) { reverse_ = value; }
+    void SetReverse(bool value) {
+        reverse_ = value;
+        RefreshKeys();
+    }
     bool Decreasing() const { return decreasing_; }
     void SetDecreasing(bool value) { decreasing_ = value; }
     bool Paragraph() const { return paragraph_; }
@@ -87,9 +91,17 @@ public:
     std::size_t ArenaBytes() const;
 
 private:
-    void Append(std::string_view s);
+    void Append(std::string_view s, uint32_t key);
     void RebuildWeights();
     void CompactIfWasteful();
+    // The text as the comparison sees it after the position and string cuts.
+    std::string_view Effective(std::string_view s) const;
+    // The first bits of a text's first-level weights, coded so that keys
+    // compare like the texts wherever they differ (see Tsrt.cpp).
+    uint32_t KeyOf(std::string_view s) const;
+    void RefreshKeys();
+    int CompareToSlot(std::string_view s, uint32_t key, const TextSlot& t) const;
+    int CompareSlotTo(const TextSlot& t, std::string_view s, uint32_t key) const;
 
     std::string alphabet_, sortkey_, skipchars_, strBeg_, strEnd_;
     int32_t level_ = 0, posBeg_ = 0, posEnd_ = 0;
@@ -98,6 +110,8 @@ private:
     bool locked_ = false;
 
     std::array<uint8_t, 256> primary_{}, secondary_{}, tertiary_{}, skip_{};
+    std::array<uint16_t, 256> keyCode_{};
+    std::array<uint8_t, 256> keyBits_{};
 
     std::unique_ptr<TextArena> arena_;
     std::unique_ptr<TextSequence> items_;
