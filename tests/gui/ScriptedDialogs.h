@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QUrl>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "mainwindow/Dialogs.h"
+
+namespace vadrel::test {
+
+// Answers the program's questions from a queue that the test fills before
+// it acts. A question that nobody queued, or of another kind than the next
+// answer, fails the running test and is answered with Cancel (or No).
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Information, YesNo, YesNoCancel, OpenFile, SaveFile, Font, Dialog };
+
+    // What was asked, in order.
+    struct Question {
+        Kind kind;
+        QString caption;
+        QString text;
+        FileDialogState file;  // as the program handed it over
+        FontDesc font;
+    };
+    std::vector<Question> asked;
+    QStringList errors;
+    std::vector<QUrl> openedUrls;
+
+    void QueueMessage() { Push({Kind::Information}); }
+    void QueueYesNo(bool yes) { Push({Kind::YesNo, yes}); }
+    void QueueAnswer(Answer a) { Push({Kind::YesNoCancel, true, a}); }
+    void QueueOpen(const QString& path) { Push({Kind::OpenFile, true, {}, path}); }
+    void QueueOpenCancel() { Push({Kind::OpenFile, false}); }
+    // filterIndex 0 keeps the index the program preset.
+    void QueueSave(const QString& path, int filterIndex = 0) { Push({Kind::SaveFile, true, {}, path, filterIndex}); }
+    void QueueSaveCancel() { Push({Kind::SaveFile, false}); }
+    void QueueFont(const FontDesc& f) { Push({Kind::Font, true, {}, {}, 0, f}); }
+    void QueueFontCancel() { Push({Kind::Font, false}); }
+    // run gets the dialog (not shown) and returns its result code.
+    void QueueDialog(std::function<int(QDialog&)> run) { Push({Kind::Dialog, true, {}, {}, 0, {}, std::move(run)}); }
+
+    std::size_t Pending() const { return queue_.size(); }
+    int Count(Kind k) const {
+        int n = 0;
+        for (const Question& q : asked) n += q.kind == k;
+        return n;
+    }
+    const Question* Last(Kind k) const {
+        for (auto it = asked.rbegin(); it != asked.rend(); ++it)
+            if (it->kind == k) return &*it;
+        return nullptr;
+    }
+
+    void Information(QWidget*, const QString& caption, const QString& text) override {
+        Take({Kind::Information, caption, text});
+    }
+    bool AskYesNo(QWidget*, const QString& caption, const QString& text, bool) override {
+        const Step* s = Take({Kind::YesNo, caption, text});
+        return s && s->accept;
+    }
+    Answer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
+        const Step* s = Take({Kind::YesNoCancel, caption, text});
+        return s ? s->answer : Answer::Cancel;
+    }
+    bool OpenFile(QWidget*, FileDialogState& state) override { return File(Kind::OpenFile, state); }
+    bool SaveFile(QWidget*, FileDialogState& state) override { return File(Kind::SaveFile, state); }
+    bool ChooseFont(QWidget*, FontDesc& font) override {
+        Question q{Kind::Font};
+        q.font = font;
+        const Step* s = Take(q);
+        if (!s || !s->accept) return false;
+        font = s->font;
+        return true;
+    }
+    int RunDialog(QDialog& dialog) override {
+        Question q{Kind::Dialog};
+        q.caption = dialog.windowTitle();
+        const Step* s = Take(q);
+        return s && s->run ? s->run(dialog) : QDialog::Rejected;
+    }
+    void OpenUrl(const QUrl& url) override { openedUrls.push_back(url); }
+
+private:
+    struct Step {
+        Kind kind;
+        bool accept = true;
+        Answer answer = Answer::Cancel;
+        QString fileName;
+        int filterIndex = 0;
+        FontDesc font;
+        std::function<int(QDialog&)> run;
+    };
+
+    void Push(Step s) { queue_.push_back(std::move(s)); }
+
+    // Records the question and hands out the next answer, or fails.
+    const Step* Take(const Question& q) {
+        asked.push_back(q);
+        if (queue_.empty() || queue_.front().kind != q.kind) {
+            const QString msg = QStringLiteral("unexpected question (kind %1): %2 %3")
+                                    .arg(static_cast<int>(q.kind))
+                                    .arg(q.caption, q.text);
+            errors.append(msg);
+            QTest::qFail(msg.toUtf8().constData(), __FILE__, __LINE__);
+            return nullptr;
+        }
+        current_ = std::move(queue_.front());
+        queue_.pop_front();
+        return &current_;
+    }
+
+    bool File(Kind kind, FileDialogState& state) {
+        Question q{kind};
+        q.file = state;
+        const Step* s = Take(q);
+        if (!s || !s->accept) return false;
+        state.fileName = s->fileName;
+        if (s->filterIndex != 0) state.filterIndex = s->filterIndex;
+        return true;
+    }
+
+    std::deque<Step> queue_;
+    Step current_;
+};
+
+}  // namespace vadrel::test
