@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     if (cmd == "search") return RunSearch(args);
     if (cmd == "merge") return RunMerge(args);
     if (cmd == "sync") return RunSync(args);
-    std::fprintf(stderr, "vadrel-tool: unknown command '%s'; see vadrel-tool --help\n", cmd.c_str());
+    std::fprintf(stderr, "vadrel-tool: unknown command '%s'\nusage: vadrel-tool COMMAND [ARGS...]; see vadrel-tool --help\n",
+                 cmd.c_str());
     return kUsage;
 }

@@ -1,0 +1,287 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "dictionary/DictionaryFiles.h"
+#include "dictionary/Entries.h"
+#include "dictionary/FileIo.h"
+#include "dictionary/MainState.h"
+#include "dictionary/Paths.h"
+
+using namespace vadrel;
+using vadrel::test::ReadFile;
+using vadrel::test::TempDir;
+using vadrel::test::WriteFile;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs vadrel-tool with the given arguments and standard input; arguments
+// are passed to the program as they are, byte for byte.
+RunResult RunTool(const std::vector<std::string>& args, const std::string& input = {}) {
+    TempDir io;
+    const std::string in = io.File("in"), out = io.File("out"), err = io.File("err");
+    WriteFile(in, input);
+    std::vector<std::string> argv = {VADREL_TOOL_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fi = ::open(in.c_str(), O_RDONLY);
+        const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fi < 0 || fo < 0 || fe < 0) ::_exit(127);
+        ::dup2(fi, 0);
+        ::dup2(fo, 1);
+        ::dup2(fe, 2);
+        ::execv(cargv[0], cargv.data());
+        ::_exit(127);
+    }
+    RunResult r;
+    int st = 0;
+    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+    r.out = ReadFile(out);
+    r.err = ReadFile(err);
+    return r;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+}  // namespace
+
+TEST(Tool, Compare) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"compare", "a", "A"}, "-1\n"},
+        {{"compare", "--level", "2", "a", "A"}, "0\n"},
+        {{"compare", "--level=1", "a", "\xE0"}, "0\n"},
+        {{"compare", "1", "a"}, "-1\n"},
+        {{"compare", "e-mail", "email"}, "0\n"},
+        {{"compare", "go\twalk", "go\trun"}, "0\n"},
+        {{"compare", "z", "t"}, "10\n"},
+        {{"compare", "--profile", "2", "z", "t"}, "-2\n"},
+        {{"compare", "\xF5un", "apple"}, "25\n"},
+        {{"compare", "--", "-a", "a"}, "0\n"},
+        {{"compare", "", "a"}, "-1\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunTool(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[1];
+    }
+}
+
+TEST(Tool, BadUsageExitsWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"compare", "a"},
+        {"compare", "a", "b", "c"},
+        {"compare", "--profile", "3", "a", "b"},
+        {"compare", "--profile", "0", "a", "b"},
+        {"compare", "--profile", "1x", "a", "b"},
+        {"compare", "--level", "x", "a", "b"},
+        {"compare", "--level", "99999999999", "a", "b"},
+        {"compare", "--bogus", "a", "b"},
+        {"compare", "a", "b", "--profile"},
+        {"sort", "extra"},
+        {"sort", "--profile", "two"},
+        {"convert", "only.wbt"},
+        {"convert", "a.wbt", "b.wbt", "--empty"},
+        {"convert", "a.txt", "b.wbt"},
+        {"convert", "a.wbt", "b.csv"},
+        {"lookup", "d.wbt"},
+        {"lookup", "d.dic", "key"},
+        {"lookup", "d", "key"},
+    };
+    for (const auto& args : cases) {
+        const RunResult r = RunTool(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_TRUE(r.out.empty()) << shown;
+        EXPECT_NE(r.err.find("usage"), std::string::npos) << shown << ": " << r.err;
+    }
+}
+
+TEST(Tool, Help) {
+    const RunResult top = RunTool({"--help"});
+    EXPECT_EQ(top.status, 0);
+    for (const char* cmd : {"compare", "sort", "convert", "lookup"}) {
+        EXPECT_NE(top.out.find(cmd), std::string::npos) << cmd;
+        const RunResult r = RunTool({cmd, "--help"});
+        EXPECT_EQ(r.status, 0) << cmd;
+        EXPECT_TRUE(StartsWith(r.out, std::string("usage: vadrel-tool ") + cmd)) << r.out;
+        EXPECT_TRUE(r.err.empty());
+    }
+}
+
+TEST(Tool, Sort) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string in, out;
+    } cases[] = {
+        {{"sort"}, "", ""},
+        {{"sort"}, "b\r\nz\n\x9E\nA\na\ny\ns\n\x9A", "a\nA\nb\ns\n\x9A\ny\nz\n\x9E\n"},
+        {{"sort", "--profile", "2"}, "z\n\x9E\ns\n\x9A\nt\n", "s\n\x9A\nz\n\x9E\nt\n"},
+        {{"sort"}, "x\r\r\n", "x\r\n"},                 // only one CR goes
+        {{"sort"}, "b\n\na\n", "\na\nb\n"},              // an empty line is a text too
+        {{"sort"}, "b\tone\nb\ttwo\na\tx\n", "a\tx\nb\tone\nb\ttwo\n"},  // equal: in input order
+        {{"sort"}, "ab\x01\nab\n", "ab\x01\nab\n"},
+        {{"sort"}, std::string("n\0l\nm\n", 6), std::string("m\nn\0l\n", 6)},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunTool(c.args, c.in);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << "input: " << c.in;
+    }
+}
+
+TEST(Tool, ConvertRoundTrip) {
+    TempDir dir;
+    const std::string wbt = dir.File("d.wbt"), wb = dir.File("d.WB"), back = dir.File("back.Wbt");
+    WriteFile(wbt, "# comment\r\nzebra\tsebra\r\napple\t\xF5un\r\nnothing\r\nhouse\tmaja\tkodu\r\n");
+    RunResult r = RunTool({"convert", wbt, wb});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(wb).size(), 4u * 84u);
+    r = RunTool({"convert", wb, back});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(back), "apple\t\xF5un\r\nhouse\tmaja\tkodu\r\nnothing\t\r\nzebra\tsebra\r\n");
+
+    r = RunTool({"convert", "--no-empty", wbt, back});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(back), "apple\t\xF5un\r\nhouse\tmaja\tkodu\r\nzebra\tsebra\r\n");
+    r = RunTool({"convert", wbt, wb, "--no-empty"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(wb).size(), 3u * 84u);
+}
+
+TEST(Tool, FileErrorsExitWithOne) {
+    TempDir dir;
+    const std::string good = dir.File("good.wbt");
+    WriteFile(good, "a\tb\r\n");
+    WriteFile(dir.File("keep.wb"), "untouched");
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;  // the file the message must name
+    } cases[] = {
+        {{"convert", dir.File("missing.wbt"), dir.File("out.wb")}, "missing.wbt"},
+        {{"convert", good, dir.File("no/such/out.wb")}, "out.wb"},
+        {{"lookup", dir.File("missing.wb"), "a"}, "missing.wb"},
+        {{"convert", dir.File("missing.wb"), dir.File("keep.wb")}, "missing.wb"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunTool(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[1];
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("No such file"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadFile(dir.File("keep.wb")), "untouched");
+    EXPECT_FALSE(FileExists(dir.File("out.wb")));
+}
+
+TEST(Tool, Lookup) {
+    TempDir dir;
+    const std::string path = dir.File("d.wbt");
+    std::string bytes;
+    for (char c = 'a'; c <= 'o'; ++c) bytes += std::string(1, c) + "\t" + std::string(1, static_cast<char>(c - 32)) + "\r\n";
+    WriteFile(path, bytes);  // 15 entries a..o
+
+    struct Case {
+        std::string key;
+        int position, top;
+    } cases[] = {{"c", 2, 2}, {"zzz", 13, 5}, {"", 0, 0}, {"h\tignored", 7, 5}, {"0", 0, 0}};
+    for (const Case& c : cases) {
+        const RunResult r = RunTool({"lookup", path, c.key});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string want = "position " + std::to_string(c.position) + "\ntop " + std::to_string(c.top) + "\n";
+        for (int row = 1; row <= 10; ++row) {
+            const int i = c.top + row - 1;
+            want += std::to_string(row) + "\t";
+            if (i < 15) want += std::string(1, static_cast<char>('a' + i)) + "\t" + std::string(1, static_cast<char>('A' + i));
+            else want += "\t";
+            want += "\n";
+        }
+        EXPECT_EQ(r.out, want) << "key " << c.key;
+    }
+
+    // Rows past the end of a short dictionary are empty.
+    WriteFile(path, "one\t\xFC" "ks\r\n");
+    const RunResult r = RunTool({"lookup", path, "x"});
+    EXPECT_EQ(r.out, "position 0\ntop 0\n1\tone\t\xFC" "ks\n2\t\t\n3\t\t\n4\t\t\n5\t\t\n6\t\t\n7\t\t\n8\t\t\n9\t\t\n10\t\t\n");
+}
+
+// ---------------------------------------------------------------- sample
+
+TEST(Sample, DictionaryIsSane) {
+    const std::string folder = std::string(VADREL_SOURCE_DIR) + "/sample";
+    const std::string path = folder + "/en_et.wbt";
+    ASSERT_TRUE(FileExists(path));
+    EXPECT_TRUE(FileExists(folder + "/en_et.ini"));
+    // The program opens the one .wbt file when there is no .wb file.
+    EXPECT_FALSE(FileExists(folder + "/en_et.wb"));
+
+    MainState s;
+    ReadTextDictionary(s, path);
+    s.LastIndex = s.srt1.Count() - 1;
+    EXPECT_GT(s.srt1.Count(), 300);
+    EXPECT_EQ(s.DefinedCount, s.srt1.Count());  // every entry is translated
+
+    // Every line is a comment or source TAB destination, within the widths
+    // the rows show, and CR LF ended.
+    const std::string text = ReadFile(path);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    std::size_t start = 0, entries = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = text.substr(start, end - start);
+        start = end + 2;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        if (line[0] == '#') continue;
+        ++entries;
+        const auto tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_GT(tab, 0u) << line;
+        EXPECT_LE(tab, EntryRecord::kSourceWidth) << line;
+        EXPECT_GT(line.size() - tab - 1, 0u) << line;
+        EXPECT_LE(line.size() - tab - 1, EntryRecord::kDestinationWidth) << line;
+        EXPECT_EQ(line.find('\t', tab + 1), std::string::npos) << line;
+        EXPECT_EQ(TrimControl(line), line) << line;
+    }
+    EXPECT_EQ(static_cast<int32_t>(entries), s.srt1.Count());
+
+    // The file is in collation order, each source once, so it loads without
+    // searching and every word can be found.
+    for (int32_t i = 1; i < s.srt1.Count(); ++i)
+        EXPECT_LT(s.srt1.Compare(s.srt1.Get(i - 1), s.srt1.Get(i)), 0) << s.srt1.Get(i);
+    struct Probe {
+        const char* source;
+        const char* destination;
+    } probes[] = {{"house", "maja"}, {"apple", "\xF5un"}, {"night", "\xF6\xF6"}, {"shampoo", "\x9A" "ampoon"}};
+    for (const Probe& p : probes) {
+        const int32_t at = FindPosition(s, std::string(p.source) + "\t");
+        EXPECT_EQ(GetRecord(s, at), (EntryRecord{p.source, p.destination})) << p.source;
+    }
+}
+
+TEST(Sample, LookupThroughTheTool) {
+    const std::string path = std::string(VADREL_SOURCE_DIR) + "/sample/en_et.wbt";
+    const RunResult r = RunTool({"lookup", path, "house"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\n1\thouse\tmaja\n"), std::string::npos) << r.out;
+}
