@@ -1,0 +1,386 @@
+#include <QTest>
+
+#include "GuiTestUtil.h"
+#include "dialogs/TOKBottomDlg.h"
+
+using namespace vadrel;
+using namespace vadrel::test;
+using Kind = ScriptedDialogs::Kind;
+
+// Open, Save, export, the save prompt and closing, with every modal
+// question answered by the script.
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+    Fixture fx;
+
+    // Adds an entry the way an edit would leave the list: changed, unsaved.
+    static void AddEntry(TForm1& f, const std::string& source, const std::string& dest) {
+        MainState& st = f.State();
+        st.srt1.Add(source + "\t" + dest);
+        st.LastIndex = st.srt1.Count() - 1;
+        st.Modified = true;
+        f.RefreshRows();
+    }
+
+    static Entries WithExtra(int n) {
+        Entries e = MakeEntries(n);
+        e.emplace_back("zzz", "new");
+        return e;
+    }
+
+private slots:
+    void init() { fx.Init(); }
+    void cleanup() { fx.Cleanup(); }
+
+    void openByExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("binary") << "b.wb" << false << int(kBinaryFile);
+        QTest::newRow("text, capital extension") << "words.WBT" << true << int(kTextFile);
+        QTest::newRow("binary, capital extension") << "B2.Wb" << false << int(kBinaryFile);
+        QTest::newRow("other extension reads nothing") << "notes.txt" << true << int(kNoFile);
+        QTest::newRow("no extension") << "plain" << false << int(kNoFile);
+    }
+    void openByExtension() {
+        QFETCH(QString, name);
+        QFETCH(bool, text);
+        QFETCH(int, kind);
+        // In a folder of its own, so that the start does not find it.
+        QVERIFY(QDir(fx.ws->Path({})).mkdir("in"));
+        name = "in/" + name;
+        const Entries e = MakeEntries(15);
+        const std::string bytes = text ? TextDictionary(e) : BinaryDictionary(e);
+        fx.ws->Write(name, bytes);
+        fx.ws->Write("in/" + QFileInfo(name).completeBaseName() + ".ini", Settings(3));
+        fx.dialogs->QueueOpen(fx.ws->Path(name));
+        TForm1& f = fx.Start();  // no dictionary in the folder: Open is asked
+        const MainState& st = f.State();
+        QVERIFY(fx.dialogs->Last(Kind::OpenFile));
+        QCOMPARE(fx.dialogs->Last(Kind::OpenFile)->file.filter,
+                 QStringLiteral("dictionary files (*.wb);;all files (*)"));
+        QCOMPARE(int(st.FileKind), kind);
+        QCOMPARE(QString::fromStdString(st.CurrentFile), fx.ws->Path(name));
+        QVERIFY(!st.Busy);
+        if (kind == kNoFile) {
+            QCOMPARE(st.LastIndex, -1);
+            QVERIFY(RowText(f, "source1").isEmpty());
+            // Save must never write a dictionary over that file.
+            f.State().Modified = true;
+            f.Save1->trigger();
+            QCOMPARE(fx.ws->Read(name), bytes);
+            return;
+        }
+        QCOMPARE(st.LastIndex, 14);
+        QCOMPARE(st.TopIndex, 3);
+        QCOMPARE(f.ScrollBar1->maximum(), 5);
+        QCOMPARE(RowText(f, "source1"), QStringLiteral("aad"));
+    }
+
+    void openDiscardsChangesAndFlushesTheJournal() {
+        TForm1& f = fx.StartWith(12);
+        AddEntry(f, "zzz", "x");
+        f.State().UndoLog = {"I\t12\tzzz\t???"};
+        f.undo1->setEnabled(true);
+        fx.ws->Write("other.wb", BinaryDictionary(MakeEntries(3)));
+        fx.ws->Write("other.ini", Settings());
+        fx.dialogs->QueueOpen(fx.ws->Path("other.wb"));
+        f.Language1->trigger();
+        const MainState& st = f.State();
+        QCOMPARE(st.LastIndex, 2);
+        QVERIFY(!st.Modified);
+        QVERIFY(st.UndoLog.empty());
+        QVERIFY(!f.undo1->isEnabled());
+        QCOMPARE(fx.ws->Read("d.usr"), std::string("I\t12\tzzz\t???\r\n\r\n"));
+        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));  // not saved
+        QCOMPARE(fx.dialogs->asked.size(), std::size_t{1});               // no save prompt
+    }
+
+    void openWithoutSettingsKeepsTheEarlierBookmark_data() {
+        QTest::addColumn<int>("bookmark");
+        QTest::addColumn<int>("top");
+        QTest::newRow("below the last entry") << 4 << 4;
+        QTest::newRow("at the last entry") << 19 << 0;
+        QTest::newRow("negative") << -5 << 0;
+    }
+    void openWithoutSettingsKeepsTheEarlierBookmark() {
+        QFETCH(int, bookmark);
+        QFETCH(int, top);
+        TForm1& f = fx.StartWith(12);
+        f.State().BookmarkIndex = bookmark;
+        fx.ws->Write("bare.wb", BinaryDictionary(MakeEntries(20)));
+        fx.dialogs->QueueOpen(fx.ws->Path("bare.wb"));
+        fx.dialogs->QueueDialog([](QDialog& dlg) { return dlg.metaObject()->className() ==
+                                                   QByteArray("vadrel::TOKBottomDlg") ? int(QDialog::Rejected) : -1; });
+        f.Language1->trigger();
+        QCOMPARE(f.State().TopIndex, top);
+        QCOMPARE(RowText(f, "source1"), QString::fromStdString(MakeEntries(20)[top].first));
+        QVERIFY(!fx.ws->Exists("bare.ini"));  // cancelled: no settings file
+    }
+
+    void openFailureIsReportedAndTheWindowGoesOn() {
+        TForm1& f = fx.StartWith(12);
+        AddEntry(f, "zzz", "x");
+        fx.dialogs->QueueOpen(fx.ws->Path("missing.wb"));
+        fx.dialogs->QueueMessage();
+        f.Language1->trigger();
+        const auto* msg = fx.dialogs->Last(Kind::Information);
+        QVERIFY(msg);
+        QVERIFY2(msg->text.contains(QStringLiteral("missing.wb")), qPrintable(msg->text));
+        QVERIFY2(msg->text.contains(QStringLiteral("No such file")), qPrintable(msg->text));
+        QCOMPARE(msg->caption, QCoreApplication::applicationName());
+        const MainState& st = f.State();
+        QVERIFY(!st.Busy);
+        QCOMPARE(st.FileKind, uint8_t{kNoFile});
+        // Save cannot write the empty list over any file now.
+        f.Save1->trigger();
+        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
+        QVERIFY(!fx.ws->Exists("missing.wb"));
+        // Open still works.
+        fx.dialogs->QueueOpen(fx.ws->Path("d.wb"));
+        f.Language1->trigger();
+        QCOMPARE(st.LastIndex, 11);
+        QCOMPARE(st.FileKind, uint8_t{kBinaryFile});
+    }
+
+    void openIsTurnedAwayWhileBusy() {
+        TForm1& f = fx.StartWith(12);
+        f.State().Busy = true;
+        fx.dialogs->QueueOpen(fx.ws->Path("d.wb"));
+        f.State().TopIndex = 2;
+        f.Language1->trigger();
+        QCOMPARE(f.State().TopIndex, 2);  // the choice was ignored
+        f.State().Busy = false;
+    }
+
+    void saveBinaryInPlace() {
+        TForm1& f = fx.StartWith(12);
+        AddEntry(f, "zzz", "new");
+        f.Save1->trigger();
+        QVERIFY(fx.dialogs->asked.empty());
+        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(WithExtra(12)));
+        QVERIFY(!f.State().Modified);
+    }
+
+    void saveWhileBusyWritesNothing() {
+        TForm1& f = fx.StartWith(12);
+        AddEntry(f, "zzz", "new");
+        f.State().Busy = true;
+        f.Save1->trigger();
+        f.State().Busy = false;
+        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
+        QVERIFY(f.State().Modified);
+    }
+
+    void saveText_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("binary filter kept") << 1 << "new" << "new.wb" << int(kBinaryFile);
+        QTest::newRow("binary filter, other extension") << 1 << "new.txt" << "new.wb" << int(kBinaryFile);
+        QTest::newRow("text filter") << 2 << "new" << "new.wbt" << int(kTextFile);
+    }
+    void saveText() {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(int, kind);
+        fx.ws->Write("t.wbt", TextDictionary(MakeEntries(12)));
+        fx.ws->Write("t.ini", Settings());
+        TForm1& f = fx.Start();
+        AddEntry(f, "zzz", "new");
+        fx.dialogs->QueueSave(fx.ws->Path(typed), filter);
+        f.Save1->trigger();
+        const auto* asked = fx.dialogs->Last(Kind::SaveFile);
+        QVERIFY(asked);
+        QCOMPARE(asked->file.filterIndex, 1);
+        QCOMPARE(asked->file.folder, QFileInfo(fx.ws->Path("t.wbt")).absolutePath());
+        QCOMPARE(asked->file.filter, QStringLiteral("dictionary files (*.wb);;text dictionary files (*.wbt)"));
+        const MainState& st = f.State();
+        QCOMPARE(int(st.FileKind), kind);
+        QCOMPARE(QString::fromStdString(st.CurrentFile), fx.ws->Path(written));
+        QVERIFY(!st.Modified);
+        QCOMPARE(QString::fromStdString(st.SettingsFile), QStringLiteral("t.ini"));
+        const Entries e = WithExtra(12);
+        QCOMPARE(fx.ws->Read(written), kind == kBinaryFile ? BinaryDictionary(e) : TextDictionary(e));
+        QCOMPARE(fx.ws->Read("t.wbt"), TextDictionary(MakeEntries(12)));
+    }
+
+    void saveTextCancelled() {
+        fx.ws->Write("t.wbt", TextDictionary(MakeEntries(12)));
+        fx.ws->Write("t.ini", Settings());
+        TForm1& f = fx.Start();
+        AddEntry(f, "zzz", "new");
+        fx.dialogs->QueueSaveCancel();
+        f.Save1->trigger();
+        QVERIFY(f.State().Modified);
+        QCOMPARE(f.State().FileKind, uint8_t{kTextFile});
+    }
+
+    void saveWithoutDictionaryIsSilent() {
+        fx.dialogs->QueueOpenCancel();
+        TForm1& f = fx.Start();
+        f.State().srt1.Add("aaa\tbbb");
+        f.State().Modified = true;
+        f.Save1->trigger();
+        QCOMPARE(fx.dialogs->asked.size(), std::size_t{1});  // only the start's Open
+        f.State().Modified = false;
+    }
+
+    void exportChoosesFormatAndName_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("text filter, .WB name") << 2 << "out.WB" << "out.wb" << true;
+        QTest::newRow("text filter, .txt name") << 2 << "out.txt" << "out.wbt" << false;
+        QTest::newRow("binary filter, .txt name") << 1 << "out.txt" << "out.wb" << true;
+        QTest::newRow("text filter, no extension") << 2 << "out" << "out.wbt" << false;
+    }
+    void exportChoosesFormatAndName() {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, binary);
+        TForm1& f = fx.StartWith(12);
+        AddEntry(f, "zzz", "new");
+        fx.dialogs->QueueSave(fx.ws->Path(typed), filter);
+        f.export1->trigger();
+        const auto* asked = fx.dialogs->Last(Kind::SaveFile);
+        QVERIFY(asked);
+        QCOMPARE(asked->file.filterIndex, 2);
+        QVERIFY(asked->file.folder.isEmpty());
+        const Entries e = WithExtra(12);
+        QCOMPARE(fx.ws->Read(written), binary ? BinaryDictionary(e) : TextDictionary(e));
+        const MainState& st = f.State();
+        QVERIFY(!st.Modified);
+        QCOMPARE(QString::fromStdString(st.CurrentFile), QStringLiteral("d.wb"));
+        QCOMPARE(st.FileKind, uint8_t{kBinaryFile});
+        QCOMPARE(QString::fromStdString(st.SettingsFile), QStringLiteral("d.ini"));
+    }
+
+    void exportOfAnEmptyList() {
+        fx.dialogs->QueueOpenCancel();
+        TForm1& f = fx.Start();
+        fx.dialogs->QueueMessage();
+        f.export1->trigger();
+        QVERIFY(fx.dialogs->Last(Kind::Information));
+        QCOMPARE(fx.dialogs->Last(Kind::Information)->text, QStringLiteral("No open dictionary"));
+        QCOMPARE(fx.dialogs->Count(Kind::SaveFile), 0);
+    }
+
+    void writeFailureDamagesNothing() {
+        TForm1& f = fx.StartWith(12);
+        AddEntry(f, "zzz", "new");
+        // A folder stands where the export should go.
+        QVERIFY(QDir(fx.ws->Path({})).mkpath("out.wb/inside"));
+        fx.dialogs->QueueSave(fx.ws->Path("out.wb"), 1);
+        fx.dialogs->QueueMessage();
+        f.export1->trigger();
+        const auto* msg = fx.dialogs->Last(Kind::Information);
+        QVERIFY(msg);
+        QVERIFY2(msg->text.contains(QStringLiteral("out.wb")), qPrintable(msg->text));
+        QCOMPARE(fx.dialogs->Count(Kind::Information), 1);
+        QVERIFY(QFileInfo(fx.ws->Path("out.wb/inside")).isDir());
+        QVERIFY(f.State().Modified);
+        QVERIFY(!f.State().Busy);
+        // The window goes on: Save still writes the dictionary's own file.
+        f.Save1->trigger();
+        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(WithExtra(12)));
+    }
+
+    void querySave_data() {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");  // -1: not asked
+        QTest::addColumn<QString>("saveAs");  // empty: dialog not shown; "-": cancelled
+        QTest::addColumn<bool>("result");
+        QTest::newRow("nothing changed") << false << -1 << "" << true;
+        QTest::newRow("No") << true << int(Answer::No) << "" << true;
+        QTest::newRow("Cancel") << true << int(Answer::Cancel) << "" << false;
+        QTest::newRow("Yes, dialog cancelled") << true << int(Answer::Yes) << "-" << false;
+        QTest::newRow("Yes, saved exactly as named") << true << int(Answer::Yes) << "kept.bin" << true;
+    }
+    void querySave() {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, result);
+        fx.ws->Write("t.wbt", TextDictionary(MakeEntries(12)));
+        fx.ws->Write("t.ini", Settings(0, "[Keep]\r\nMine=1\r\n"));
+        TForm1& f = fx.Start();
+        if (modified) AddEntry(f, "zzz", "new");
+        if (answer >= 0) fx.dialogs->QueueAnswer(static_cast<Answer>(answer));
+        if (saveAs == "-") fx.dialogs->QueueSaveCancel();
+        else if (!saveAs.isEmpty()) fx.dialogs->QueueSave(fx.ws->Path(saveAs), 2);
+        QCOMPARE(f.QuerySave(), result);
+        if (answer >= 0) {
+            const auto* q = fx.dialogs->Last(Kind::YesNoCancel);
+            QVERIFY(q);
+            QCOMPARE(q->caption, QStringLiteral("Please confirm"));
+            QCOMPARE(q->text, QStringLiteral("The dictionary has changed. Do you want to save the changes?"));
+        } else {
+            QVERIFY(fx.dialogs->asked.empty());
+        }
+        if (const auto* s = fx.dialogs->Last(Kind::SaveFile)) QCOMPARE(s->file.fileName, fx.ws->Path("t.wb"));
+        if (saveAs.isEmpty() || saveAs == "-") return;
+        // The binary format whatever the filter, under exactly the chosen
+        // name, and the settings beside it.
+        QCOMPARE(fx.ws->Read(saveAs), BinaryDictionary(WithExtra(12)));
+        QVERIFY(!fx.ws->Exists("kept.wb"));
+        QVERIFY(!f.State().Modified);
+        QCOMPARE(QString::fromStdString(f.State().SettingsFile), fx.ws->Path("kept.ini"));
+        QVERIFY(fx.ws->Read("kept.ini").find("[Global]") != std::string::npos);
+        QCOMPARE(QString::fromStdString(f.State().CurrentFile), QStringLiteral("t.wbt"));
+    }
+
+    void savePromptProposesTempWithoutAFile() {
+        fx.dialogs->QueueOpenCancel();
+        TForm1& f = fx.Start();
+        AddEntry(f, "aaa", "b");
+        fx.dialogs->QueueAnswer(Answer::Yes);
+        fx.dialogs->QueueSaveCancel();
+        QVERIFY(!f.QuerySave());
+        QVERIFY(fx.dialogs->Last(Kind::SaveFile));
+        QCOMPARE(fx.dialogs->Last(Kind::SaveFile)->file.fileName, QStringLiteral("temp.wb"));
+    }
+
+    void closing_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("cancel keeps the window") << int(Answer::Cancel) << false;
+        QTest::newRow("no closes without saving") << int(Answer::No) << true;
+    }
+    void closing() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        TForm1& f = fx.StartWith(12);
+        f.show();
+        AddEntry(f, "zzz", "new");
+        f.State().UndoLog = {"I\t12\tzzz\t???"};
+        fx.dialogs->QueueAnswer(static_cast<Answer>(answer));
+        f.Exit1->trigger();
+        QCOMPARE(f.isVisible(), !closes);
+        QCOMPARE(fx.ws->Exists("d.usr"), closes);
+        if (closes) QCOMPARE(fx.ws->Read("d.usr"), std::string("I\t12\tzzz\t???\r\n\r\n"));
+        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
+        QVERIFY(!fx.ws->Exists("d.ini.tmp"));
+    }
+
+    void closingAfterAFailedSaveKeepsTheWindow() {
+        TForm1& f = fx.StartWith(12);
+        f.show();
+        AddEntry(f, "zzz", "new");
+        QVERIFY(QDir(fx.ws->Path({})).mkpath("busy.wb/inside"));
+        fx.dialogs->QueueAnswer(Answer::Yes);
+        fx.dialogs->QueueSave(fx.ws->Path("busy.wb"));
+        fx.dialogs->QueueMessage();
+        QVERIFY(!f.close());
+        QVERIFY(f.isVisible());
+        QVERIFY(f.State().Modified);
+    }
+};
+
+QTEST_MAIN(FileCommandsTest)
+#include "tst_filecommands.moc"
