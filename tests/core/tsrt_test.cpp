@@ -635,6 +635,72 @@ TEST(TsrtModel, RandomOperationsMatchAPlainVector) {
     ASSERT_NO_FATAL_FAILURE(ExpectSame(t, ref, -1));
 }
 
+TEST(TsrtModel, AddFollowsCompareUnderEveryCollationChange) {
+    // Add must probe exactly as Compare orders, also after the collation has
+    // been changed under texts already in the list.
+    struct Change {
+        const char* what;
+        void (*apply)(Tsrt&);
+    };
+    const Change changes[] = {
+        {"profile 2", [](Tsrt& t) { InstallProfile(t, Profile(2)); }},
+        {"reverse", [](Tsrt& t) { t.SetReverse(true); }},
+        {"no skip", [](Tsrt& t) { t.SetSkipchars(""); }},
+        {"skip letters", [](Tsrt& t) { t.SetSkipchars("aA"); }},
+        {"no strend", [](Tsrt& t) { t.SetStrEnd(""); }},
+        {"strbeg", [](Tsrt& t) { t.SetStrBeg("b"); }},
+        {"posbeg", [](Tsrt& t) { t.SetPosBeg(3); }},
+        {"posend", [](Tsrt& t) { t.SetPosEnd(2); }},
+        {"level 1", [](Tsrt& t) { t.SetLevel(1); }},
+        {"decreasing", [](Tsrt& t) { t.SetDecreasing(true); }},
+        {"new sort key", [](Tsrt& t) { t.SetSortkey("2"); }},
+        {"space letter", [](Tsrt& t) {
+             t.SetAlphabet(" ab");
+             t.SetSortkey("111");
+         }},
+        {"empty alphabet", [](Tsrt& t) {
+             t.SetAlphabet("");
+             t.SetSortkey("");
+         }},
+    };
+    std::mt19937 rng(4242);
+    auto text = [&] {
+        // Long shared beginnings, so that the first bytes often tie.
+        static const char* stems[] = {"", "abcabcabcabc", "\xF5\xF5\xF5\xF5\xF5\xF5", "zz--zz  zz"};
+        std::string s = stems[rng() % 4];
+        const std::size_t len = rng() % 10;
+        for (std::size_t k = 0; k < len; ++k) s += static_cast<char>(rng() % 3 ? "abAB \t-\xE0\xDF\x9A\x01"[rng() % 11] : rng());
+        return s;
+    };
+    for (const Change& c : changes) {
+        MainState s;
+        ReferenceList ref{s.srt1, {}};
+        for (int i = 0; i < 600; ++i) {
+            if (i == 300) c.apply(s.srt1);
+            const std::string w = text();
+            s.srt1.Add(w);
+            ref.Add(w);
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(s.srt1, ref, -1)) << c.what;
+        // Put and Insert texts must be found by later Adds as well.
+        for (int i = 0; i < 200; ++i) {
+            const int32_t at = static_cast<int32_t>(rng() % s.srt1.Count());
+            const std::string w = text();
+            if (i % 2) {
+                s.srt1.Put(at, w);
+                ref.items[at] = w;
+            } else {
+                s.srt1.Insert(at, w);
+                ref.items.insert(ref.items.begin() + at, w);
+            }
+            const std::string v = text();
+            s.srt1.Add(v);
+            ref.Add(v);
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(s.srt1, ref, -2)) << c.what;
+    }
+}
+
 TEST(TsrtModel, ManyPutsCompactTheStore) {
     // More than 16 MiB of replaced texts: the store copies the live texts
     // into fresh space, and every text must survive the move.
