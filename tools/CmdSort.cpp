@@ -29,15 +29,17 @@ int RunSort(const Args& args) {
 
         std::string pending;
         char buf[1 << 16];
-        auto addLine = [&](std::string& line) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A line ends at LF; a CR right before that LF belongs to the line
+        // end, any other byte to the text.
+        auto addLine = [&](std::string& line, bool endedByLf) {
+            if (endedByLf && !line.empty() && line.back() == '\r') line.pop_back();
             s.srt1.Add(line);
         };
         for (;;) {
             const std::size_t n = std::fread(buf, 1, sizeof buf, stdin);
             for (std::size_t i = 0; i < n; ++i) {
                 if (buf[i] == '\n') {
-                    addLine(pending);
+                    addLine(pending, true);
                     pending.clear();
                 } else {
                     pending += buf[i];
@@ -46,7 +48,7 @@ int RunSort(const Args& args) {
             if (n < sizeof buf) break;
         }
         if (std::ferror(stdin)) throw IoError("standard input", "read error");
-        if (!pending.empty()) addLine(pending);
+        if (!pending.empty()) addLine(pending, false);
 
         const int32_t c = s.srt1.Count();
         for (int32_t i = 0; i < c; ++i) {

@@ -138,6 +138,7 @@ TEST(Tool, Sort) {
         {{"sort"}, "b\r\nz\n\x9E\nA\na\ny\ns\n\x9A", "a\nA\nb\ns\n\x9A\ny\nz\n\x9E\n"},
         {{"sort", "--profile", "2"}, "z\n\x9E\ns\n\x9A\nt\n", "s\n\x9A\nz\n\x9E\nt\n"},
         {{"sort"}, "x\r\r\n", "x\r\n"},                 // only one CR goes
+        {{"sort"}, "b\r\na\r", "a\r\nb\n"},               // a CR without LF is text
         {{"sort"}, "b\n\na\n", "\na\nb\n"},              // an empty line is a text too
         {{"sort"}, "b\tone\nb\ttwo\na\tx\n", "a\tx\nb\tone\nb\ttwo\n"},  // equal: in input order
         {{"sort"}, "ab\x01\nab\n", "ab\x01\nab\n"},
