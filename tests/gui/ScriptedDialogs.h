@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QUrl>
 #include <deque>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -61,11 +62,11 @@ public:
         Take({Kind::Information, caption, text});
     }
     bool AskYesNo(QWidget*, const QString& caption, const QString& text, bool) override {
-        const Step* s = Take({Kind::YesNo, caption, text});
+        const auto s = Take({Kind::YesNo, caption, text});
         return s && s->accept;
     }
     Answer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
-        const Step* s = Take({Kind::YesNoCancel, caption, text});
+        const auto s = Take({Kind::YesNoCancel, caption, text});
         return s ? s->answer : Answer::Cancel;
     }
     bool OpenFile(QWidget*, FileDialogState& state) override { return File(Kind::OpenFile, state); }
@@ -73,7 +74,7 @@ public:
     bool ChooseFont(QWidget*, FontDesc& font) override {
         Question q{Kind::Font};
         q.font = font;
-        const Step* s = Take(q);
+        const auto s = Take(q);
         if (!s || !s->accept) return false;
         font = s->font;
         return true;
@@ -81,7 +82,8 @@ public:
     int RunDialog(QDialog& dialog) override {
         Question q{Kind::Dialog};
         q.caption = dialog.windowTitle();
-        const Step* s = Take(q);
+        // The step is our own copy: the dialog may ask further questions.
+        const auto s = Take(q);
         return s && s->run ? s->run(dialog) : QDialog::Rejected;
     }
     void OpenUrl(const QUrl& url) override { openedUrls.push_back(url); }
@@ -100,7 +102,7 @@ private:
     void Push(Step s) { queue_.push_back(std::move(s)); }
 
     // Records the question and hands out the next answer, or fails.
-    const Step* Take(const Question& q) {
+    std::optional<Step> Take(const Question& q) {
         asked.push_back(q);
         if (queue_.empty() || queue_.front().kind != q.kind) {
             const QString msg = QStringLiteral("unexpected question (kind %1): %2 %3")
@@ -108,17 +110,17 @@ private:
                                     .arg(q.caption, q.text);
             errors.append(msg);
             QTest::qFail(msg.toUtf8().constData(), __FILE__, __LINE__);
-            return nullptr;
+            return std::nullopt;
         }
-        current_ = std::move(queue_.front());
+        Step next = std::move(queue_.front());
         queue_.pop_front();
-        return &current_;
+        return next;
     }
 
     bool File(Kind kind, FileDialogState& state) {
         Question q{kind};
         q.file = state;
-        const Step* s = Take(q);
+        const auto s = Take(q);
         if (!s || !s->accept) return false;
         state.fileName = s->fileName;
         if (s->filterIndex != 0) state.filterIndex = s->filterIndex;
@@ -126,7 +128,6 @@ private:
     }
 
     std::deque<Step> queue_;
-    Step current_;
 };
 
 }  // namespace vadrel::test

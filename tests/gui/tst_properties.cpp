@@ -1,0 +1,242 @@
+#include <QTest>
+
+#include "GuiTestUtil.h"
+#include "dialogs/TOKBottomDlg.h"
+#include "dialogs/TOKBottomDlg1.h"
+
+using namespace vadrel;
+using namespace vadrel::test;
+using Kind = ScriptedDialogs::Kind;
+
+// The properties dialog, the settings' lookup items and the About dialog.
+class PropertiesTest : public QObject {
+    Q_OBJECT
+
+    Fixture fx;
+
+    static const inline std::string kSettings =
+        "[Global]\r\nUpdatepolicy=0\r\n[Source]\r\nLangName=Inglise\r\nFontName=Verdana\r\nFontSize=10\r\n"
+        "[Destination]\r\nLangName=Eesti\r\n[Keep]\r\nMine=yes\r\n";
+
+    // Queues the properties dialog; act runs on it and returns whether OK
+    // is clicked.
+    void QueueProperties(std::function<bool(TOKBottomDlg&)> act) {
+        fx.dialogs->QueueDialog([act](QDialog& dlg) {
+            auto* props = qobject_cast<TOKBottomDlg*>(&dlg);
+            if (!props) return -1;
+            if (act(*props))
+                props->OKBtn->click();
+            else
+                props->CancelBtn->click();
+            return dlg.result();
+        });
+    }
+
+    static QFont FontOf(TForm1& f, const char* name) { return f.findChild<QLineEdit*>(name)->font(); }
+
+private slots:
+    void init() { fx.Init(); }
+    void cleanup() { fx.Cleanup(); }
+
+    void okWithoutChangesRewritesTheSameValues() {
+        TForm1& f = fx.StartWith(12, false, kSettings);
+        const std::string before = fx.ws->Read("d.ini");
+        QueueProperties([](TOKBottomDlg& d) {
+            return d.Edit1->text() == "Inglise" && d.Edit2->text() == "Eesti" && d.emptyexport->isChecked() &&
+                   d.RadioItems->checkedId() == 0 && d.Label1r->text() == "Click to choose";
+        });
+        f.Setproperties1->trigger();
+        const std::string after = fx.ws->Read("d.ini");
+        for (const char* kept : {"LangName=Inglise", "LangName=Eesti", "FontName=Verdana", "FontSize=10",
+                                 "Updatepolicy=0", "[Keep]\r\nMine=yes"})
+            QVERIFY2(after.find(kept) != std::string::npos, kept);
+        QCOMPARE(fx.dialogs->Last(Kind::Dialog)->caption, QStringLiteral("Dictionary properties editor"));
+    }
+
+    void chosenFontShowsAtOnce_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK stores it") << true;
+        QTest::newRow("Cancel stores nothing") << false;
+    }
+    void chosenFontShowsAtOnce() {
+        QFETCH(bool, ok);
+        TForm1& f = fx.StartWith(12, false, kSettings);
+        const std::string before = fx.ws->Read("d.ini");
+        const FontDesc stored = f.State().SourceFont;
+        bool shownBeforeOk = false;
+        QueueProperties([&](TOKBottomDlg& d) {
+            QTest::mouseClick(d.Label1r, Qt::LeftButton);
+            shownBeforeOk = FontOf(f, "source3").family() == "Arial" && FontOf(f, "searchbox").pointSize() == 14 &&
+                            d.Label1r->text() == "Arial";
+            return ok;
+        });
+        fx.dialogs->QueueFont({"Arial", 14, 0});
+        f.Setproperties1->trigger();
+        QVERIFY(shownBeforeOk);
+        QCOMPARE(fx.dialogs->Last(Kind::Font)->font.Name, std::string("Verdana"));  // opened on the current font
+        QCOMPARE(FontOf(f, "source10").family(), QStringLiteral("Arial"));
+        QCOMPARE(FontOf(f, "dest1").family(), QStringLiteral("Verdana"));  // from the settings
+        const std::string after = fx.ws->Read("d.ini");
+        if (ok) {
+            QCOMPARE(f.State().SourceFont.Name, std::string("Arial"));
+            QVERIFY(after.find("[Source]\r\nLangName=Inglise\r\nFontName=Arial\r\nFontSize=14\r\n") != std::string::npos);
+        } else {
+            QCOMPARE(f.State().SourceFont, stored);
+            QCOMPARE(after, before);
+        }
+    }
+
+    void fontDialogCancelledChangesNothing() {
+        TForm1& f = fx.StartWith(12, false, kSettings);
+        QueueProperties([&](TOKBottomDlg& d) {
+            QTest::mouseClick(d.Label2, Qt::LeftButton);
+            return d.Label2r->text() == "Click to choose";
+        });
+        fx.dialogs->QueueFontCancel();
+        f.Setproperties1->trigger();
+        QCOMPARE(f.State().DestFont.Name, std::string("Verdana"));
+    }
+
+    void updatePolicy_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("in range") << 1 << 1 << 1;
+        QTest::newRow("above shows the last item") << 5 << 2 << 2;
+        QTest::newRow("below shows none") << -3 << -1 << -1;
+    }
+    void updatePolicy() {
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        QFETCH(int, saved);
+        TForm1& f = fx.StartWith(12, false, "[Global]\r\nUpdatepolicy=" + std::to_string(stored) + "\r\n");
+        QCOMPARE(f.State().UpdatePolicy, stored);
+        int seen = -2;
+        QueueProperties([&](TOKBottomDlg& d) {
+            seen = d.RadioItems->checkedId();
+            return true;
+        });
+        f.Setproperties1->trigger();
+        QCOMPARE(seen, shown);
+        QCOMPARE(f.State().UpdatePolicy, saved);
+        QVERIFY(fx.ws->Read("d.ini").find("Updatepolicy=" + std::to_string(saved) + "\r\n") != std::string::npos);
+    }
+
+    void radioItemsAndCaptions() {
+        TForm1& f = fx.StartWith(3);
+        bool designed = false;
+        QueueProperties([&](TOKBottomDlg& d) {
+            const QStringList items{"(0) keep my definition", "(1) delete mine and update",
+                                    "(2) postfix update with !!!"};
+            for (int n = 0; n < 3; ++n)
+                if (d.RadioItems->button(n)->text() != items[n]) return false;
+            designed = d.RadioGroup1->title() == " When update conflicts with my additions: " &&
+                       d.emptyexport->text() == "Export empty records" && d.size() == QSize(313, 338) &&
+                       d.Label1r->font().underline() && d.Label2r->text() == "Click to choose" &&
+                       d.OKBtn->isDefault();
+            return false;
+        });
+        f.Setproperties1->trigger();
+        QVERIFY(designed);
+    }
+
+    void namesAndExportEmpty() {
+        TForm1& f = fx.StartWith(12, false, kSettings);
+        QueueProperties([](TOKBottomDlg& d) {
+            d.Edit1->setText(QString());
+            d.Edit2->setText(QString::fromUtf16(u"V\u00F5ru"));
+            d.emptyexport->setChecked(false);
+            return true;
+        });
+        f.Setproperties1->trigger();
+        QCOMPARE(LabelText(f, "source_lang_name"), QString());
+        QCOMPARE(LabelText(f, "dest_lang_name"), QString::fromUtf16(u"V\u00F5ru"));
+        QVERIFY(!f.State().ExportEmpty);
+        const std::string ini = fx.ws->Read("d.ini");
+        QVERIFY(ini.find("LangName=V\xF5ru\r\n") != std::string::npos);
+        QVERIFY(ini.find("Export") == std::string::npos);
+    }
+
+    void okWithoutDictionaryKeepsTheValuesAndReports() {
+        fx.dialogs->QueueOpenCancel();
+        TForm1& f = fx.Start();
+        QueueProperties([](TOKBottomDlg& d) {
+            d.Edit1->setText("Alpha");
+            return true;
+        });
+        fx.dialogs->QueueMessage();
+        f.Setproperties1->trigger();
+        QCOMPARE(f.State().SourceLangName, std::string("Alpha"));
+        QCOMPARE(LabelText(f, "source_lang_name"), QStringLiteral("Alpha"));
+        QCOMPARE(fx.dialogs->Count(Kind::Information), 1);
+    }
+
+    void lookupItemsFollowTheLastSettingsFile() {
+        TForm1& f = fx.StartWith(12, false, "[WWW]\r\nWiki=http://w.example/<1>\r\nCorpus=http://c.example/?q=<2>\r\n");
+        const QList<QAction*> items = f.PopupMenu1->actions();
+        const int g = items.indexOf(f.google);
+        QVERIFY(g >= 0);
+        QCOMPARE(items.size(), g + 3);
+        const struct {
+            const char* name;
+            const char* caption;
+            const char* url;
+        } expected[] = {{"url_0", "Wiki", "http://w.example/<1>"}, {"url_1", "Corpus", "http://c.example/?q=<2>"}};
+        for (int n = 0; n < 2; ++n) {
+            QAction* a = items[g + 1 + n];
+            QCOMPARE(a->objectName(), QString::fromLatin1(expected[n].name));
+            QCOMPARE(a->text(), QString::fromLatin1(expected[n].caption));
+            QCOMPARE(a->data().toInt(), n);
+            QCOMPARE(a->toolTip(), QString::fromLatin1(expected[n].url));
+        }
+
+        // Another dictionary's settings replace the items.
+        QVERIFY(QDir(fx.ws->Path({})).mkdir("two"));
+        fx.ws->Write("two/e.wb", BinaryDictionary(MakeEntries(3)));
+        fx.ws->Write("two/e.ini", "[WWW]\r\nOnly=http://o.example/\r\n");
+        fx.dialogs->QueueOpen(fx.ws->Path("two/e.wb"));
+        f.Language1->trigger();
+        QCOMPARE(f.PopupMenu1->actions().size(), g + 2);
+        QCOMPARE(f.PopupMenu1->findChildren<QAction*>(QStringLiteral("url_0")).size(), 1);
+        QVERIFY(f.PopupMenu1->findChildren<QAction*>(QStringLiteral("url_1")).isEmpty());
+        QCOMPARE(f.PopupMenu1->actions().last()->text(), QStringLiteral("Only"));
+        QCOMPARE(f.State().Bookmarks.size(), std::size_t{2});  // one per settings load
+    }
+
+    void aboutDialog() {
+        TForm1& f = fx.StartWith(3);
+        bool checked = false;
+        fx.dialogs->QueueDialog([&](QDialog& dlg) {
+            auto* about = qobject_cast<TOKBottomDlg1*>(&dlg);
+            if (!about) return -1;
+            dlg.show();
+            const auto move = [](QWidget* w, QPoint p) {
+                QMouseEvent ev(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(w, &ev);
+            };
+            move(about->StaticText5, {3, 3});
+            move(about->StaticText4, {3, 3});
+            const bool hovered = about->StaticText5->font().underline() && about->StaticText4->font().underline();
+            move(about->StaticText7, {3, 3});  // another text: the marks stay
+            const bool kept = about->StaticText5->font().underline();
+            move(about->Panel1, {about->Panel1->width() - 3, about->Panel1->height() - 3});
+            const bool cleared = !about->StaticText5->font().underline() && !about->StaticText4->font().underline();
+            QTest::mouseClick(about->StaticText5, Qt::LeftButton);
+            QTest::mouseClick(about->StaticText4, Qt::LeftButton);
+            checked = hovered && kept && cleared && dlg.size() == QSize(313, 199) &&
+                      about->StaticText2->text() == "The original dictionary program by " &&
+                      about->StaticText7->text().startsWith("E-mail : ");
+            QTest::keyClick(&dlg, Qt::Key_Return);  // OK is the default button
+            return dlg.isVisible() ? -1 : dlg.result();
+        });
+        f.About1->trigger();
+        QVERIFY(checked);
+        QCOMPARE(fx.dialogs->Last(Kind::Dialog)->caption, QStringLiteral("About the program"));
+        QCOMPARE(fx.dialogs->openedUrls.size(), std::size_t{2});
+        QCOMPARE(fx.dialogs->openedUrls[0], QUrl(QString::fromLatin1(TOKBottomDlg1::kProjectUrl)));
+        QCOMPARE(fx.dialogs->openedUrls[1], QUrl(QString::fromLatin1(TOKBottomDlg1::kOriginalUrl)));
+    }
+};
+
+QTEST_MAIN(PropertiesTest)
+#include "tst_properties.moc"
