@@ -1,0 +1,95 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "GuiTestUtil.h"
+
+using namespace vadrel::test;
+
+// The program itself, started as its own process on a private X server:
+// it shows its window and ends cleanly when the system asks it to stop.
+class ProcessTest : public QObject {
+    Q_OBJECT
+
+    QProcess xvfb_;
+    QString display_;
+
+    static QString Socket(int n) { return QStringLiteral("/tmp/.X11-unix/X%1").arg(n); }
+
+    bool StartServer(int n) {
+        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), "-nolisten", "tcp"});
+        if (!xvfb_.waitForStarted(10000)) return false;
+        // Either the server comes up, or it gives up (display taken).
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            if (xvfb_.state() != QProcess::Running) return false;
+            if (QFile::exists(Socket(n))) return true;
+            xvfb_.waitForFinished(100);
+        }
+        xvfb_.kill();
+        xvfb_.waitForFinished(5000);
+        return false;
+    }
+
+    QString WindowTree() {
+        QProcess p;
+        p.start(QStringLiteral("xwininfo"), {"-root", "-tree", "-display", display_});
+        if (!p.waitForFinished(10000)) return {};
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+private slots:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
+            QSKIP("Xvfb and xwininfo are needed");
+        for (int n = 57; n < 160 && display_.isEmpty(); ++n) {
+            if (QFile::exists(Socket(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
+            if (StartServer(n)) display_ = QStringLiteral(":%1").arg(n);
+        }
+        QVERIFY2(!display_.isEmpty(), "no X server could be started");
+    }
+
+    void cleanupTestCase() {
+        if (xvfb_.state() == QProcess::NotRunning) return;
+        xvfb_.terminate();
+        if (!xvfb_.waitForFinished(10000)) {
+            xvfb_.kill();
+            xvfb_.waitForFinished(5000);
+        }
+    }
+
+    void showsTheWindowAndStopsCleanly() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string dictionary = BinaryDictionary(MakeEntries(25));
+        WriteBytes(dir.filePath("d.wb"), dictionary);
+        WriteBytes(dir.filePath("d.ini"), Settings(4));
+        const std::string settings = ReadBytes(dir.filePath("d.ini"));
+
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        env.remove("QT_QPA_PLATFORM");
+        app.setProcessEnvironment(env);
+        app.setWorkingDirectory(dir.path());
+        app.start(QStringLiteral(VADREL_BINARY_PATH), {});
+        QVERIFY(app.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(WindowTree().contains(QLatin1String("\"Vadrel\"")), 30000);
+
+        app.terminate();
+        QVERIFY(app.waitForFinished(30000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QVERIFY(!WindowTree().contains(QLatin1String("\"Vadrel\"")));
+        // Nothing was changed, so nothing was written.
+        QCOMPARE(ReadBytes(dir.filePath("d.wb")), dictionary);
+        QCOMPARE(ReadBytes(dir.filePath("d.ini")), settings);
+        QVERIFY(!QFile::exists(dir.filePath("d.usr")));
+    }
+};
+
+QTEST_GUILESS_MAIN(ProcessTest)
+#include "tst_process.moc"
