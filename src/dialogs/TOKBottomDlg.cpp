@@ -39,33 +39,33 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent, Dialogs& dialogs) : QDialog(parent),
     Label3->setGeometry(16, 8, 281, 16);
     Edit1 = Named(new QLineEdit(this), "Edit1");
     Edit1->setGeometry(16, 26, 281, 24);
-    BuildFontRow(Label1, Label1r, "Label1", QStringLiteral("Font to display source language:"), 58);
+    BuildFontRow(Label1, Label1r, "Label1", QStringLiteral("Font to display source language:"), 56);
 
     Label4 = Named(new QLabel(QStringLiteral("Target language name:"), this), "Label4");
-    Label4->setGeometry(16, 88, 281, 16);
+    Label4->setGeometry(16, 98, 281, 16);
     Edit2 = Named(new QLineEdit(this), "Edit2");
-    Edit2->setGeometry(16, 106, 281, 24);
-    BuildFontRow(Label2, Label2r, "Label2", QStringLiteral("Font to display target language:"), 138);
+    Edit2->setGeometry(16, 116, 281, 24);
+    BuildFontRow(Label2, Label2r, "Label2", QStringLiteral("Font to display target language:"), 146);
 
     emptyexport = Named(new QCheckBox(QStringLiteral("Export empty records"), this), "emptyexport");
-    emptyexport->setGeometry(16, 166, 281, 20);
+    emptyexport->setGeometry(16, 186, 281, 20);
 
     RadioGroup1 = Named(new QGroupBox(QStringLiteral(" When update conflicts with my additions: "), this),
                         "RadioGroup1");
-    RadioGroup1->setGeometry(8, 194, 297, 98);
+    RadioGroup1->setGeometry(8, 210, 297, 88);
     RadioItems = new QButtonGroup(this);
     for (int n = 0; n < 3; ++n) {
         auto* item = new QRadioButton(QString::fromLatin1(kPolicyItems[n]), RadioGroup1);
         item->setObjectName(QStringLiteral("RadioGroup1_%1").arg(n));
-        item->setGeometry(10, 22 + 24 * n, 277, 20);
+        item->setGeometry(10, 20 + 22 * n, 277, 20);
         RadioItems->addButton(item, n);
     }
 
     OKBtn = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
-    OKBtn->setGeometry(71, 302, 75, 25);
+    OKBtn->setGeometry(71, 305, 75, 25);
     OKBtn->setDefault(true);
     CancelBtn = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
-    CancelBtn->setGeometry(167, 302, 75, 25);
+    CancelBtn->setGeometry(167, 305, 75, 25);
     connect(OKBtn, &QPushButton::clicked, this, &TOKBottomDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -73,10 +73,11 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent, Dialogs& dialogs) : QDialog(parent),
 void TOKBottomDlg::BuildFontRow(QLabel*& label, QLabel*& choose, const char* name, const QString& caption,
                                 int top) {
     label = Named(new QLabel(caption, this), name);
-    label->setGeometry(16, top, 180, 16);
+    label->setGeometry(16, top, 281, 16);
+    // The chosen typeface's name can be long: it gets a line of its own.
     choose = new QLabel(QStringLiteral("Click to choose"), this);
     choose->setObjectName(QString::fromLatin1(name) + QLatin1Char('r'));
-    choose->setGeometry(200, top, 97, 16);
+    choose->setGeometry(32, top + 18, 265, 16);
     QFont f = choose->font();
     f.setUnderline(true);
     choose->setFont(f);

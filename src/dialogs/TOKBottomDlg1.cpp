@@ -48,7 +48,7 @@ TOKBottomDlg1::TOKBottomDlg1(QWidget* parent, Dialogs& dialogs) : QDialog(parent
         bool teal;
     };
     const Text texts[] = {
-        {&StaticText1, "StaticText1", 16, QStringLiteral("Vadrel, by the Vadrel contributors"), true},
+        {&StaticText1, "StaticText1", 16, QStringLiteral("Vadrel by its contributors"), true},
         {&StaticText5, "StaticText5", 40, QString::fromLatin1(kProjectUrl), false},
         {&StaticText7, "StaticText7", 56, QStringLiteral("E-mail : info@vadrel.org"), false},
         {&StaticText2, "StaticText2", 80, QStringLiteral("The original dictionary program by "), true},
@@ -68,6 +68,15 @@ TOKBottomDlg1::TOKBottomDlg1(QWidget* parent, Dialogs& dialogs) : QDialog(parent
             l->setPalette(p);
         }
         l->adjustSize();
+        // A machine without the designed serif face may fall back to a
+        // wider one; a narrower cut of it keeps the line on the panel.
+        for (int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
+            if (l->x() + l->width() <= Panel1->width()) break;
+            QFont narrow = l->font();
+            narrow.setStretch(stretch);
+            l->setFont(narrow);
+            l->adjustSize();
+        }
         *t.slot = l;
     }
     for (QLabel* link : {StaticText5, StaticText4}) {

@@ -108,7 +108,7 @@ void TForm1::BuildLabels() {
                                  kSilver, Qt::AlignHCenter | Qt::AlignTop);
     dest_lang_name = MakeLabel(Surface, "dest_lang_name", QStringLiteral("Destination"), {280, 0, 289, 29}, big,
                                kSilver, Qt::AlignHCenter | Qt::AlignTop);
-    Label3 = MakeLabel(Surface, "Label3", QString(QChar(0x2022)), {6, 32, 7, 24},
+    Label3 = MakeLabel(Surface, "Label3", QString(QChar(0x2022)), {6, 32, 10, 24},
                        PixelFont(QStringLiteral("Arial"), 21, true), kAqua);
     Label3->hide();
     Label2 = MakeLabel(Surface, "Label2", QStringLiteral("0"), {544, 279, 65, 17}, small, kSilver,
