@@ -72,10 +72,10 @@ void TextArena::Clear() {
     reserved_ = used_ = wasted_ = 0;
 }
 
-std::size_t TextSequence::Search(int32_t i) const {
+std::size_t TextSequence::Search(int32_t i, std::size_t from, std::size_t to) const {
     // Last block whose start is at or before i.
-    const int32_t* base = starts_.data();
-    std::size_t n = starts_.size();
+    const int32_t* base = starts_.data() + from;
+    std::size_t n = to - from;
     while (n > 1) {
         const std::size_t half = n / 2;
         base = base[half] <= i ? base + half : base;
@@ -107,11 +107,13 @@ void TextSequence::InsertAt(int32_t i, TextSlot s) {
     std::size_t k = Locate(i);
     std::size_t off = static_cast<std::size_t>(i - starts_[k]);
     if (blocks_[k].size() >= kMaxBlock) {
-        // Split the full block in two halves.
-        std::vector<TextSlot> tail;
-        tail.reserve(kMaxBlock / 2 + kMaxBlock / 8);
+        // Split the full block in two halves, each with room to grow a little.
+        std::vector<TextSlot> head, tail;
+        head.reserve(kMaxBlock / 2 + kGrowth);
+        tail.reserve(kMaxBlock / 2 + kGrowth);
+        head.assign(blocks_[k].begin(), blocks_[k].begin() + kMaxBlock / 2);
         tail.assign(blocks_[k].begin() + kMaxBlock / 2, blocks_[k].end());
-        blocks_[k].resize(kMaxBlock / 2);
+        blocks_[k] = std::move(head);
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(tail));
         starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
                        starts_[k] + static_cast<int32_t>(kMaxBlock / 2));
@@ -123,7 +125,7 @@ void TextSequence::InsertAt(int32_t i, TextSlot s) {
     auto& block = blocks_[k];
     // Grow in small steps: blocks filled by random insertion stay about
     // three quarters full, and doubling would leave the rest of them empty.
-    if (block.size() == block.capacity()) block.reserve(std::min(kMaxBlock, block.size() + kMaxBlock / 8));
+    if (block.size() == block.capacity()) block.reserve(std::min(kMaxBlock, block.size() + kGrowth));
     block.insert(block.begin() + static_cast<std::ptrdiff_t>(off), s);
     Shift(k + 1, 1);
     lastBlock_ = k;

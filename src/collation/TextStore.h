@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -55,12 +57,35 @@ private:
     std::size_t reserved_ = 0, used_ = 0, wasted_ = 0;
 };
 
-// One entry of the list: where its text is, and a 32-bit prefix of its
+// One entry of the list: where its text is, and a 48-bit prefix of its
 // first-level weights that orders like the texts themselves (see Tsrt), so
-// most comparisons in a search never touch the text.
-struct TextSlot {
-    TextRef ref;
-    uint32_t key;
+// most comparisons in a search never touch the text. Packed into ten bytes.
+class TextSlot {
+public:
+    static constexpr unsigned kKeyBits = 48;
+    TextSlot() = default;
+    TextSlot(TextRef ref, uint64_t key) {
+        SetKey(key);
+        SetRef(ref);
+    }
+    uint64_t Key() const {
+        uint64_t v;
+        std::memcpy(&v, bytes_, sizeof v);  // the ref's first bytes are masked off
+        return v & kKeyMask;
+    }
+    TextRef Ref() const {
+        TextRef r;
+        std::memcpy(&r, bytes_ + kKeyBytes, sizeof r);
+        return r;
+    }
+    void SetKey(uint64_t key) { std::memcpy(bytes_, &key, kKeyBytes); }
+    void SetRef(TextRef ref) { std::memcpy(bytes_ + kKeyBytes, &ref, sizeof ref); }
+
+private:
+    static_assert(std::endian::native == std::endian::little, "keys are kept in the low bytes");
+    static constexpr std::size_t kKeyBytes = kKeyBits / 8;
+    static constexpr uint64_t kKeyMask = (uint64_t{1} << kKeyBits) - 1;
+    unsigned char bytes_[kKeyBytes + sizeof(TextRef)];
 };
 
 // An indexable sequence of slots stored as blocks of at most kMaxBlock
@@ -83,6 +108,51 @@ public:
         const std::size_t k = Locate(i);
         __builtin_prefetch(&blocks_[k][static_cast<std::size_t>(i - starts_[k])]);
     }
+    // The binary search of the sorted insertion: from lo and hi, repeat at
+    // least once: mid := (lo + hi) / 2; hi := mid when atOrAfter(slot at
+    // mid), else lo := mid; while lo + 1 < hi. Returns hi. Exactly those
+    // slots are tested, in that order; the walk only finds them faster, and
+    // fetches both possible next slots while the current one is tested.
+    template <class Pred> int32_t Bisect(int32_t lo, int32_t hi, Pred&& atOrAfter) const {
+        std::size_t kLo = Search(lo, 0, blocks_.size());
+        std::size_t kHi = Search(hi, kLo, blocks_.size());
+        int32_t mid = (lo + hi) / 2;
+        std::size_t k = Search(mid, kLo, kHi + 1);
+        while (kLo != kHi) {
+            const int32_t m1 = (lo + mid) / 2, m2 = (mid + hi) / 2;
+            const std::size_t k1 = Search(m1, kLo, k + 1), k2 = Search(m2, k, kHi + 1);
+            __builtin_prefetch(&blocks_[k1][static_cast<std::size_t>(m1 - starts_[k1])]);
+            __builtin_prefetch(&blocks_[k2][static_cast<std::size_t>(m2 - starts_[k2])]);
+            if (atOrAfter(blocks_[k][static_cast<std::size_t>(mid - starts_[k])])) {
+                hi = mid;
+                kHi = k;
+                mid = m1;
+                k = k1;
+            } else {
+                lo = mid;
+                kLo = k;
+                mid = m2;
+                k = k2;
+            }
+            if (lo + 1 >= hi) {
+                lastBlock_ = kHi;
+                return hi;
+            }
+        }
+        // Both ends in one block: index it directly.
+        const TextSlot* p = blocks_[kLo].data() - starts_[kLo];
+        do {
+            mid = (lo + hi) / 2;
+            __builtin_prefetch(p + (lo + mid) / 2);
+            __builtin_prefetch(p + (mid + hi) / 2);
+            if (atOrAfter(p[mid]))
+                hi = mid;
+            else
+                lo = mid;
+        } while (lo + 1 < hi);
+        lastBlock_ = kLo;
+        return hi;
+    }
     void InsertAt(int32_t i, TextSlot s);
     void PushBack(TextSlot s);
     TextSlot EraseAt(int32_t i);
@@ -95,14 +165,16 @@ public:
 
 private:
     static constexpr std::size_t kMaxBlock = 1024;
+    static constexpr std::size_t kGrowth = kMaxBlock / 16;
     // Index of the block that holds entry i.
     std::size_t Locate(int32_t i) const {
         const std::size_t k = lastBlock_;
         if (k < blocks_.size() && starts_[k] <= i && i < starts_[k] + static_cast<int32_t>(blocks_[k].size()))
             return k;
-        return lastBlock_ = Search(i);
+        return lastBlock_ = Search(i, 0, blocks_.size());
     }
-    std::size_t Search(int32_t i) const;
+    // The block of entry i, knowing that it is one of the blocks [from, to).
+    std::size_t Search(int32_t i, std::size_t from, std::size_t to) const;
     void Shift(std::size_t from, int32_t by);
 
     std::vector<std::vector<TextSlot>> blocks_;

@@ -169,35 +169,38 @@ void Tsrt::RebuildWeights() {
     RefreshKeys();
 }
 
-uint32_t Tsrt::KeyOf(std::string_view s) const {
-    // The first 32 bits of the coded first-level sequence, padded with spaces
+uint64_t Tsrt::KeyOf(std::string_view s) const {
+    // The first bits of the coded first-level sequence, padded with spaces
     // for ever as the comparison pads the shorter text. Different keys order
     // two texts at the first level already; equal keys decide nothing.
     Filtered f(Effective(s), reverse_, skip_);
     uint64_t acc = 0;
     unsigned bits = 0;
-    while (bits < 32) {
+    constexpr unsigned kBits = TextSlot::kKeyBits;
+    while (bits < kBits) {
         int c = f.Next();
         if (c < 0) c = ' ';
         acc = (acc << keyBits_[c]) | keyCode_[c];
         bits += keyBits_[c];
     }
-    return static_cast<uint32_t>(acc >> (bits - 32));
+    return acc >> (bits - kBits) & ((uint64_t{1} << kBits) - 1);
 }
 
 void Tsrt::RefreshKeys() {
     if (!items_) return;
-    items_->ForEach([&](TextSlot& t) { t.key = KeyOf(arena_->Text(t.ref)); });
+    items_->ForEach([&](TextSlot& t) { t.SetKey(KeyOf(arena_->Text(t.Ref()))); });
 }
 
-int Tsrt::CompareToSlot(std::string_view s, uint32_t key, const TextSlot& t) const {
-    if (key != t.key) return key < t.key ? -1 : 1;
-    return Compare(s, arena_->Text(t.ref));
+int Tsrt::CompareToSlot(std::string_view s, uint64_t key, const TextSlot& t) const {
+    const uint64_t k = t.Key();
+    if (key != k) return key < k ? -1 : 1;
+    return Compare(s, arena_->Text(t.Ref()));
 }
 
-int Tsrt::CompareSlotTo(const TextSlot& t, std::string_view s, uint32_t key) const {
-    if (key != t.key) return t.key < key ? -1 : 1;
-    return Compare(arena_->Text(t.ref), s);
+int Tsrt::CompareSlotTo(const TextSlot& t, std::string_view s, uint64_t key) const {
+    const uint64_t k = t.Key();
+    if (key != k) return k < key ? -1 : 1;
+    return Compare(arena_->Text(t.Ref()), s);
 }
 
 int32_t Tsrt::Count() const { return items_->Size(); }
@@ -271,13 +274,13 @@ bool Tsrt::AtOrAfter(std::string_view a, std::string_view b) const {
     return decreasing_ ? r <= 0 : r >= 0;
 }
 
-void Tsrt::Append(std::string_view s, uint32_t key) { items_->PushBack({arena_->Store(s), key}); }
+void Tsrt::Append(std::string_view s, uint64_t key) { items_->PushBack({arena_->Store(s), key}); }
 
 void Tsrt::Add(std::string_view s) {
     // Every comparison below is the one of Compare; the keys only settle the
     // ones that the first few weights already decide, without the text.
     const int32_t n = Count();
-    const uint32_t key = KeyOf(s);
+    const uint64_t key = KeyOf(s);
     auto atOrAfter = [this](int r) { return decreasing_ ? r <= 0 : r >= 0; };
     if (n == 0) {
         Append(s, key);
@@ -286,21 +289,15 @@ void Tsrt::Add(std::string_view s) {
     } else if (atOrAfter(CompareToSlot(s, key, items_->Back()))) {
         Append(s, key);
     } else {
-        int32_t lo = 0, hi = n - 1;
-        do {
-            const int32_t mid = (lo + hi) / 2;
-            if (atOrAfter(CompareSlotTo(items_->At(mid), s, key)))
-                hi = mid;
-            else
-                lo = mid;
-        } while (lo + 1 < hi);
+        const int32_t hi = items_->Bisect(
+            0, n - 1, [&](const TextSlot& t) { return atOrAfter(CompareSlotTo(t, s, key)); });
         items_->InsertAt(hi, {arena_->Store(s), key});
     }
 }
 
 std::string_view Tsrt::View(int32_t i) const {
     if (i < 0 || i >= Count()) return {};
-    return arena_->Text(items_->At(i).ref);
+    return arena_->Text(items_->At(i).Ref());
 }
 
 std::string Tsrt::Get(int32_t i) const { return std::string(View(i)); }
@@ -309,7 +306,7 @@ void Tsrt::Put(int32_t i, std::string_view s) {
     if (i < 0 || i >= Count()) return;
     const TextRef fresh = arena_->Store(s);
     TextSlot& t = items_->At(i);
-    arena_->Release(t.ref);
+    arena_->Release(t.Ref());
     t = {fresh, KeyOf(s)};
     dirty_ = true;
     CompactIfWasteful();
@@ -321,7 +318,7 @@ void Tsrt::Insert(int32_t i, std::string_view s) {
 }
 
 void Tsrt::Delete(int32_t i) {
-    arena_->Release(items_->EraseAt(i).ref);
+    arena_->Release(items_->EraseAt(i).Ref());
     dirty_ = true;
     CompactIfWasteful();
 }
@@ -341,7 +338,7 @@ void Tsrt::CompactIfWasteful() {
     constexpr std::size_t kMinWaste = std::size_t{16} << 20;
     if (arena_->Wasted() < kMinWaste || arena_->Wasted() < arena_->Used() - arena_->Wasted()) return;
     auto fresh = std::make_unique<TextArena>();
-    items_->ForEach([&](TextSlot& t) { t.ref = fresh->Store(arena_->Text(t.ref)); });
+    items_->ForEach([&](TextSlot& t) { t.SetRef(fresh->Store(arena_->Text(t.Ref()))); });
     arena_ = std::move(fresh);
 }
 

@@ -17,7 +17,7 @@ std::string DecodeEscapes(std::string_view in);
 
 class TextArena;
 class TextSequence;
-struct TextSlot;
+class TextSlot;
 
 // A list of byte strings kept in the order of a configurable three-level
 // collation. Only Add keeps the order; Put and Insert place a text where
@@ -91,17 +91,17 @@ public:
     std::size_t ArenaBytes() const;
 
 private:
-    void Append(std::string_view s, uint32_t key);
+    void Append(std::string_view s, uint64_t key);
     void RebuildWeights();
     void CompactIfWasteful();
     // The text as the comparison sees it after the position and string cuts.
     std::string_view Effective(std::string_view s) const;
     // The first bits of a text's first-level weights, coded so that keys
     // compare like the texts wherever they differ (see Tsrt.cpp).
-    uint32_t KeyOf(std::string_view s) const;
+    uint64_t KeyOf(std::string_view s) const;
     void RefreshKeys();
-    int CompareToSlot(std::string_view s, uint32_t key, const TextSlot& t) const;
-    int CompareSlotTo(const TextSlot& t, std::string_view s, uint32_t key) const;
+    int CompareToSlot(std::string_view s, uint64_t key, const TextSlot& t) const;
+    int CompareSlotTo(const TextSlot& t, std::string_view s, uint64_t key) const;
 
     std::string alphabet_, sortkey_, skipchars_, strBeg_, strEnd_;
     int32_t level_ = 0, posBeg_ = 0, posEnd_ = 0;
