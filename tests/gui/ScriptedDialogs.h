@@ -105,9 +105,10 @@ private:
     std::optional<Step> Take(const Question& q) {
         asked.push_back(q);
         if (queue_.empty() || queue_.front().kind != q.kind) {
-            const QString msg = QStringLiteral("unexpected question (kind %1): %2 %3")
-                                    .arg(static_cast<int>(q.kind))
-                                    .arg(q.caption, q.text);
+            static const char* const kNames[] = {"message", "yes/no", "yes/no/cancel", "open file",
+                                                 "save file", "font", "dialog"};
+            const QString msg = QStringLiteral("unexpected %1 question: \"%2\" %3")
+                                    .arg(QLatin1String(kNames[static_cast<int>(q.kind)]), q.caption, q.text);
             errors.append(msg);
             QTest::qFail(msg.toUtf8().constData(), __FILE__, __LINE__);
             return std::nullopt;
