@@ -74,19 +74,25 @@ bool LineReader::Next(std::string& line) {
     for (;;) {
         const char* start = buf_.data() + pos_;
         const std::size_t avail = buf_.size() - pos_;
-        if (const void* cr = std::memchr(start, '\r', avail)) {
+        // Only the bytes read since the last look can hold the CR, so a very
+        // long line costs one pass, not one per block.
+        if (const void* cr = std::memchr(start + scanned_, '\r', avail - scanned_)) {
             const auto len = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
             // Need the byte after the CR to know whether an LF follows.
             if (len + 1 == avail && !eof_) {
+                scanned_ = len;
                 Fill();
                 continue;
             }
             line.assign(start, len);
             pos_ += len + 1;
             if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
+            scanned_ = 0;
             return true;
         }
+        scanned_ = avail;
         if (eof_) {
+            scanned_ = 0;
             if (avail == 0) return false;
             line.assign(start, avail);
             pos_ = buf_.size();

@@ -40,6 +40,7 @@ private:
     InputFile file_;
     std::string buf_;
     std::size_t pos_ = 0;
+    std::size_t scanned_ = 0;  // bytes after pos_ already known to hold no CR
     bool eof_ = false;
 };
 
