@@ -140,7 +140,9 @@ public:
             }
         }
         // Both ends in one block: index it directly.
-        const TextSlot* p = blocks_[kLo].data() - starts_[kLo];
+        const TextSlot* p = blocks_[kLo].data();
+        lo -= starts_[kLo];
+        hi -= starts_[kLo];
         do {
             mid = (lo + hi) / 2;
             __builtin_prefetch(p + (lo + mid) / 2);
@@ -151,7 +153,39 @@ public:
                 lo = mid;
         } while (lo + 1 < hi);
         lastBlock_ = kLo;
-        return hi;
+        return starts_[kLo] + hi;
+    }
+    // For a sequence in which `before` holds for a first run of slots and
+    // for none after it: the index of the first slot for which it fails.
+    // Looks at the first slot of each block, then inside one block.
+    template <class Pred> int32_t FirstNotBefore(Pred&& before) const {
+        std::size_t k = 0, len = blocks_.size();
+        while (len > 0) {
+            const std::size_t half = len / 2;
+            if (before(blocks_[k + half].front())) {
+                k += half + 1;
+                len -= half + 1;
+            } else {
+                len = half;
+            }
+        }
+        if (k == 0) return 0;  // not even the first slot is before
+        const TextSlot* b = blocks_[k - 1].data();
+        std::size_t at = 1;  // b[0] is before
+        len = blocks_[k - 1].size() - 1;
+        while (len > 0) {
+            const std::size_t half = len / 2;
+            __builtin_prefetch(b + at + half / 2);
+            __builtin_prefetch(b + at + half + 1 + (len - half - 1) / 2);
+            if (before(b[at + half])) {
+                at += half + 1;
+                len -= half + 1;
+            } else {
+                len = half;
+            }
+        }
+        lastBlock_ = at < blocks_[k - 1].size() ? k - 1 : k;
+        return starts_[k - 1] + static_cast<int32_t>(at);
     }
     void InsertAt(int32_t i, TextSlot s);
     void PushBack(TextSlot s);

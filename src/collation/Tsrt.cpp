@@ -189,12 +189,41 @@ uint64_t Tsrt::KeyOf(std::string_view s) const {
 void Tsrt::RefreshKeys() {
     if (!items_) return;
     items_->ForEach([&](TextSlot& t) { t.SetKey(KeyOf(arena_->Text(t.Ref()))); });
+    OrderMayHaveChanged();
+}
+
+void Tsrt::OrderMayHaveChanged() { order_ = Count() <= 1 ? Order::Sorted : Order::Unknown; }
+
+bool Tsrt::IsSorted() {
+    if (order_ == Order::Unknown) {
+        // Once per change of the collation: a list that is not in the new
+        // order keeps the plain probe sequence until it is cleared.
+        order_ = Order::Sorted;
+        const TextSlot* prev = nullptr;
+        items_->ForEach([&](TextSlot& t) {
+            if (prev && order_ == Order::Sorted && !AtOrAfterSlot(t, *prev)) order_ = Order::Unsorted;
+            prev = &t;
+        });
+    }
+    return order_ == Order::Sorted;
+}
+
+bool Tsrt::FitsBetween(int32_t before, std::string_view s, uint64_t key, int32_t after) const {
+    const int r1 = before < 0 ? 0 : CompareToSlot(s, key, items_->At(before));
+    const int r2 = after >= Count() ? 0 : CompareSlotTo(items_->At(after), s, key);
+    return decreasing_ ? (r1 <= 0 && r2 <= 0) : (r1 >= 0 && r2 >= 0);
 }
 
 int Tsrt::CompareToSlot(std::string_view s, uint64_t key, const TextSlot& t) const {
     const uint64_t k = t.Key();
     if (key != k) return key < k ? -1 : 1;
     return Compare(s, arena_->Text(t.Ref()));
+}
+
+bool Tsrt::AtOrAfterSlot(const TextSlot& a, const TextSlot& b) const {
+    const uint64_t ka = a.Key(), kb = b.Key();
+    const int r = ka != kb ? (ka < kb ? -1 : 1) : Compare(arena_->Text(a.Ref()), arena_->Text(b.Ref()));
+    return decreasing_ ? r <= 0 : r >= 0;
 }
 
 int Tsrt::CompareSlotTo(const TextSlot& t, std::string_view s, uint64_t key) const {
@@ -289,9 +318,16 @@ void Tsrt::Add(std::string_view s) {
     } else if (atOrAfter(CompareToSlot(s, key, items_->Back()))) {
         Append(s, key);
     } else {
-        const int32_t hi = items_->Bisect(
-            0, n - 1, [&](const TextSlot& t) { return atOrAfter(CompareSlotTo(t, s, key)); });
-        items_->InsertAt(hi, {arena_->Store(s), key});
+        int32_t at;
+        if (IsSorted()) {
+            // The probe sequence ends at the first text at or after s, but
+            // never probes index 0 of a list of three or more.
+            at = items_->FirstNotBefore([&](const TextSlot& t) { return !atOrAfter(CompareSlotTo(t, s, key)); });
+            if (n >= 3 && at < 1) at = 1;
+        } else {
+            at = items_->Bisect(0, n - 1, [&](const TextSlot& t) { return atOrAfter(CompareSlotTo(t, s, key)); });
+        }
+        items_->InsertAt(at, {arena_->Store(s), key});
     }
 }
 
@@ -304,16 +340,20 @@ std::string Tsrt::Get(int32_t i) const { return std::string(View(i)); }
 
 void Tsrt::Put(int32_t i, std::string_view s) {
     if (i < 0 || i >= Count()) return;
+    const uint64_t key = KeyOf(s);
+    if (order_ == Order::Sorted && !FitsBetween(i - 1, s, key, i + 1)) order_ = Order::Unsorted;
     const TextRef fresh = arena_->Store(s);
     TextSlot& t = items_->At(i);
     arena_->Release(t.Ref());
-    t = {fresh, KeyOf(s)};
+    t = {fresh, key};
     dirty_ = true;
     CompactIfWasteful();
 }
 
 void Tsrt::Insert(int32_t i, std::string_view s) {
-    items_->InsertAt(i, {arena_->Store(s), KeyOf(s)});
+    const uint64_t key = KeyOf(s);
+    if (order_ == Order::Sorted && !FitsBetween(i - 1, s, key, i)) order_ = Order::Unsorted;
+    items_->InsertAt(i, {arena_->Store(s), key});
     dirty_ = true;
 }
 
@@ -328,6 +368,7 @@ void Tsrt::Clear() {
     items_->Clear();
     arena_->Clear();
     dirty_ = false;
+    order_ = Order::Sorted;
 }
 
 std::size_t Tsrt::ArenaBytes() const { return arena_->Reserved(); }

@@ -44,7 +44,10 @@ public:
     const std::string& Skipchars() const { return skipchars_; }
     void SetSkipchars(std::string_view value);
     int32_t Level() const { return level_; }
-    void SetLevel(int32_t value) { level_ = value; }
+    void SetLevel(int32_t value) {
+        level_ = value;
+        OrderMayHaveChanged();
+    }
     int32_t PosBeg() const { return posBeg_; }
     void SetPosBeg(int32_t value);
     int32_t PosEnd() const { return posEnd_; }
@@ -59,7 +62,10 @@ public:
         RefreshKeys();
     }
     bool Decreasing() const { return decreasing_; }
-    void SetDecreasing(bool value) { decreasing_ = value; }
+    void SetDecreasing(bool value) {
+        decreasing_ = value;
+        OrderMayHaveChanged();
+    }
     bool Paragraph() const { return paragraph_; }
     void SetParagraph(bool value) { paragraph_ = value; }
     int32_t Count() const;
@@ -100,14 +106,25 @@ private:
     // compare like the texts wherever they differ (see Tsrt.cpp).
     uint64_t KeyOf(std::string_view s) const;
     void RefreshKeys();
+    // Whether every text stands at or after the one before it. Only Put and
+    // Insert can break that, and a change of the collation can make it
+    // unknown; Add keeps it. While it holds, a search may look at any texts
+    // it likes: the place it finds is the one the probe sequence of Add
+    // would find.
+    enum class Order : uint8_t { Sorted, Unsorted, Unknown };
+    void OrderMayHaveChanged();
+    bool IsSorted();
+    bool FitsBetween(int32_t before, std::string_view s, uint64_t key, int32_t after) const;
     int CompareToSlot(std::string_view s, uint64_t key, const TextSlot& t) const;
     int CompareSlotTo(const TextSlot& t, std::string_view s, uint64_t key) const;
+    bool AtOrAfterSlot(const TextSlot& a, const TextSlot& b) const;
 
     std::string alphabet_, sortkey_, skipchars_, strBeg_, strEnd_;
     int32_t level_ = 0, posBeg_ = 0, posEnd_ = 0;
     bool reverse_ = false, decreasing_ = false, paragraph_ = false;
     bool dirty_ = false;
     bool locked_ = false;
+    Order order_ = Order::Sorted;
 
     std::array<uint8_t, 256> primary_{}, secondary_{}, tertiary_{}, skip_{};
     std::array<uint16_t, 256> keyCode_{};
