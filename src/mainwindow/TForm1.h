@@ -5,6 +5,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class QScrollBar;
 class QToolButton;
 
 namespace vadrel {
+
+class FtpClient;
 
 // The main window. The dictionary and everything about it that is not a
 // widget lives in the core's MainState (State()); this class builds the
@@ -103,6 +106,13 @@ public:
     // Web lookups (TForm1Web.cpp): the handler of the settings' lookup items.
     void allwordsClick(int tag);
 
+    // Merging and the update exchange (TForm1Merge.cpp).
+    void import1Click();
+    void importdefi1Click();
+    void Synchronize1Click();
+    // Makes the update exchange's FTP client; a test puts a fake here.
+    std::function<std::unique_ptr<FtpClient>()> FtpFactory;
+
     // The widgets, under the names of the window's design.
     std::array<QLineEdit*, 10> SourceEdits{};
     std::array<QLineEdit*, 10> DestEdits{};
@@ -175,6 +185,10 @@ private:
     void SetupOptions();
     void SetupWebLookups();
     void SetupMerging();
+
+    // The two merge commands, and the window's part after a merge.
+    void ImportCommand(bool definitionsOnly);
+    void AfterMerge();
 
     void ReportError(const QString& message);
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dictionary/Exchange.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vadrel {
+
+class Dialogs;
+
+// The update dialog: asks for the server, its update directory and the
+// user's e-mail address, and runs the exchange when OK is pressed. The
+// caller sets BaseName and Version before showing it and reads Updated
+// (and Version) after it has closed.
+class TOKBottomDlg2 : public QDialog {
+    Q_OBJECT
+
+public:
+    using FtpFactory = std::function<std::unique_ptr<FtpClient>()>;
+
+    TOKBottomDlg2(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient, const ExchangeDefaults& defaults);
+
+    // The exchange; the dialog closes with OK afterwards, whatever happened.
+    void OKBtnClick();
+
+    std::string BaseName = "en_et";
+    int32_t Version = 0;
+    bool Updated = false;
+
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* server = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* kataloog = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* parool = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+private:
+    void Say(const std::string& text);
+
+    Dialogs& dialogs_;
+    FtpFactory makeClient_;
+};
+
+}  // namespace vadrel
