@@ -1,0 +1,200 @@
+#include <QTest>
+
+#include "GuiTestUtil.h"
+#include "dictionary/Entries.h"
+
+using namespace vadrel;
+using namespace vadrel::test;
+using Kind = ScriptedDialogs::Kind;
+
+// "import" and "import definitions": the Open dialog they borrow, the merge
+// and what the window shows after it.
+class ImportTest : public QObject {
+    Q_OBJECT
+
+    Fixture fx;
+
+    // Against MakeEntries(15, true) under policy 1: one identical line, one
+    // that fills the empty aad, one conflict, one missing word, one that
+    // differs only in case, and lines that count nowhere.
+    static std::string MergeFile() {
+        return "aaa\tdaaa\r\n"
+               "aad\tfilled\r\n"
+               "# remark\r\n"
+               "aab\tother\r\n"
+               "   \r\n"
+               "  # indented remark\r\n"
+               "zzz\tnew\r\n"
+               "Aaa\tcased\r\n";
+    }
+
+    static QString Statistics(int read, int fresh, int covered, int changed) {
+        return QStringLiteral("Statistika: \r\nloetud : %1\r\np\u00E4ris uusi : %2\r\nkattus : %3\r\nmuutus : %4")
+            .arg(read)
+            .arg(fresh)
+            .arg(covered)
+            .arg(changed);
+    }
+
+    static bool Holds(const MainState& st, const std::string& entry) {
+        for (int32_t i = 0; i < st.srt1.Count(); ++i)
+            if (st.srt1.Get(i) == entry) return true;
+        return false;
+    }
+
+    TForm1& StartPolicy1() { return fx.StartWith(15, true, Settings(0, "Updatepolicy=1\r\n")); }
+
+private slots:
+    void init() { fx.Init(); }
+    void cleanup() { fx.Cleanup(); }
+
+    void merge_data() {
+        QTest::addColumn<bool>("definitionsOnly");
+        QTest::addColumn<QString>("statistics");
+        QTest::addColumn<int>("lastIndex");
+        QTest::addColumn<int>("scrollMaximum");
+        QTest::addColumn<bool>("journalWritten");
+        QTest::newRow("import") << false << Statistics(5, 3, 1, 1) << 16 << 7 << true;
+        QTest::newRow("import definitions") << true << Statistics(5, 1, 1, 1) << 14 << 5 << false;
+    }
+    void merge() {
+        QFETCH(bool, definitionsOnly);
+        QFETCH(QString, statistics);
+        QFETCH(int, lastIndex);
+        QFETCH(int, scrollMaximum);
+        QFETCH(bool, journalWritten);
+        TForm1& f = StartPolicy1();
+        MainState& st = f.State();
+        fx.ws->Write("merge.txt", MergeFile());
+
+        // A view moved by the search box and an edit waiting to be undone.
+        f.searchbox->setText(QStringLiteral("aaf"));
+        QCOMPARE(st.TopIndex, 5);
+        const std::string logged = "C\t2\taac\tdaac";
+        st.UndoLog.push_back(logged);
+        f.undo1->setEnabled(true);
+
+        fx.dialogs->QueueOpen(fx.ws->Path("merge.txt"));
+        fx.dialogs->QueueMessage();
+        (definitionsOnly ? f.importdefi1 : f.import1)->trigger();
+
+        const auto* open = fx.dialogs->Last(Kind::OpenFile);
+        QVERIFY(open);
+        QCOMPARE(open->file.filter,
+                 QStringLiteral("text dictionary files (*.wbt);;text files (*.txt);;all files (*)"));
+        const auto* message = fx.dialogs->Last(Kind::Information);
+        QVERIFY(message);
+        QCOMPARE(message->text, statistics);
+        QCOMPARE(message->caption, QCoreApplication::applicationName());
+        QVERIFY(fx.dialogs->errors.isEmpty());
+
+        QCOMPARE(st.LastIndex, lastIndex);
+        QCOMPARE(st.srt1.Count(), lastIndex + 1);
+        QCOMPARE(f.ScrollBar1->maximum(), scrollMaximum);
+        QCOMPARE(st.TopIndex, 0);
+        QVERIFY(f.searchbox->text().isEmpty());
+        QCOMPARE(RowText(f, "source1"), QString::fromStdString(GetRecord(st, 0).Source));
+        QVERIFY(Holds(st, "aab\tother"));
+        QVERIFY(Holds(st, "aad\tfilled"));
+        QCOMPARE(Holds(st, "zzz\tnew"), !definitionsOnly);
+        QCOMPARE(Holds(st, "Aaa\tcased"), !definitionsOnly);
+        QVERIFY(st.Modified);
+        QVERIFY(!st.Busy);
+        QVERIFY(st.UndoLog.empty());
+        QVERIFY(!f.undo1->isEnabled());
+        // Only "import" hands the change log to the dictionary's own journal.
+        QCOMPARE(fx.ws->Exists("d.usr"), journalWritten);
+        if (journalWritten) QCOMPARE(fx.ws->Read("d.usr"), logged + "\r\n\r\n");
+        QVERIFY(!fx.ws->Exists("merge.usr"));
+    }
+
+    // The Open dialog is borrowed with an empty name and given back with the
+    // dictionary's, however the import ends.
+    void openDialogNameKept_data() {
+        QTest::addColumn<int>("outcome");  // 0 merged, 1 cancelled, 2 file error
+        QTest::newRow("merged") << 0;
+        QTest::newRow("cancelled") << 1;
+        QTest::newRow("unreadable file") << 2;
+    }
+    void openDialogNameKept() {
+        QFETCH(int, outcome);
+        TForm1& f = StartPolicy1();
+        MainState& st = f.State();
+        const QString dictionary = fx.ws->Path("d.wb");
+        f.OpenDialog1.fileName = dictionary;
+        f.OpenDialog1.filterIndex = 2;
+        fx.ws->Write("merge.txt", MergeFile());
+        f.searchbox->setText(QStringLiteral("aaf"));
+
+        if (outcome == 0) {
+            fx.dialogs->QueueOpen(fx.ws->Path("merge.txt"));
+            fx.dialogs->QueueMessage();
+        } else if (outcome == 1) {
+            fx.dialogs->QueueOpenCancel();
+        } else {
+            fx.dialogs->QueueOpen(fx.ws->Path("missing.txt"));
+            fx.dialogs->QueueMessage();  // the error report
+        }
+        f.import1->trigger();
+        const auto* borrowed = fx.dialogs->Last(Kind::OpenFile);
+        QVERIFY(borrowed);
+        QVERIFY(borrowed->file.fileName.isEmpty());
+        QCOMPARE(borrowed->file.filterIndex, 2);
+        QCOMPARE(f.OpenDialog1.fileName, dictionary);
+        QVERIFY(!st.Busy);
+
+        if (outcome != 0) {
+            // Nothing merged and the view untouched; an error names the file
+            // instead of showing statistics.
+            QCOMPARE(st.LastIndex, 14);
+            QVERIFY(!st.Modified);
+            QCOMPARE(f.searchbox->text(), QStringLiteral("aaf"));
+            QCOMPARE(st.TopIndex, 5);
+            if (outcome == 2) {
+                const auto* error = fx.dialogs->Last(Kind::Information);
+                QVERIFY(error);
+                QVERIFY2(error->text.contains(QStringLiteral("missing.txt")), qPrintable(error->text));
+                QVERIFY(!error->text.startsWith(QStringLiteral("Statistika")));
+            }
+        }
+
+        // The next Open offers the dictionary again.
+        fx.dialogs->QueueOpenCancel();
+        f.Language1->trigger();
+        QCOMPARE(fx.dialogs->Last(Kind::OpenFile)->file.fileName, dictionary);
+    }
+
+    // A merge lets window messages run; none may start while a dictionary
+    // file is read or written.
+    void turnedAwayWhileBusy() {
+        TForm1& f = StartPolicy1();
+        MainState& st = f.State();
+        fx.ws->Write("merge.txt", MergeFile());
+        st.Busy = true;
+        fx.dialogs->QueueOpen(fx.ws->Path("merge.txt"));
+        f.import1->trigger();
+        st.Busy = false;
+        QCOMPARE(st.LastIndex, 14);
+        QVERIFY(!st.Modified);
+        QCOMPARE(fx.dialogs->Count(Kind::Information), 0);
+    }
+
+    // Without a dictionary the merge fills the empty list.
+    void intoEmptyList() {
+        fx.dialogs->QueueOpenCancel();  // the start finds nothing and asks
+        TForm1& f = fx.Start();
+        MainState& st = f.State();
+        fx.ws->Write("merge.wbt", "bbb\tb\r\naaa\ta\r\n");
+        fx.dialogs->QueueOpen(fx.ws->Path("merge.wbt"));
+        fx.dialogs->QueueMessage();
+        f.import1->trigger();
+        QCOMPARE(fx.dialogs->Last(Kind::Information)->text, Statistics(2, 2, 0, 0));
+        QCOMPARE(st.LastIndex, 1);
+        QCOMPARE(f.ScrollBar1->maximum(), 0);
+        QCOMPARE(RowText(f, "source1"), QStringLiteral("aaa"));
+        QCOMPARE(RowText(f, "dest2"), QStringLiteral("b"));
+    }
+};
+
+QTEST_MAIN(ImportTest)
+#include "tst_import.moc"
