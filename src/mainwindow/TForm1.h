@@ -106,6 +106,45 @@ public:
     // Web lookups (TForm1Web.cpp): the handler of the settings' lookup items.
     void allwordsClick(int tag);
 
+    // --- Editing, window options and lookups ---------------------------
+    // In-place editing and undo (TForm1Editing.cpp). Checkable menu items
+    // have flipped their own tick when these run.
+    void editonClick();
+    void editoffClick();
+    void source1Change(QLineEdit* edit);
+    void dest1Change(QLineEdit* edit);
+    void deleterecord1Click();
+    void insertrecord1Click();
+    void undo1Click();
+    void PopupMenu1Popup();
+    void popcopy1Click();
+    void poppaste1Click();
+    void popdeleteClick();
+    void popinsertClick();
+    // undo1 is enabled exactly while the change log holds entries.
+    void EnableUndo();
+    // The system's beep; a test counts beeps by setting BeepHook.
+    void Beep();
+    std::function<void()> BeepHook;
+    QAction* popcopy1 = nullptr;
+    QAction* poppaste1 = nullptr;
+    QAction* popdelete = nullptr;
+    QAction* popinsert = nullptr;
+
+    // Window options (TForm1Options.cpp).
+    void Stayontop1Click();
+    void Listentoclipboard1Click();
+    void SpeedButton3Click();  // set bookmark here
+    void SpeedButton4Click();  // go back to last bookmark
+    void ClipboardChanged();
+
+    // Web lookups (TForm1Web.cpp).
+    void googleClick();
+    void OpenWebLookup(const std::string& word, const std::string& templ);
+    // The selected text of ClickedEdit, or its whole text.
+    std::string ClickedWord() const;
+    // --------------------------------------------------------------------
+
     // Merging and the update exchange (TForm1Merge.cpp).
     void import1Click();
     void importdefi1Click();
@@ -191,6 +230,8 @@ private:
     void AfterMerge();
 
     void ReportError(const QString& message);
+
+    QMetaObject::Connection clipboardWatch_;  // set while in the clipboard chain
 
     MainState st;
     Dialogs& dialogs_;

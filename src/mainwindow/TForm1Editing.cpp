@@ -1,11 +1,234 @@
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QValidator>
+
+#include "dictionary/ChangeLog.h"
+#include "dictionary/Editing.h"
+#include "dictionary/Entries.h"
+#include "mainwindow/Cp1252.h"
 #include "mainwindow/TForm1.h"
 
 namespace vadrel {
 
+namespace {
+
+// Every character that goes into the dictionary must have a byte in its
+// code page; a keystroke or paste that brings in one without is turned
+// away whole, so an edit never shows text that would be saved differently.
+class Cp1252Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return Cp1252Encodable(input) ? Acceptable : Invalid;
+    }
+};
+
+bool IsUndefined(const QString& text) { return text.isEmpty() || text == QLatin1String(kUndefinedMarker); }
+
+QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
+    auto* a = new QAction(caption, menu);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+}  // namespace
+
 // In-place editing, undo and the rows' pop-up commands: the change handlers
 // of the row edits, the Edit menu items "on", "off", "undo", "insert record",
-// "delete record", and the pop-up items before "Google". The start leaves
-// them unconnected; the rows are read-only while edit mode is off.
-void TForm1::SetupEditing() {}
+// "delete record", and the pop-up items before "Google".
+//
+// While a file operation runs (Busy) it lets window messages through, and
+// the list is then half read or half written: every edit is refused with a
+// beep until it ends; the rows are refilled when it does.
+void TForm1::SetupEditing() {
+    auto* validator = new Cp1252Validator(this);
+    const auto guard = [this, validator](QLineEdit* e) {
+        e->setValidator(validator);
+        connect(e, &QLineEdit::inputRejected, this, [this] { Beep(); });
+    };
+    for (int r = 0; r < 10; ++r) {
+        QLineEdit* s = SourceEdits[r];
+        QLineEdit* d = DestEdits[r];
+        guard(s);
+        guard(d);
+        connect(s, &QLineEdit::textChanged, this, [this, s] { RunCommand([this, s] { source1Change(s); }); });
+        connect(d, &QLineEdit::textChanged, this, [this, d] { RunCommand([this, d] { dest1Change(d); }); });
+    }
+    guard(searchbox);
+
+    popcopy1 = MakeItem(PopupMenu1, "popcopy1", QStringLiteral("copy record"));
+    poppaste1 = MakeItem(PopupMenu1, "poppaste1", QStringLiteral("paste record"));
+    popdelete = MakeItem(PopupMenu1, "popdelete", QStringLiteral("delete record"));
+    popinsert = MakeItem(PopupMenu1, "popinsert", QStringLiteral("insert new"));
+    // The editing items come first, before the break that leads to "Google".
+    PopupMenu1->insertActions(PopupMenu1->actions().first(), {popcopy1, poppaste1, popdelete, popinsert});
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+
+    const std::pair<QAction*, void (TForm1::*)()> commands[] = {
+        {editon, &TForm1::editonClick},          {editoff, &TForm1::editoffClick},
+        {undo1, &TForm1::undo1Click},            {insertrecord1, &TForm1::insertrecord1Click},
+        {deleterecord1, &TForm1::deleterecord1Click}, {popcopy1, &TForm1::popcopy1Click},
+        {poppaste1, &TForm1::poppaste1Click},    {popdelete, &TForm1::popdeleteClick},
+        {popinsert, &TForm1::popinsertClick},
+    };
+    for (const auto& [action, handler] : commands) {
+        connect(action, &QAction::triggered, this, [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
+    }
+}
+
+void TForm1::Beep() {
+    if (BeepHook)
+        BeepHook();
+    else
+        QApplication::beep();
+}
+
+void TForm1::EnableUndo() { undo1->setEnabled(!st.UndoLog.empty()); }
+
+void TForm1::editonClick() {
+    SetEditMode(true);
+    SaveSettings();
+}
+
+void TForm1::editoffClick() {
+    SetEditMode(false);
+    // The row being typed in stops taking keys now, not at the next click.
+    if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); focused && RowOf(focused) != 0)
+        focused->setReadOnly(true);
+    SaveSettings();
+}
+
+void TForm1::source1Change(QLineEdit* edit) {
+    if (st.Refreshing || !st.EditMode) return;
+    if (st.Busy) {
+        Beep();
+        return;
+    }
+    const int32_t i = st.TopIndex + RowOf(edit) - 1;
+    if (st.TopIndex < 0 || i < 0 || i > st.LastIndex) return;
+    const std::string text = QStringToCp1252(edit->text());
+    if (text.size() >= EntryRecord::kSourceWidth) Beep();
+    EntryRecord record = GetRecord(st, i);
+    record.Source = text.substr(0, EntryRecord::kSourceWidth);
+    SetRecord(st, i, record);
+    st.Modified = true;
+    EnableUndo();
+}
+
+void TForm1::dest1Change(QLineEdit* edit) {
+    if (st.Refreshing || !st.EditMode) return;
+    if (st.Busy) {
+        Beep();
+        return;
+    }
+    const int32_t i = st.TopIndex + RowOf(edit) - 1;
+    if (st.TopIndex < 0 || i < 0 || i > st.LastIndex) return;
+    const std::string text = QStringToCp1252(edit->text());
+    if (text.size() >= EntryRecord::kDestinationWidth) Beep();
+    EntryRecord record = GetRecord(st, i);
+    record.Destination = text.substr(0, EntryRecord::kDestinationWidth);
+    SetRecord(st, i, record);
+    st.Modified = true;
+    EnableUndo();
+    const bool now = record.Destination.empty() || record.Destination == kUndefinedMarker;
+    if (now != st.WasUndefined) {
+        st.DefinedCount += st.WasUndefined ? 1 : -1;
+        ShowCounters();
+        st.WasUndefined = now;
+    }
+}
+
+void TForm1::deleterecord1Click() {
+    if (st.Busy) {
+        Beep();
+        return;
+    }
+    const int32_t i = SelectedEntry(st);
+    if (i < 0) return;
+    if (!dialogs_.AskYesNo(this, QStringLiteral("Please confirm"), Cp1252ToQString(DeleteQuestion(st, i)), false))
+        return;
+    DeleteEntry(st, i);
+    SetScrollMaximum();
+    EnableUndo();
+    // Away from the rows, so that the next one entered learns its own
+    // defined state.
+    ScrollBar1->setFocus();
+}
+
+void TForm1::insertrecord1Click() {
+    if (st.Busy) {
+        Beep();
+        return;
+    }
+    const int32_t i = SelectedEntry(st);
+    if (i < 0) return;
+    InsertAfter(st, i);
+    SetScrollMaximum();
+    EnableUndo();
+}
+
+void TForm1::undo1Click() {
+    if (st.Busy) {
+        Beep();
+        return;
+    }
+    Undo(st);
+    SetScrollMaximum();
+    EnableUndo();
+}
+
+void TForm1::PopupMenu1Popup() {
+    poppaste1->setEnabled(!st.CopiedRecord.empty());
+    popcopy1->setEnabled(st.EditMode);
+    popinsert->setEnabled(st.EditMode);
+    popdelete->setEnabled(st.EditMode);
+}
+
+void TForm1::popcopy1Click() {
+    if (!st.EditMode) {
+        Beep();
+        return;
+    }
+    if (ClickedEdit) st.CopiedRecord = QStringToCp1252(ClickedEdit->text());
+}
+
+void TForm1::poppaste1Click() {
+    if (!st.EditMode || st.Busy) {
+        Beep();
+        return;
+    }
+    if (!ClickedEdit) return;
+    // A paste is counted exactly as typing the same text would be: the
+    // change handler moves DefinedCount and sets Modified, measured against
+    // the clicked edit's own old text. Counting it here as well would count
+    // a paste onto an undefined destination twice, and would count pastes
+    // into source edits and into rows past the end, which define nothing.
+    const bool saved = st.WasUndefined;
+    // The window's focus edit, which a shown pop-up menu does not change.
+    const bool clickedHasFocus = focusWidget() == ClickedEdit;
+    st.WasUndefined = IsUndefined(ClickedEdit->text());
+    ClickedEdit->setText(Cp1252ToQString(st.CopiedRecord));
+    // The focused edit keeps what it knew of itself.
+    if (!clickedHasFocus) st.WasUndefined = saved;
+}
+
+void TForm1::popdeleteClick() {
+    if (!st.EditMode) {
+        Beep();
+        return;
+    }
+    deleterecord1Click();
+}
+
+void TForm1::popinsertClick() {
+    if (!st.EditMode) {
+        Beep();
+        return;
+    }
+    insertrecord1Click();
+}
 
 }  // namespace vadrel

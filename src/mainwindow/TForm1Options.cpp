@@ -1,24 +1,97 @@
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QToolButton>
+#include <algorithm>
+#include <charconv>
 
+#include "mainwindow/Cp1252.h"
 #include "mainwindow/TForm1.h"
 
 namespace vadrel {
 
+namespace {
+
+// The clipboard's text is taken as far as the search box ever used it.
+constexpr std::size_t kClipboardTextLength = 119;
+
+}  // namespace
+
 // Bookmarks, stay on top and clipboard listening: "Set bookmark here", "Go
 // back to last bookmark", "Stay on top" and "Listen to clipboard".
-void TForm1::SetupOptions() {}
+void TForm1::SetupOptions() {
+    connect(Stayontop1, &QAction::triggered, this, [this] { RunCommand([this] { Stayontop1Click(); }); });
+    connect(Listentoclipboard1, &QAction::triggered, this,
+            [this] { RunCommand([this] { Listentoclipboard1Click(); }); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { RunCommand([this] { SpeedButton3Click(); }); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { RunCommand([this] { SpeedButton4Click(); }); });
+}
 
-void TForm1::JoinClipboardChain() {}
+// The platform tells every interested program of each change of the
+// clipboard by itself, so the window only listens; it never stands between
+// the clipboard and other programs that watch it.
+void TForm1::JoinClipboardChain() {
+    if (clipboardWatch_) return;
+    clipboardWatch_ = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                              [this] { RunCommand([this] { ClipboardChanged(); }); });
+}
 
-void TForm1::LeaveClipboardChain() {}
+void TForm1::LeaveClipboardChain() {
+    if (clipboardWatch_) disconnect(clipboardWatch_);
+    clipboardWatch_ = {};
+}
+
+void TForm1::ClipboardChanged() {
+    if (!Listentoclipboard1->isChecked()) return;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasText()) return;
+    // The text as the dictionary's code page holds it, as the search box
+    // would take it when typed.
+    std::string text = QStringToCp1252(data->text());
+    if (text.size() > kClipboardTextLength) text.resize(kClipboardTextLength);
+    if (text.empty()) return;
+    const QString shown = Cp1252ToQString(text);
+    // The same word copied again still moves the view to it.
+    if (searchbox->text() == shown)
+        searchboxChange();
+    else
+        searchbox->setText(shown);
+}
 
 void TForm1::ApplyStayOnTop() {
     const bool on = Stayontop1->isChecked();
     if (on == windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
     // Changing a flag hides a shown window; it comes back where it was.
     const bool wasVisible = isVisible();
+    const QPoint place = pos();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (wasVisible) show();
+    if (wasVisible) {
+        move(place);
+        show();
+    }
+}
+
+void TForm1::Stayontop1Click() {
+    ApplyStayOnTop();
+    SaveSettings();
+}
+
+void TForm1::Listentoclipboard1Click() { SaveSettings(); }
+
+void TForm1::SpeedButton3Click() { st.Bookmarks.push_back(std::to_string(st.TopIndex)); }
+
+void TForm1::SpeedButton4Click() {
+    if (st.Bookmarks.empty()) return;
+    const std::string mark = st.Bookmarks.back();
+    st.Bookmarks.pop_back();
+    int32_t top = 0;
+    std::from_chars(mark.data(), mark.data() + mark.size(), top);
+    // A bookmark set before any dictionary was open is -1: the rows never
+    // read before the first entry, so it means the top of the list.
+    st.TopIndex = std::max(top, 0);
+    RefreshRows();
 }
 
 }  // namespace vadrel

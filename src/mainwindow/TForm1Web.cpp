@@ -1,10 +1,51 @@
+#include <QAction>
+#include <QByteArray>
+#include <QLineEdit>
+#include <QUrl>
+
+#include "dictionary/WebLookup.h"
+#include "mainwindow/Cp1252.h"
 #include "mainwindow/TForm1.h"
 
 namespace vadrel {
 
-// Web lookups: the "Google" item and the settings' lookup items.
-void TForm1::SetupWebLookups() {}
+// Web lookups: the "Google" item and the settings' lookup items. The
+// address goes to the desktop's browser through the Dialogs interface, as a
+// URL and never as a command line.
+void TForm1::SetupWebLookups() {
+    connect(google, &QAction::triggered, this, [this] { RunCommand([this] { googleClick(); }); });
+}
 
-void TForm1::allwordsClick(int /*tag*/) {}
+std::string TForm1::ClickedWord() const {
+    if (!ClickedEdit) return {};
+    return QStringToCp1252(ClickedEdit->hasSelectedText() ? ClickedEdit->selectedText() : ClickedEdit->text());
+}
+
+void TForm1::googleClick() { OpenWebLookup(ClickedWord(), kGoogleTemplate); }
+
+void TForm1::allwordsClick(int tag) {
+    if (tag < 0 || static_cast<std::size_t>(tag) >= st.WebUrls.size()) return;
+    OpenWebLookup(ClickedWord(), st.WebUrls[static_cast<std::size_t>(tag)]);
+}
+
+void TForm1::OpenWebLookup(const std::string& word, const std::string& templ) {
+    const auto url = BuildLookupUrl(word, templ);
+    if (!url) return;
+    // The encoded word is plain ASCII already; a template from the settings
+    // file may still hold blanks or bytes of the code page, which travel
+    // percent-encoded as those bytes.
+    QByteArray encoded;
+    for (const char ch : *url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c >= 0x7F)
+            encoded += '%' + QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
+        else
+            encoded += ch;
+    }
+    const QUrl target = QUrl::fromEncoded(encoded, QUrl::TolerantMode);
+    const QString scheme = target.scheme();
+    if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return;
+    dialogs_.OpenUrl(target);
+}
 
 }  // namespace vadrel
