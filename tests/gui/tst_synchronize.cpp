@@ -1,0 +1,338 @@
+#include <QFont>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <map>
+
+#include "GuiTestUtil.h"
+#include "dialogs/TOKBottomDlg2.h"
+#include "dictionary/Exchange.h"
+
+using namespace vadrel;
+using namespace vadrel::test;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+// What the fake FTP server holds and what was done to it.
+struct FakeServer {
+    bool refuse = false;
+    std::map<std::string, std::string> updates;  // the update directory
+    std::map<std::string, std::string> incoming;
+    QStringList calls;
+    int clients = 0;
+};
+
+// The six operations on FakeServer; no network.
+class FakeFtp : public FtpClient {
+public:
+    explicit FakeFtp(FakeServer& s) : s_(s) { ++s_.clients; }
+
+    void Connect(const std::string& host, const std::string& user, const std::string& password) override {
+        s_.calls << QString::fromStdString("connect " + host + " " + user + " " + password);
+        if (s_.refuse) throw FtpError("refused");
+    }
+    void ChangeDir(const std::string& path) override {
+        s_.calls << QString::fromStdString("cd " + path);
+        cwd_ = path;
+    }
+    void Upload(const std::string& localFile, const std::string& remoteName) override {
+        s_.calls << QStringLiteral("upload");
+        if (cwd_ != "/incoming") throw FtpError("no such directory");
+        s_.incoming[remoteName] = ReadBytes(QString::fromStdString(localFile));
+    }
+    std::vector<std::string> ListNames() override {
+        s_.calls << QStringLiteral("list");
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : s_.updates) names.push_back(name);
+        return names;
+    }
+    void Download(const std::string& remoteName, const std::string& localFile) override {
+        s_.calls << QString::fromStdString("get " + remoteName);
+        const QString local = QString::fromStdString(localFile);
+        if (QFileInfo::exists(local)) throw FtpError("local file exists");
+        // The listing may name it in other capitals.
+        for (const auto& [name, bytes] : s_.updates) {
+            if (QString::fromStdString(name).compare(QString::fromStdString(remoteName), Qt::CaseInsensitive) == 0) {
+                WriteBytes(local, bytes);
+                return;
+            }
+        }
+        throw FtpError("no such file");
+    }
+    void Quit() override { s_.calls << QStringLiteral("quit"); }
+
+private:
+    FakeServer& s_;
+    std::string cwd_;
+};
+
+QString NoConnection() { return QStringLiteral("Uuendus \u00E4pardus - ei saa \u00FChendust serveriga."); }
+QString UpToDate() { return QStringLiteral("Uuendusi pole. Teie s\u00F5nastik on nii v\u00E4rske kui olla saab!"); }
+QString Broken() { return QStringLiteral("\u00DChendus katkes"); }
+
+QString Statistics(int read, int fresh, int covered, int changed) {
+    return QStringLiteral("Statistika: \r\nloetud : %1\r\np\u00E4ris uusi : %2\r\nkattus : %3\r\nmuutus : %4")
+        .arg(read)
+        .arg(fresh)
+        .arg(covered)
+        .arg(changed);
+}
+
+}  // namespace
+
+// "Synchronize": the update dialog, the exchange through a fake client, and
+// the save questions around merging what was fetched.
+class SynchronizeTest : public QObject {
+    Q_OBJECT
+
+    Fixture fx;
+    FakeServer server;
+
+    // en_et.wb of 15 entries at Dicver 4 under policy 1, the fake server
+    // with en_et.5 and en_et.6.
+    TForm1& StartExchange(const std::string& extraSettings = {}) {
+        fx.ws->Write("en_et.wb", BinaryDictionary(MakeEntries(15)));
+        fx.ws->Write("en_et.ini", Settings(0, "Dicver=4\r\nUpdatepolicy=1\r\n" + extraSettings));
+        server = FakeServer{};
+        server.updates = {{"en_et.5", "aaa\tfive\r\nnew5\tx\r\n"}, {"en_et.6", "aaa\tsix\r\n"}};
+        TForm1& f = fx.Start();
+        f.FtpFactory = [this] { return std::make_unique<FakeFtp>(server); };
+        return f;
+    }
+
+    // Answers the update dialog: fills the address and presses OK.
+    void QueueOk(const QString& email = QStringLiteral("mari@example.ee")) {
+        fx.dialogs->QueueDialog([email](QDialog& d) {
+            auto* parool = d.findChild<QLineEdit*>(QStringLiteral("parool"));
+            auto* ok = d.findChild<QPushButton*>(QStringLiteral("OKBtn"));
+            if (!parool || !ok) return int(QDialog::Rejected);
+            parool->setText(email);
+            ok->click();
+            return d.result();
+        });
+    }
+
+    static bool Holds(const MainState& st, const std::string& entry) {
+        for (int32_t i = 0; i < st.srt1.Count(); ++i)
+            if (st.srt1.Get(i) == entry) return true;
+        return false;
+    }
+
+    QString IniDicver() const {
+        const QRegularExpression re(QStringLiteral("Dicver=(-?\\d+)"));
+        return re.match(QString::fromStdString(fx.ws->Read("en_et.ini"))).captured(1);
+    }
+
+    QStringList Messages() const {
+        QStringList texts;
+        for (const auto& q : fx.dialogs->asked)
+            if (q.kind == Kind::Information) texts << q.text;
+        return texts;
+    }
+
+private slots:
+    void init() { fx.Init(); }
+    void cleanup() { fx.Cleanup(); }
+
+    void dialogAndCancel() {
+        TForm1& f = StartExchange();
+        f.State().Modified = true;
+        fx.ws->Write("en_et.usr", "C\t0\taaa\tx\r\n\r\n");
+        bool looked = false;
+        fx.dialogs->QueueDialog([&](QDialog& d) {
+            auto* dlg = qobject_cast<TOKBottomDlg2*>(&d);
+            if (!dlg) return int(QDialog::Accepted);
+            looked = true;
+            [&] {
+                QCOMPARE(dlg->windowTitle(), QStringLiteral("S\u00F5nastiku uuendus"));
+                QCOMPARE(dlg->size(), QSize(233, 185));
+                QCOMPARE(dlg->minimumSize(), dlg->maximumSize());
+                QCOMPARE(dlg->BaseName, std::string("en_et"));
+                QCOMPARE(dlg->Version, 4);
+                const std::pair<const char*, QString> labels[] = {
+                    {"Label1", QStringLiteral("Server: ")},
+                    {"Label2", QStringLiteral("Kataloog:")},
+                    {"Label3", QStringLiteral("Parool (e-posti aadress)")},
+                };
+                for (const auto& [name, text] : labels) {
+                    auto* l = dlg->findChild<QLabel*>(QString::fromLatin1(name));
+                    QVERIFY2(l, name);
+                    QCOMPARE(l->text(), text);
+                    QVERIFY(l->font().bold());
+                }
+                QVERIFY(dlg->findChild<QLineEdit*>(QStringLiteral("parool"))->text().isEmpty());
+                QVERIFY(dlg->OKBtn->isDefault());
+                QCOMPARE(dlg->OKBtn->text(), QStringLiteral("OK"));
+                QCOMPARE(dlg->CancelBtn->text(), QStringLiteral("Cancel"));
+            }();
+            dlg->parool->setText(QStringLiteral("mari@example.ee"));
+            dlg->CancelBtn->click();
+            return dlg->result();
+        });
+        f.Synchronize1->trigger();
+        QVERIFY(looked);
+        // Nothing exchanged, nothing merged, no save question.
+        QCOMPARE(server.clients, 0);
+        QVERIFY(server.calls.isEmpty());
+        QVERIFY(fx.ws->Exists("en_et.usr"));
+        QVERIFY(!fx.ws->Exists("en_et.5"));
+        QCOMPARE(fx.dialogs->asked.size(), std::size_t{1});
+        QCOMPARE(f.State().Dicver, 4);
+    }
+
+    // The edits start from the settings file's [Update] keys or the
+    // program's defaults, and what stands in them on OK drives the exchange.
+    void editsDriveExchange_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("directory");
+        QTest::newRow("program's defaults") << QString() << QString::fromStdString(ExchangeDefaults{}.server)
+                                            << QString::fromStdString(ExchangeDefaults{}.directory);
+        QTest::newRow("settings file")
+            << QStringLiteral("[Update]\r\nServer=ftp.example.ee\r\nDirectory=/dict/upd\r\n")
+            << QStringLiteral("ftp.example.ee") << QStringLiteral("/dict/upd");
+    }
+    void editsDriveExchange() {
+        QFETCH(QString, settings);
+        QFETCH(QString, server);
+        QFETCH(QString, directory);
+        TForm1& f = StartExchange(settings.toStdString());
+        this->server.updates.clear();
+        const std::string journal = "C\t0\taaa\tx\r\n\r\n";
+        fx.ws->Write("en_et.usr", journal);
+        QString shownServer, shownDirectory;
+        fx.dialogs->QueueDialog([&](QDialog& d) {
+            auto* dlg = qobject_cast<TOKBottomDlg2*>(&d);
+            if (!dlg) return int(QDialog::Rejected);
+            shownServer = dlg->server->text();
+            shownDirectory = dlg->kataloog->text();
+            dlg->server->setText(QStringLiteral("host.test:2121"));
+            dlg->kataloog->setText(QStringLiteral("/other"));
+            dlg->parool->setText(QStringLiteral("Mari.Maasikas-7@post.ee"));
+            dlg->OKBtn->click();
+            return dlg->result();
+        });
+        fx.dialogs->QueueMessage();
+        f.Synchronize1->trigger();
+
+        QCOMPARE(shownServer, server);
+        QCOMPARE(shownDirectory, directory);
+        QCOMPARE(Messages(), QStringList{UpToDate()});
+        const QStringList calls = {"connect host.test:2121 anonymous Mari.Maasikas-7@post.ee",
+                                   "cd /incoming", "upload", "cd /other", "list", "quit"};
+        QCOMPARE(this->server.calls, calls);
+        QCOMPARE(this->server.incoming.size(), std::size_t{1});
+        const auto& [remote, bytes] = *this->server.incoming.begin();
+        QVERIFY2(QString::fromStdString(remote).contains(QRegularExpression("^en_et_Mari\\.Maasikas___post\\.ee-?\\d+$")),
+                 remote.c_str());
+        QCOMPARE(bytes, journal);
+        QVERIFY(!fx.ws->Exists("en_et.usr"));
+    }
+
+    // The exchange's own messages, and no save question when nothing came.
+    void exchangeMessages_data() {
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<bool>("onlySix");
+        QTest::addColumn<bool>("fiveHere");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("no connection") << true << false << false << QStringList{NoConnection()};
+        QTest::newRow("next number missing") << false << true << false << QStringList{UpToDate()};
+        QTest::newRow("next update already here") << false << false << true << QStringList{Broken(), UpToDate()};
+    }
+    void exchangeMessages() {
+        QFETCH(bool, refuse);
+        QFETCH(bool, onlySix);
+        QFETCH(bool, fiveHere);
+        QFETCH(QStringList, messages);
+        TForm1& f = StartExchange();
+        f.State().Modified = true;
+        server.refuse = refuse;
+        if (onlySix) server.updates.erase("en_et.5");
+        if (fiveHere) fx.ws->Write("en_et.5", "old\tfile\r\n");
+        QueueOk();
+        for (int i = 0; i < messages.size(); ++i) fx.dialogs->QueueMessage();
+        f.Synchronize1->trigger();
+        QCOMPARE(Messages(), messages);
+        QCOMPARE(fx.dialogs->Count(Kind::YesNoCancel), 0);
+        QCOMPARE(server.calls.contains("quit"), !refuse);
+        QCOMPARE(f.State().Dicver, 4);
+        QCOMPARE(IniDicver(), QStringLiteral("4"));
+        QVERIFY(!fx.ws->Exists("en_et.6"));
+        if (fiveHere) QCOMPARE(fx.ws->Read("en_et.5"), std::string("old\tfile\r\n"));
+    }
+
+    // After a fetch: the save question before the merge, the merge in order,
+    // and the question after it until the user saves or declines.
+    // Script letters: c Cancel, n No, y Yes and a completed save dialog,
+    // s Yes and a cancelled save dialog, m a statistics message.
+    void saveQuestionLoop_data() {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("nothing unsaved: merged at once, asked until No") << false << "mmccn" << true;
+        QTest::newRow("nothing unsaved: merged, then saved") << false << "mmcy" << true;
+        QTest::newRow("Cancel skips the merge, asked until No") << true << "ccn" << false;
+        QTest::newRow("Cancel skips the merge, asked until Yes") << true << "cy" << false;
+        QTest::newRow("cancelled save dialog skips the merge") << true << "sn" << false;
+        QTest::newRow("No merges, then asked again") << true << "nmmcn" << true;
+        QTest::newRow("Yes saves, merges, saves again") << true << "ymmy" << true;
+    }
+    void saveQuestionLoop() {
+        QFETCH(bool, unsaved);
+        QFETCH(QString, script);
+        QFETCH(bool, merged);
+        TForm1& f = StartExchange();
+        MainState& st = f.State();
+        st.Modified = unsaved;
+        const QString saveAs = fx.ws->Path("en_et.wb");
+        QueueOk();
+        for (QChar c : script) {
+            switch (c.toLatin1()) {
+                case 'c': fx.dialogs->QueueAnswer(Answer::Cancel); break;
+                case 'n': fx.dialogs->QueueAnswer(Answer::No); break;
+                case 'y':
+                    fx.dialogs->QueueAnswer(Answer::Yes);
+                    fx.dialogs->QueueSave(saveAs);
+                    break;
+                case 's':
+                    fx.dialogs->QueueAnswer(Answer::Yes);
+                    fx.dialogs->QueueSaveCancel();
+                    break;
+                case 'm': fx.dialogs->QueueMessage(); break;
+            }
+        }
+        f.Synchronize1->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        QCOMPARE(server.calls.filter("get ").size(), 2);
+
+        if (merged) {
+            QCOMPARE(Messages(), (QStringList{Statistics(2, 1, 0, 1), Statistics(1, 0, 0, 1)}));
+            QVERIFY(Holds(st, "aaa\tsix"));
+            QVERIFY(Holds(st, "new5\tx"));
+            QCOMPARE(st.Dicver, 6);
+            QCOMPARE(IniDicver(), QStringLiteral("6"));
+            QVERIFY(!fx.ws->Exists("en_et.5"));
+            QVERIFY(!fx.ws->Exists("en_et.6"));
+            QCOMPARE(st.LastIndex, 15);
+            QCOMPARE(f.ScrollBar1->maximum(), 6);
+            QVERIFY(!f.undo1->isEnabled());
+        } else {
+            QVERIFY(Messages().isEmpty());
+            QVERIFY(Holds(st, "aaa\tdaaa"));
+            QCOMPARE(st.Dicver, 4);
+            QCOMPARE(IniDicver(), QStringLiteral("4"));
+            QVERIFY(fx.ws->Exists("en_et.5"));
+            QVERIFY(fx.ws->Exists("en_et.6"));
+        }
+        QVERIFY(!st.Busy);
+        // The last save, if any, wrote what the list held then.
+        if (script.endsWith('y')) {
+            QVERIFY(!st.Modified);
+            QCOMPARE(fx.ws->Read("en_et.wb").find("six") != std::string::npos, merged);
+        }
+    }
+};
+
+QTEST_MAIN(SynchronizeTest)
+#include "tst_synchronize.moc"
