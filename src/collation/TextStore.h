@@ -162,6 +162,9 @@ public:
         std::size_t k = 0, len = blocks_.size();
         while (len > 0) {
             const std::size_t half = len / 2;
+            __builtin_prefetch(blocks_[k + half / 2].data());
+            if (const std::size_t right = k + half + 1 + (len - half - 1) / 2; right < blocks_.size())
+                __builtin_prefetch(blocks_[right].data());
             if (before(blocks_[k + half].front())) {
                 k += half + 1;
                 len -= half + 1;
@@ -199,7 +202,7 @@ public:
 
 private:
     static constexpr std::size_t kMaxBlock = 1024;
-    static constexpr std::size_t kGrowth = kMaxBlock / 16;
+    static constexpr std::size_t kGrowth = kMaxBlock / 64;
     // Index of the block that holds entry i.
     std::size_t Locate(int32_t i) const {
         const std::size_t k = lastBlock_;
