@@ -173,10 +173,31 @@ uint64_t Tsrt::KeyOf(std::string_view s) const {
     // The first bits of the coded first-level sequence, padded with spaces
     // for ever as the comparison pads the shorter text. Different keys order
     // two texts at the first level already; equal keys decide nothing.
-    Filtered f(Effective(s), reverse_, skip_);
     uint64_t acc = 0;
     unsigned bits = 0;
     constexpr unsigned kBits = TextSlot::kKeyBits;
+    if (posEnd_ <= 0 && posBeg_ <= 1 && strBeg_.empty() && strEnd_.size() <= 1 && !reverse_) {
+        // The usual profile: one pass that stops at the end mark itself.
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const auto* end = p + s.size();
+        const int stop = strEnd_.empty() ? -1 : static_cast<unsigned char>(strEnd_[0]);
+        while (bits < kBits) {
+            int c = ' ';
+            if (p != end) {
+                c = *p++;
+                if (c == stop) {
+                    p = end;
+                    c = ' ';
+                } else if (skip_[c]) {
+                    continue;
+                }
+            }
+            acc = (acc << keyBits_[c]) | keyCode_[c];
+            bits += keyBits_[c];
+        }
+        return acc >> (bits - kBits) & ((uint64_t{1} << kBits) - 1);
+    }
+    Filtered f(Effective(s), reverse_, skip_);
     while (bits < kBits) {
         int c = f.Next();
         if (c < 0) c = ' ';

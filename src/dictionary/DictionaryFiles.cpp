@@ -33,8 +33,7 @@ void ReadBinaryDictionary(MainState& s, const std::string& path) {
     const long long n = file.Size() / static_cast<long long>(kBinaryRecordSize);
     constexpr std::size_t kBatch = 4096;
     std::vector<char> buf(kBatch * kBinaryRecordSize);
-    std::string entry;
-    entry.reserve(kBinarySourceWidth + 1 + kBinaryDestinationWidth);
+    char entry[kBinarySourceWidth + 1 + kBinaryDestinationWidth];
     long long i = 0;
     while (i < n) {
         const std::size_t want = static_cast<std::size_t>(std::min<long long>(n - i, kBatch));
@@ -45,10 +44,12 @@ void ReadBinaryDictionary(MainState& s, const std::string& path) {
             const char* rec = buf.data() + r * kBinaryRecordSize;
             const char* dest = rec + kBinarySourceWidth;
             if (dest[0] != 0) ++s.DefinedCount;
-            entry.assign(FieldText(rec, kBinarySourceWidth));
-            entry += '\t';
-            entry.append(FieldText(dest, kBinaryDestinationWidth));
-            s.srt1.Add(entry);
+            const std::string_view source = FieldText(rec, kBinarySourceWidth);
+            const std::string_view destination = FieldText(dest, kBinaryDestinationWidth);
+            std::memcpy(entry, source.data(), source.size());
+            entry[source.size()] = '\t';
+            std::memcpy(entry + source.size() + 1, destination.data(), destination.size());
+            s.srt1.Add({entry, source.size() + 1 + destination.size()});
         }
         if (got < want) break;
     }
