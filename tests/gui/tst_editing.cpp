@@ -1,0 +1,512 @@
+#include <QTest>
+
+#include "GuiTestUtil.h"
+
+using namespace vadrel;
+using namespace vadrel::test;
+
+namespace {
+
+// Remembers which button a yes/no question left as the default.
+class DefaultRecordingDialogs : public ScriptedDialogs {
+public:
+    std::vector<bool> defaultYes;
+    bool AskYesNo(QWidget* parent, const QString& caption, const QString& text, bool yes) override {
+        defaultYes.push_back(yes);
+        return ScriptedDialogs::AskYesNo(parent, caption, text, yes);
+    }
+};
+
+const std::string kLong60(60, 'p');
+
+// Sorted as the collation sorts them; 46 entries in all.
+Entries Words() {
+    Entries e{{"cat", "kass"}, {"cattle", "veised"}, {"dog", "???"}, {"go", "walk"},
+              {"house", ""},   {"long", kLong60}};
+    for (const auto& [s, d] : MakeEntries(40)) e.emplace_back("x" + s, d);
+    return e;
+}
+
+QStringList Log(TForm1& f) {
+    QStringList out;
+    for (const std::string& entry : f.State().UndoLog) out << QString::fromLatin1(entry);
+    return out;
+}
+
+QByteArray Entry(TForm1& f, int i) { return QByteArray::fromStdString(f.State().srt1.Get(i)); }
+
+std::vector<std::string> AllEntries(TForm1& f) {
+    std::vector<std::string> out;
+    for (int i = 0; i < f.State().srt1.Count(); ++i) out.push_back(f.State().srt1.Get(i));
+    return out;
+}
+
+// Types text through key events, so that characters outside Latin-1 reach
+// the edit as a keyboard would send them.
+void Type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+}  // namespace
+
+// Editing in the rows: change handlers, counters, delete, insert, copy,
+// paste, undo and the pop-up menu's items.
+class EditingTest : public QObject {
+    Q_OBJECT
+
+    Fixture fx;
+    int beeps = 0;
+
+    // The word list in edit mode, shown and active, beeps counted.
+    TForm1& StartWords(bool editMode = true) {
+        fx.ws->Write("d.wbt", TextDictionary(Words()));
+        fx.ws->Write("d.ini", Settings(0, editMode ? "Edit=1\r\n" : ""));
+        TForm1& f = fx.Start();
+        f.BeepHook = [this] { ++beeps; };
+        f.show();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&f)); }();
+        return f;
+    }
+
+    static void RightClick(TForm1& f, QLineEdit* e) {
+        QTest::mousePress(e, Qt::RightButton, {}, QPoint(10, 5));
+        QTRY_VERIFY(f.PopupMenu1->isVisible());
+        f.PopupMenu1->close();
+        QTest::mouseRelease(e, Qt::RightButton, {}, QPoint(10, 5));
+    }
+
+private slots:
+    void init() {
+        fx.Init();
+        fx.dialogs = std::make_unique<DefaultRecordingDialogs>();
+        beeps = 0;
+    }
+    void cleanup() { fx.Cleanup(); }
+
+    void typingIntoDestination_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("selectAll");  // else the cursor goes to the end
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<int>("definedDelta");
+        QTest::newRow("over the undefined marker") << 3 << true << 0 << "house" << QByteArray("dog\thouse") << 1;
+        QTest::newRow("every letter deleted") << 4 << false << 4 << "" << QByteArray("go\t") << -1;
+        QTest::newRow("into an empty destination") << 5 << false << 0 << "maja" << QByteArray("house\tmaja") << 1;
+        QTest::newRow("defined stays defined") << 1 << false << 0 << "ke" << QByteArray("cat\tkasske") << 0;
+        QTest::newRow("defined turned into the marker") << 1 << true << 0 << "???" << QByteArray("cat\t???") << -1;
+    }
+    void typingIntoDestination() {
+        QFETCH(int, row);
+        QFETCH(bool, selectAll);
+        QFETCH(int, backspaces);
+        QFETCH(QString, keys);
+        QFETCH(QByteArray, entry);
+        QFETCH(int, definedDelta);
+        TForm1& f = StartWords();
+        MainState& st = f.State();
+        const int defined = st.DefinedCount;
+        const QByteArray before = Entry(f, row - 1);
+        QLineEdit* dest = f.DestEdits[row - 1];
+        QTest::mouseClick(dest, Qt::LeftButton);
+        QVERIFY(!dest->isReadOnly());
+        if (selectAll)
+            dest->selectAll();
+        else
+            dest->end(false);
+        for (int k = 0; k < backspaces; ++k) QTest::keyClick(dest, Qt::Key_Backspace);
+        QTest::keyClicks(dest, keys);
+
+        QCOMPARE(Entry(f, row - 1), entry);
+        // A run of keystrokes in one row is one change.
+        const QString i = QString::number(row - 1);
+        QCOMPARE(Log(f), (QStringList{"O\t" + i + "\t" + QString::fromLatin1(before),
+                                      "C\t" + i + "\t" + QString::fromLatin1(entry)}));
+        QCOMPARE(st.DefinedCount, defined + definedDelta);
+        QCOMPARE(LabelText(f, "Label5"), QString::number(st.DefinedCount));
+        QVERIFY(st.Modified);
+        QVERIFY(f.undo1->isEnabled());
+        QCOMPARE(st.LastIndex, 45);
+        QCOMPARE(beeps, 0);
+    }
+
+    void lengthLimitBeeps_data() {
+        QTest::addColumn<bool>("source");
+        QTest::addColumn<int>("width");
+        QTest::newRow("source") << true << 30;
+        QTest::newRow("destination") << false << 52;
+    }
+    void lengthLimitBeeps() {
+        QFETCH(bool, source);
+        QFETCH(int, width);
+        TForm1& f = StartWords();
+        QLineEdit* e = source ? f.SourceEdits[0] : f.DestEdits[0];
+        QTest::mouseClick(e, Qt::LeftButton);
+        e->end(false);
+        const int start = static_cast<int>(e->text().size());
+        // Two characters past the limit: the limit and each one after beep.
+        QTest::keyClicks(e, QString(width + 2 - start, QLatin1Char('z')));
+        QCOMPARE(beeps, 3);
+        QCOMPARE(e->text().size(), width + 2);  // the edit keeps what was typed
+        const QByteArray stored = source ? Entry(f, 0).split('\t')[0] : Entry(f, 0).split('\t')[1];
+        QCOMPARE(stored.size(), width);
+    }
+
+    void sourceEditCutsLongDestination() {
+        TForm1& f = StartWords();
+        QLineEdit* source = f.SourceEdits[5];
+        QTest::mouseClick(source, Qt::LeftButton);
+        source->end(false);
+        // A merge may leave an entry longer than a row shows.
+        f.State().srt1.Put(5, "long\t" + kLong60);
+        const QByteArray before = Entry(f, 5);
+        QTest::keyClicks(source, QStringLiteral("er"));
+        QCOMPARE(Entry(f, 5), QByteArray("longer\t") + QByteArray(52, 'p'));
+        // The log keeps the entry as it was, all of it.
+        QCOMPARE(Log(f).first(), QString::fromLatin1("O\t5\t" + before));
+    }
+
+    void changesNotStored_data() {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("edit mode off") << "off";
+        QTest::newRow("row past the end") << "past";
+        QTest::newRow("file operation running") << "busy";
+    }
+    void changesNotStored() {
+        QFETCH(QString, why);
+        TForm1& f = StartWords(why != "off");
+        MainState& st = f.State();
+        QLineEdit* dest = f.DestEdits[4];
+        if (why == "past") {
+            st.TopIndex = st.LastIndex - 2;
+            f.RefreshRows();
+        }
+        if (why == "busy") st.Busy = true;
+        const std::vector<std::string> before = AllEntries(f);
+        dest->setText(QStringLiteral("new"));  // as a keystroke would change it
+        st.Busy = false;
+        QVERIFY(st.UndoLog.empty());
+        QVERIFY(!st.Modified);
+        QVERIFY(!f.undo1->isEnabled());
+        QVERIFY(AllEntries(f) == before);
+        QCOMPARE(beeps, why == "busy" ? 1 : 0);
+    }
+
+    void untypableCharactersRefused_data() {
+        QTest::addColumn<bool>("searchBox");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("beepCount");
+        const QString cyrillic = QString(QChar(0x416));
+        const QString euroAndO = QString::fromUtf16(u"\u20AC\u00F5");
+        QTest::newRow("typed into a row") << false << false << cyrillic << "kass" << 1;
+        QTest::newRow("pasted into a row") << false << true << "ab" + cyrillic << "kass" << 1;
+        QTest::newRow("code page characters typed") << false << false << euroAndO << "kass" + euroAndO << 0;
+        QTest::newRow("typed into the search box") << true << false << "c" + cyrillic << "c" << 1;
+        QTest::newRow("pasted into the search box") << true << true << cyrillic << "" << 1;
+    }
+    void untypableCharactersRefused() {
+        QFETCH(bool, searchBox);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(int, beepCount);
+        TForm1& f = StartWords();
+        QLineEdit* e = searchBox ? f.searchbox : f.DestEdits[0];
+        if (searchBox)
+            e->setFocus();
+        else
+            QTest::mouseClick(e, Qt::LeftButton);
+        e->end(false);
+        if (paste) {
+            QGuiApplication::clipboard()->setText(input);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            Type(e, input);
+        }
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(beeps, beepCount);
+        if (!searchBox) {
+            const QByteArray stored = QByteArray("cat\tkass") + (beepCount ? QByteArray() : QByteArray("\x80\xF5"));
+            QCOMPARE(Entry(f, 0), stored);
+            QCOMPARE(f.State().UndoLog.size(), beepCount ? 0u : 2u);
+        }
+    }
+
+    void editModeOffMakesTheFocusedRowReadOnly() {
+        TForm1& f = StartWords();
+        QLineEdit* dest = f.DestEdits[0];
+        QTest::mouseClick(dest, Qt::LeftButton);
+        QVERIFY(!dest->isReadOnly());
+        f.editoff->trigger();
+        QVERIFY(f.editoff->isChecked());
+        QVERIFY(!f.editon->isChecked());
+        QVERIFY(!f.insertrecord1->isEnabled());
+        QVERIFY(!f.deleterecord1->isEnabled());
+        QVERIFY(dest->isReadOnly());
+        QTest::keyClicks(dest, QStringLiteral("x"));
+        QCOMPARE(dest->text(), QStringLiteral("kass"));
+        f.editon->trigger();
+        QVERIFY(f.editon->isChecked());
+        QVERIFY(!f.editoff->isChecked());
+        QVERIFY(f.insertrecord1->isEnabled());
+        QVERIFY(!dest->isReadOnly());
+    }
+
+    void deleteRecord_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes deletes") << true;
+        QTest::newRow("No keeps") << false;
+    }
+    void deleteRecord() {
+        QFETCH(bool, yes);
+        TForm1& f = StartWords();
+        MainState& st = f.State();
+        const int defined = st.DefinedCount;
+        st.TopIndex = 1;  // dog in row 2
+        f.RefreshRows();
+        RightClick(f, f.SourceEdits[1]);
+        fx.dialogs->QueueYesNo(yes);
+        f.popdelete->trigger();
+
+        const auto* q = fx.dialogs->Last(ScriptedDialogs::Kind::YesNo);
+        QVERIFY(q);
+        QCOMPARE(q->caption, QStringLiteral("Please confirm"));
+        QCOMPARE(q->text, QStringLiteral("Really delete record \r\ndog -- ????"));
+        QCOMPARE(static_cast<DefaultRecordingDialogs&>(*fx.dialogs).defaultYes, std::vector<bool>{false});
+        if (!yes) {
+            QCOMPARE(st.LastIndex, 45);
+            QVERIFY(st.UndoLog.empty());
+            QVERIFY(!st.Modified);
+            return;
+        }
+        QCOMPARE(Entry(f, 2), QByteArray("go\twalk"));
+        QCOMPARE(RowText(f, "source2"), QStringLiteral("go"));
+        QCOMPARE(st.LastIndex, 44);
+        QCOMPARE(st.DefinedCount, defined - 1);  // "???" is not empty
+        QCOMPARE(Counters(f), (QStringList{"2", "45", QString::number(defined - 1)}));
+        QCOMPARE(Log(f), QStringList{"D\t2\tdog\t???"});
+        QVERIFY(st.Modified);
+        QCOMPARE(f.ScrollBar1->maximum(), 35);
+        QVERIFY(f.ScrollBar1->hasFocus());
+        QVERIFY(f.undo1->isEnabled());
+
+        f.undo1->trigger();
+        QCOMPARE(Entry(f, 2), QByteArray("dog\t???"));
+        QCOMPARE(st.LastIndex, 45);
+        QCOMPARE(f.ScrollBar1->maximum(), 36);
+        QCOMPARE(st.DefinedCount, defined - 1);  // undo leaves the counters alone
+        QVERIFY(st.UndoLog.empty());
+        QVERIFY(!f.undo1->isEnabled());
+    }
+
+    void deleteOfTenEntriesKeepsScrollMaximumAtZero() {
+        fx.ws->Write("d.wb", BinaryDictionary(MakeEntries(10)));
+        fx.ws->Write("d.ini", Settings(0, "Edit=1\r\n"));
+        TForm1& f = fx.Start();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.DestEdits[9], Qt::LeftButton);
+        fx.dialogs->QueueYesNo(true);
+        f.deleterecord1->trigger();
+        QCOMPARE(f.State().LastIndex, 8);
+        QCOMPARE(f.ScrollBar1->maximum(), 0);
+        QCOMPARE(RowText(f, "source10"), QString());
+    }
+
+    void deleteAndInsertWaitForASelectedRow() {
+        TForm1& f = StartWords();
+        QCOMPARE(f.State().SelectedRow, 0);
+        f.State().TopIndex = 3;
+        f.RefreshRows();
+        f.deleterecord1->trigger();  // no question is asked
+        f.insertrecord1->trigger();
+        QCOMPARE(f.State().LastIndex, 45);
+        QVERIFY(f.State().UndoLog.empty());
+        QVERIFY(!f.State().Modified);
+    }
+
+    void insertRecord_data() {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("popup");
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::newRow("common beginning") << 0 << 1 << false << QByteArray("cat\t???");
+        QTest::newRow("nothing in common") << 0 << 4 << true << QByteArray("\t???");
+        QTest::newRow("last entry") << 36 << 10 << true << QByteArray("???\t???");
+    }
+    void insertRecord() {
+        QFETCH(int, top);
+        QFETCH(int, row);
+        QFETCH(bool, popup);
+        QFETCH(QByteArray, inserted);
+        TForm1& f = StartWords();
+        MainState& st = f.State();
+        const int defined = st.DefinedCount;
+        const std::vector<std::string> before = AllEntries(f);
+        st.TopIndex = top;
+        f.RefreshRows();
+        if (popup) {
+            RightClick(f, f.DestEdits[row - 1]);
+            f.popinsert->trigger();
+        } else {
+            QTest::mouseClick(f.DestEdits[row - 1], Qt::LeftButton);
+            f.insertrecord1->trigger();
+        }
+        const int i = top + row;  // right after the selected entry
+        QCOMPARE(Entry(f, i), inserted);
+        QCOMPARE(Log(f), QStringList{QStringLiteral("I\t%1\t").arg(i) + QString::fromLatin1(inserted)});
+        QCOMPARE(st.LastIndex, 46);
+        QCOMPARE(st.TopIndex, top);
+        QCOMPARE(st.DefinedCount, defined);
+        QCOMPARE(f.ScrollBar1->maximum(), 37);
+        QVERIFY(st.Modified);
+        if (row < 10) QCOMPARE(RowText(f, qPrintable(QStringLiteral("dest%1").arg(row + 1))), QStringLiteral("???"));
+
+        // Below the ten rows, the inserted entry is first brought into view.
+        for (int n = row == 10 ? 2 : 1; n > 0; --n) f.undo1->trigger();
+        QCOMPARE(st.LastIndex, 45);
+        QVERIFY(AllEntries(f) == before);
+        QCOMPARE(f.ScrollBar1->maximum(), 36);
+        QVERIFY(!f.undo1->isEnabled());
+    }
+
+    void copyAndPaste_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<int>("definedDelta");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("onto the undefined marker, counted once") << "dest3" << QByteArray("dog\tkass") << 1 << true;
+        QTest::newRow("onto an empty destination") << "dest5" << QByteArray("house\tkass") << 1 << true;
+        QTest::newRow("onto a defined destination") << "dest4" << QByteArray("go\tkass") << 0 << true;
+        QTest::newRow("onto a source") << "source5" << QByteArray("kass\t") << 0 << true;
+        QTest::newRow("onto the same text") << "dest1" << QByteArray("cat\tkass") << 0 << false;
+    }
+    void copyAndPaste() {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, entry);
+        QFETCH(int, definedDelta);
+        QFETCH(bool, modified);
+        TForm1& f = StartWords();
+        MainState& st = f.State();
+        const int defined = st.DefinedCount;
+        RightClick(f, f.DestEdits[0]);
+        f.popcopy1->trigger();
+        QCOMPARE(st.CopiedRecord, std::string("kass"));
+
+        auto* edit = f.findChild<QLineEdit*>(target);
+        const int i = f.RowOf(edit) - 1;
+        RightClick(f, edit);
+        f.poppaste1->trigger();
+        QCOMPARE(edit->text(), QStringLiteral("kass"));
+        QCOMPARE(Entry(f, i), entry);
+        QCOMPARE(st.DefinedCount, defined + definedDelta);
+        QCOMPARE(LabelText(f, "Label5"), QString::number(st.DefinedCount));
+        QCOMPARE(st.Modified, modified);
+        QCOMPARE(st.UndoLog.size(), modified ? 2u : 0u);
+        QCOMPARE(beeps, 0);
+    }
+
+    void popupItems_data() {
+        QTest::addColumn<bool>("editMode");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("edit mode on, nothing copied") << true << false;
+        QTest::newRow("edit mode on, copied") << true << true;
+        QTest::newRow("edit mode off, nothing copied") << false << false;
+        QTest::newRow("edit mode off, copied") << false << true;
+    }
+    void popupItems() {
+        QFETCH(bool, editMode);
+        QFETCH(bool, copied);
+        TForm1& f = StartWords(editMode);
+        MainState& st = f.State();
+        if (copied) st.CopiedRecord = "kass";
+        RightClick(f, f.DestEdits[2]);
+        QCOMPARE(f.popcopy1->isEnabled(), editMode);
+        QCOMPARE(f.popdelete->isEnabled(), editMode);
+        QCOMPARE(f.popinsert->isEnabled(), editMode);
+        QCOMPARE(f.poppaste1->isEnabled(), copied);
+        if (editMode) return;
+        // Chosen anyway (paste stays offered while something is copied): each
+        // only beeps.
+        f.popcopy1Click();
+        f.poppaste1Click();
+        f.popdeleteClick();
+        f.popinsertClick();
+        QCOMPARE(beeps, 4);
+        QCOMPARE(st.CopiedRecord, copied ? std::string("kass") : std::string());
+        QCOMPARE(Entry(f, 2), QByteArray("dog\t???"));
+        QCOMPARE(st.LastIndex, 45);
+        QVERIFY(st.UndoLog.empty());
+    }
+
+    void undoOfThreeEditsRestoresTheFirstText() {
+        TForm1& f = StartWords();
+        QLineEdit* dest = f.DestEdits[3];
+        for (const char* word : {"run", "jooksma", "minema"}) {
+            QTest::mouseClick(dest, Qt::LeftButton);
+            dest->selectAll();
+            QTest::keyClicks(dest, QString::fromLatin1(word));
+        }
+        QCOMPARE(Log(f), (QStringList{"O\t3\tgo\twalk", "C\t3\tgo\tminema"}));
+        f.undo1->trigger();
+        QCOMPARE(Entry(f, 3), QByteArray("go\twalk"));
+        QCOMPARE(RowText(f, "dest4"), QStringLiteral("walk"));
+        QVERIFY(f.State().UndoLog.empty());
+        QVERIFY(!f.undo1->isEnabled());
+        f.undo1Click();  // nothing left: nothing happens
+        QCOMPARE(Entry(f, 3), QByteArray("go\twalk"));
+    }
+
+    void undoMovesTheViewFirst() {
+        TForm1& f = StartWords();
+        MainState& st = f.State();
+        QLineEdit* dest = f.DestEdits[1];
+        QTest::mouseClick(dest, Qt::LeftButton);
+        dest->end(false);
+        QTest::keyClicks(dest, QStringLiteral("d"));
+        QCOMPARE(Entry(f, 1), QByteArray("cattle\tveisedd"));
+
+        f.searchbox->setText(QStringLiteral("xdaa"));
+        QCOMPARE(st.TopIndex, 36);
+        QCOMPARE(st.UndoLog.size(), 2u);  // refilling the rows logs nothing
+
+        f.undo1->trigger();  // shows the change, reverses nothing
+        QCOMPARE(st.TopIndex, 1);
+        QCOMPARE(RowText(f, "dest1"), QStringLiteral("veisedd"));
+        QCOMPARE(st.UndoLog.size(), 2u);
+        QVERIFY(f.undo1->isEnabled());
+        QCOMPARE(f.ScrollBar1->value(), 1);
+
+        f.undo1->trigger();
+        QCOMPARE(Entry(f, 1), QByteArray("cattle\tveised"));
+        QCOMPARE(RowText(f, "dest1"), QStringLiteral("veised"));
+        QVERIFY(!f.undo1->isEnabled());
+        QVERIFY(st.Modified);  // undo does not clear it
+    }
+
+    void undoOfDeleteAndInsertInOrder() {
+        TForm1& f = StartWords();
+        MainState& st = f.State();
+        const std::vector<std::string> before = AllEntries(f);
+        QTest::mouseClick(f.DestEdits[0], Qt::LeftButton);  // cat
+        f.insertrecord1->trigger();                          // cat ??? at 1
+        QTest::mouseClick(f.DestEdits[2], Qt::LeftButton);  // cattle
+        fx.dialogs->QueueYesNo(true);
+        f.deleterecord1->trigger();
+        QCOMPARE(Log(f), (QStringList{"I\t1\tcat\t???", "D\t2\tcattle\tveised"}));
+        f.undo1->trigger();
+        f.undo1->trigger();
+        QCOMPARE(st.LastIndex, 45);
+        QVERIFY(AllEntries(f) == before);
+    }
+};
+
+QTEST_MAIN(EditingTest)
+#include "tst_editing.moc"
