@@ -1,0 +1,170 @@
+#include <QTest>
+
+#include "GuiTestUtil.h"
+
+using namespace vadrel;
+using namespace vadrel::test;
+
+// Bookmarks, the ticks that the settings file keeps, and the clipboard
+// followed by the search box (here set from inside the program; the test
+// under a private X server sets it from another process).
+class OptionsTest : public QObject {
+    Q_OBJECT
+
+    Fixture fx;
+
+    QByteArray Ini() const { return QByteArray::fromStdString(fx.ws->Read("d.ini")); }
+
+    static void Copy(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+private slots:
+    void init() { fx.Init(); }
+    void cleanup() {
+        QGuiApplication::clipboard()->clear();
+        fx.Cleanup();
+    }
+
+    void bookmarksStack() {
+        TForm1& f = fx.StartWith(300, false, Settings(7));
+        MainState& st = f.State();
+        QCOMPARE(st.TopIndex, 7);  // the settings' bookmark
+        for (int top : {40, 200}) {
+            st.TopIndex = top;
+            f.RefreshRows();
+            f.SpeedButton3->click();
+        }
+        st.TopIndex = 5;
+        f.RefreshRows();
+        // Newest first, then the one the settings load pushed, then nothing.
+        for (int expected : {200, 40, 7, 7}) {
+            f.SpeedButton4->click();
+            QCOMPARE(st.TopIndex, expected);
+            QCOMPARE(RowText(f, "source1"), QString::fromStdString(MakeEntries(300)[expected].first));
+            QCOMPARE(f.ScrollBar1->value(), expected);
+        }
+        QVERIFY(st.Bookmarks.empty());
+    }
+
+    void bookmarkBeyondTheEndShowsEmptyRows() {
+        TForm1& f = fx.StartWith(30);
+        f.State().Bookmarks.push_back("25");
+        f.SpeedButton4->click();
+        QCOMPARE(f.State().TopIndex, 25);
+        QCOMPARE(RowText(f, "source5"), QStringLiteral("acj"));
+        QCOMPARE(RowText(f, "source6"), QString());
+        QCOMPARE(f.ScrollBar1->value(), 20);
+    }
+
+    void negativeBookmarkMeansTheTop_data() {
+        QTest::addColumn<bool>("dictionary");
+        QTest::newRow("set before any dictionary") << false;
+        QTest::newRow("with a dictionary") << true;
+    }
+    void negativeBookmarkMeansTheTop() {
+        QFETCH(bool, dictionary);
+        if (!dictionary) fx.dialogs->QueueOpenCancel();
+        TForm1& f = dictionary ? fx.StartWith(30) : fx.Start();
+        MainState& st = f.State();
+        if (dictionary) {
+            st.Bookmarks.push_back("-1");
+            st.TopIndex = 12;
+            f.RefreshRows();
+        } else {
+            QCOMPARE(st.TopIndex, -1);
+            f.SpeedButton3->click();
+        }
+        f.SpeedButton4->click();
+        QCOMPARE(st.TopIndex, 0);
+        QCOMPARE(RowText(f, "source1"), dictionary ? QStringLiteral("aaa") : QString());
+    }
+
+    void ticksRewriteTheSettingsFile_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Stay on top") << "Stayontop1" << "OnTop";
+        QTest::newRow("Listen to clipboard") << "Listentoclipboard1" << "Clipboard";
+        QTest::newRow("edit on") << "editon" << "Edit";
+    }
+    void ticksRewriteTheSettingsFile() {
+        QFETCH(QString, item);
+        QFETCH(QString, key);
+        TForm1& f = fx.StartWith(30);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QRect place = f.geometry();
+        auto* action = f.findChild<QAction*>(item);
+        QVERIFY(action);
+        // The file only gains the key once the tick is first stored.
+        QVERIFY(!Ini().contains((key + "=").toLatin1()));
+        action->trigger();
+        QVERIFY(action->isChecked());
+        QVERIFY(Ini().contains((key + "=1\r\n").toLatin1()));
+        // "off" is the other half of the edit mode pair.
+        (item == "editon" ? f.editoff : action)->trigger();
+        QVERIFY(!action->isChecked());
+        QVERIFY(Ini().contains((key + "=0\r\n").toLatin1()));
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.geometry().topLeft(), place.topLeft());
+    }
+
+    void stayOnTopSetsTheWindowFlag() {
+        TForm1& f = fx.StartWith(30, false, Settings(0, "OnTop=1\r\n"));
+        QVERIFY(f.Stayontop1->isChecked());
+        QVERIFY(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.Stayontop1->trigger();
+        QVERIFY(!f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(f.isVisible());
+        QVERIFY(Ini().contains("OnTop=0\r\n"));
+    }
+
+    void clipboardFollowedWhileListening() {
+        TForm1& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
+        MainState& st = f.State();
+        QVERIFY(f.Listentoclipboard1->isChecked());
+
+        Copy(QStringLiteral("abc"));
+        QCOMPARE(f.searchbox->text(), QStringLiteral("abc"));
+        QCOMPARE(st.TopIndex, 12);
+
+        // The same word again, after the user went elsewhere.
+        f.searchbox->setText(QStringLiteral("fff"));
+        Copy(QStringLiteral("abc"));
+        QCOMPARE(st.TopIndex, 12);
+        // Even when the search box still holds it, the view goes back to it.
+        st.TopIndex = 100;
+        f.RefreshRows();
+        Copy(QStringLiteral("abc"));
+        QCOMPARE(st.TopIndex, 12);
+
+        // Only the first 119 characters; characters without a byte in the
+        // code page arrive as "?", as the search box would hold them.
+        Copy(QString(200, QLatin1Char('b')));
+        QCOMPARE(f.searchbox->text(), QString(119, QLatin1Char('b')));
+        Copy(QString::fromUtf16(u"d\u0416\u00F5"));
+        QCOMPARE(f.searchbox->text(), QString::fromUtf16(u"d?\u00F5"));
+
+        // No text on the clipboard: nothing changes.
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(picture);
+        QCOMPARE(f.searchbox->text(), QString::fromUtf16(u"d?\u00F5"));
+
+        f.Listentoclipboard1->trigger();  // stop listening
+        QVERIFY(Ini().contains("Clipboard=0\r\n"));
+        Copy(QStringLiteral("ggg"));
+        QCOMPARE(f.searchbox->text(), QString::fromUtf16(u"d?\u00F5"));
+    }
+
+    void clipboardLeftAtClosing() {
+        TForm1& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
+        f.show();
+        QVERIFY(f.close());
+        Copy(QStringLiteral("abc"));
+        QCOMPARE(f.searchbox->text(), QString());
+    }
+};
+
+QTEST_MAIN(OptionsTest)
+#include "tst_options.moc"
