@@ -136,7 +136,16 @@ void AtomicFile::Flush() {
         p += w;
         left -= static_cast<std::size_t>(w);
     }
+    written_ += static_cast<long long>(buf_.size());
     buf_.clear();
+    // Let the disk start on what is written while the rest is produced, so
+    // that Commit's fsync only waits for the tail. A failure here shows up
+    // at the fsync.
+    constexpr long long kEarly = 8ll << 20;
+    if (written_ - sent_ >= kEarly) {
+        ::sync_file_range(fd_, sent_, written_ - sent_, SYNC_FILE_RANGE_WRITE);
+        sent_ = written_;
+    }
 }
 
 void AtomicFile::Write(std::string_view bytes) {

@@ -63,6 +63,7 @@ private:
     std::string target_, temp_;
     int fd_ = -1;
     std::string buf_;
+    long long written_ = 0, sent_ = 0;  // bytes written, and handed to the disk early
     bool committed_ = false;
 };
 
