@@ -19,6 +19,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   flock "$lock" cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
 targets=(bench_gen bench_vadrel bench_floor bench_icu core_bench)
+grep -q '^VADREL_GUI:BOOL=ON' "$build/CMakeCache.txt" && targets+=(bench_window)
 flock "$lock" cmake --build "$build" -j2 --target "${targets[@]}"
 bin="$build/bench"
 
@@ -72,9 +73,23 @@ gate "peak memory, .wbt read" "$(awk -v k="$(max "${m_wbt[@]}")" 'BEGIN { print 
 
 echo
 if r=$("$bin/bench_vadrel" merge "$data/dict.wb" "$data/update.wbt" 2>/dev/null); then
-  printf '%-34s %9.1f ms  (100,000 update lines into the dictionary)\n' "merge an update" "$(field ms "$r")"
+  printf '%-32s %8.1f ms (100,000 update lines into the dictionary)\n' "merge an update" "$(field ms "$r")"
 else
   echo "merge an update: not built"
+fi
+
+if [ -x "$bin/bench_window" ]; then
+  # The start finds the one dictionary of its folder.
+  mkdir "$data/window"
+  ln "$data/dict.wb" "$data/window/dict.wb"
+  declare -a t_window
+  for ((i = 0; i < runs; i++)); do
+    r=$(QT_QPA_PLATFORM=offscreen "$bin/bench_window" "$data/window" 2>/dev/null)
+    t_window+=("$(field ms "$r")")
+  done
+  printf '%-32s %8.1f ms (start, read and first rows, best of %s)\n' "window shows the dictionary" "$(min "${t_window[@]}")" "$runs"
+else
+  echo "window shows the dictionary: not built"
 fi
 
 echo
