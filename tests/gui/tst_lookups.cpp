@@ -1,0 +1,115 @@
+#include <QTest>
+
+#include "GuiTestUtil.h"
+
+using namespace vadrel;
+using namespace vadrel::test;
+
+// Web lookups from the rows' pop-up menu: the word taken from the clicked
+// edit, the address built from the template, and what is never opened.
+class LookupsTest : public QObject {
+    Q_OBJECT
+
+    Fixture fx;
+
+    // Starts with one lookup item of the given template; the first row's
+    // destination shows text.
+    TForm1& StartWithLookup(const QByteArray& templ, const QString& text) {
+        const std::string extra = "[WWW]\r\nLookup=" + templ.toStdString() + "\r\n";
+        TForm1& f = fx.StartWith(30, false, Settings(0, extra));
+        f.DestEdits[0]->setText(text);  // edit mode is off: nothing is stored
+        f.show();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&f)); }();
+        return f;
+    }
+
+    static void RightClick(TForm1& f, QLineEdit* e) {
+        QTest::mousePress(e, Qt::RightButton, {}, QPoint(10, 5));
+        QTRY_VERIFY(f.PopupMenu1->isVisible());
+        f.PopupMenu1->close();
+        QTest::mouseRelease(e, Qt::RightButton, {}, QPoint(10, 5));
+    }
+
+    QByteArrayList Opened() const {
+        QByteArrayList out;
+        for (const QUrl& u : fx.dialogs->openedUrls) out << u.toEncoded();
+        return out;
+    }
+
+private slots:
+    void init() { fx.Init(); }
+    void cleanup() { fx.Cleanup(); }
+
+    void lookupItem_data() {
+        QTest::addColumn<QByteArray>("templ");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selectFrom");  // -1: nothing selected
+        QTest::addColumn<QByteArray>("url");  // empty: nothing opened
+        const QByteArray three = "http://x.test/s?a=<1>&b=<2>&c=<3>";
+        QTest::newRow("whole text, three forms") << three << "big cat" << -1
+                                                 << QByteArray("http://x.test/s?a=big+cat&b=%2Bbig+%2Bcat&c=big+");
+        QTest::newRow("selection only") << three << "big cat" << 4
+                                        << QByteArray("http://x.test/s?a=cat&b=%2Bcat&c=cat");
+        QTest::newRow("placeholder twice, code page letter")
+            << QByteArray("http://x.test/<1>/<1>") << QString::fromUtf16(u"\u00F5un") << -1
+            << QByteArray("http://x.test/%F5un/%F5un");
+        // A web address carries %33 and 3, %2b and %2B alike; the browser is
+        // handed the address in its usual form.
+        QTest::newRow("digits, plus and a TAB") << three << "\t3+a " << -1
+                                                << QByteArray("http://x.test/s?a=%093%2Ba&b=%2B%093%2Ba&c=%093%2Ba");
+        QTest::newRow("no placeholders") << QByteArray("http://x.test/fixed") << "word" << -1
+                                         << QByteArray("http://x.test/fixed");
+        QTest::newRow("blank and code page byte in the template")
+            << QByteArray("http://x.test/\xE4 <1>") << "word" << -1 << QByteArray("http://x.test/%E4%20word");
+        QTest::newRow("capital scheme") << QByteArray("HTTP://x.test/<1>") << "word" << -1
+                                        << QByteArray("http://x.test/word");
+        QTest::newRow("https") << QByteArray("https://x.test/<1>") << "word" << -1
+                               << QByteArray("https://x.test/word");
+        QTest::newRow("blanks only") << three << "   " << -1 << QByteArray();
+        QTest::newRow("file name") << QByteArray("/bin/sh <1>") << "word" << -1 << QByteArray();
+        QTest::newRow("file scheme") << QByteArray("file:///bin/sh?<1>") << "word" << -1 << QByteArray();
+        QTest::newRow("other scheme") << QByteArray("ftp://x.test/<1>") << "word" << -1 << QByteArray();
+    }
+    void lookupItem() {
+        QFETCH(QByteArray, templ);
+        QFETCH(QString, text);
+        QFETCH(int, selectFrom);
+        QFETCH(QByteArray, url);
+        TForm1& f = StartWithLookup(templ, text);
+        QCOMPARE(f.LookupItems.size(), std::size_t{1});
+        QLineEdit* dest = f.DestEdits[0];
+        QTest::mouseClick(dest, Qt::LeftButton);
+        if (selectFrom >= 0) dest->setSelection(selectFrom, static_cast<int>(text.size()) - selectFrom);
+        RightClick(f, dest);
+        QCOMPARE(f.ClickedEdit, dest);
+        f.LookupItems[0]->trigger();
+        QCOMPARE(Opened(), url.isEmpty() ? QByteArrayList{} : QByteArrayList{url});
+    }
+
+    void googleItem() {
+        TForm1& f = StartWithLookup("http://x.test/<1>", QStringLiteral("big cat"));
+        RightClick(f, f.DestEdits[0]);
+        f.google->trigger();
+        QCOMPARE(Opened(), QByteArrayList{"http://www.google.com/search?num=20&hl=en&lr=lang_et%7Clang_en"
+                                          "&q=%22big+cat%22+%2Bbig+%2Bcat"});
+    }
+
+    void popupMenuLayout() {
+        fx.ws->Write("d.wb", BinaryDictionary(MakeEntries(30)));
+        fx.ws->Write("d.ini", Settings(0, "[WWW]\r\nEKI=http://a.test/<1>\r\nWiki=http://b.test/<1>\r\n"));
+        TForm1& f = fx.Start();
+        QStringList names, captions;
+        for (QAction* a : f.PopupMenu1->actions()) {
+            names << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+            captions << a->text();
+        }
+        // The editing items, a break, then the lookups.
+        QCOMPARE(names, (QStringList{"popcopy1", "poppaste1", "popdelete", "popinsert", "|", "google", "url_0",
+                                     "url_1"}));
+        QCOMPARE(captions, (QStringList{"copy record", "paste record", "delete record", "insert new", "", "Google",
+                                        "EKI", "Wiki"}));
+    }
+};
+
+QTEST_MAIN(LookupsTest)
+#include "tst_lookups.moc"
