@@ -491,6 +491,19 @@ private slots:
         QVERIFY(st.Modified);  // undo does not clear it
     }
 
+    void keptChangesReachTheJournalAtClosing() {
+        TForm1& f = StartWords();
+        QLineEdit* dest = f.DestEdits[2];
+        QTest::mouseClick(dest, Qt::LeftButton);
+        dest->selectAll();
+        QTest::keyClicks(dest, QStringLiteral("koer"));
+        QTest::mouseClick(f.DestEdits[0], Qt::LeftButton);
+        f.insertrecord1->trigger();
+        fx.dialogs->QueueAnswer(Answer::No);  // the dictionary itself is not saved
+        QVERIFY(f.close());
+        QCOMPARE(fx.ws->Read("d.usr"), std::string("O\t2\tdog\t???\r\nC\t2\tdog\tkoer\r\nI\t1\tcat\t???\r\n\r\n"));
+    }
+
     void undoOfDeleteAndInsertInOrder() {
         TForm1& f = StartWords();
         MainState& st = f.State();
