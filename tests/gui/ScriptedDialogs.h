@@ -16,7 +16,9 @@ namespace vadrel::test {
 
 // Answers the program's questions from a queue that the test fills before
 // it acts. A question that nobody queued, or of another kind than the next
-// answer, fails the running test and is answered with Cancel (or No).
+// answer, fails the running test and is answered so that the program stops
+// asking: No to a save question (a loop that repeats the question until Yes
+// or No would otherwise never end), Cancel or No to everything else.
 class ScriptedDialogs : public Dialogs {
 public:
     enum class Kind { Information, YesNo, YesNoCancel, OpenFile, SaveFile, Font, Dialog };
@@ -67,7 +69,7 @@ public:
     }
     Answer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
         const auto s = Take({Kind::YesNoCancel, caption, text});
-        return s ? s->answer : Answer::Cancel;
+        return s ? s->answer : Answer::No;
     }
     bool OpenFile(QWidget*, FileDialogState& state) override { return File(Kind::OpenFile, state); }
     bool SaveFile(QWidget*, FileDialogState& state) override { return File(Kind::SaveFile, state); }
