@@ -8,6 +8,7 @@
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/IoError.h"
 #include "dictionary/Paths.h"
+#include "dictionary/Numbers.h"
 
 namespace vadrel::tool {
 
@@ -74,14 +75,9 @@ void RequireOperands(const ParsedArgs& parsed, std::size_t min, std::size_t max)
 }
 
 int32_t ParseInt(const std::string& text, const std::string& what) {
-    const char* p = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(p, &end, 10);
-    const bool startsOk = !text.empty() && (text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9'));
-    if (!startsOk || end == p || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-        throw UsageError{"bad number for " + what + ": '" + text + "'"};
-    return static_cast<int32_t>(v);
+    int32_t v = 0;
+    if (!ParseDecimal(text, v)) throw UsageError{"bad number for " + what + ": '" + text + "'"};
+    return v;
 }
 
 int ParseProfile(const std::string& text) {

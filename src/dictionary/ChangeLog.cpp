@@ -4,30 +4,11 @@
 
 #include "dictionary/FileIo.h"
 #include "dictionary/Paths.h"
+#include "dictionary/Numbers.h"
 
 namespace vadrel {
 
 namespace {
-
-// A decimal index with an optional sign; anything else is not one.
-bool ParseIndex(std::string_view text, int32_t& value) {
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return false;
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-        if (v > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return false;
-    }
-    if (negative) v = -v;
-    if (v > std::numeric_limits<int32_t>::max()) return false;
-    value = static_cast<int32_t>(v);
-    return true;
-}
 
 std::string EntryPrefix(char kind, int32_t i) {
     std::string out(1, kind);
@@ -58,7 +39,7 @@ UndoEntry ParseUndoEntry(std::string_view entry) {
     out.kind = std::string(entry.substr(0, tab1));
     const std::string_view remainder = entry.substr(tab1 + 1);
     const auto tab2 = remainder.find('\t');
-    if (!ParseIndex(remainder.substr(0, tab2), out.index)) out.index = -1;
+    if (!ParseDecimal(remainder.substr(0, tab2), out.index)) out.index = -1;
     if (tab2 != std::string_view::npos) out.rest = std::string(remainder.substr(tab2 + 1));
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include "dictionary/FileIo.h"
 #include "dictionary/IoError.h"
+#include "dictionary/Numbers.h"
 
 namespace vadrel {
 
@@ -61,22 +62,7 @@ bool ParseIniInteger(std::string_view text, int32_t& value) {
         value = static_cast<int32_t>(v);
         return true;
     }
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return false;
-    int64_t v = 0;
-    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
-                                   : std::numeric_limits<int32_t>::max();
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-        if (v > limit) return false;
-    }
-    value = static_cast<int32_t>(negative ? -v : v);
-    return true;
+    return ParseDecimal(text, value);
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vadrel {
+
+// A decimal 32-bit integer with an optional sign and nothing else around it.
+// False, leaving value alone, for anything else (empty, other characters,
+// out of range).
+bool ParseDecimal(std::string_view text, int32_t& value);
+
+}  // namespace vadrel
