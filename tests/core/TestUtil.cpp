@@ -1,5 +1,8 @@
 #include "TestUtil.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -28,6 +31,23 @@ std::string ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+ToolRun RunTool(const std::string& args) {
+#ifdef VADREL_TOOL_PATH
+    const std::string cmd = std::string("'") + VADREL_TOOL_PATH + "' " + args + " 2>/dev/null";
+#else
+    const std::string cmd = "vadrel-tool " + args + " 2>/dev/null";
+#endif
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return {};
+    ToolRun run;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
+    const int rc = ::pclose(p);
+    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return run;
 }
 
 }  // namespace vadrel::test

@@ -22,6 +22,15 @@ private:
 };
 
 std::string ReadFile(const std::string& path);
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+// Runs vadrel-tool through the shell with args as written (quote file names
+// yourself); standard error is discarded.
+ToolRun RunTool(const std::string& args);
 void WriteFile(const std::string& path, const std::string& bytes);
 
 }  // namespace vadrel::test

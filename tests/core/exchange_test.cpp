@@ -551,21 +551,9 @@ TEST(LoadExchangeDefaults, SettingsFileOverridesEachDefaultOnItsOwn) {
 // ---------------------------------------------------------------------------
 // vadrel-tool sync.
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
+using vadrel::test::ToolRun;
 
-ToolRun RunTool(const std::string& args) {
-    const std::string cmd = std::string(VADREL_TOOL_PATH) + " sync " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int st = ::pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
+ToolRun RunSync(const std::string& args) { return vadrel::test::RunTool("sync " + args); }
 
 TEST_F(ExchangeServerTest, ToolSyncSendsFetchesMergesAndSaves) {
     const std::string dict = work_.File("en_et.wbt");
@@ -576,7 +564,7 @@ TEST_F(ExchangeServerTest, ToolSyncSendsFetchesMergesAndSaves) {
     WriteFile((Updates() / "en_et.6").string(), "cat\tkiisu\r\n");
     FtpServerProcess server(root_.Path());
 
-    const ToolRun run = RunTool("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
+    const ToolRun run = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
 
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("Dicver 4 -> 6"), std::string::npos) << run.out;
@@ -586,7 +574,7 @@ TEST_F(ExchangeServerTest, ToolSyncSendsFetchesMergesAndSaves) {
     EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
 
     // A second run finds nothing new and leaves the dictionary as it is.
-    const ToolRun again = RunTool("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
+    const ToolRun again = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out.rfind(kUpToDate + "\n", 0), 0u) << again.out;
     EXPECT_EQ(ReadFile(dict), "cat\tkiisu\r\ndog\tkoer\r\n");
@@ -607,7 +595,7 @@ TEST(ToolSync, ExitStatusForNoConnectionAndBadUsage) {
     ::close(fd);
     const std::string host = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
 
-    const ToolRun refused = RunTool("'" + dict + "' --server " + host + " --dir /u --email a@b.ee");
+    const ToolRun refused = RunSync("'" + dict + "' --server " + host + " --dir /u --email a@b.ee");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out.rfind(kNoConnection + "\n", 0), 0u) << refused.out;
     EXPECT_EQ(ReadFile(dict), "cat\tkass\r\n");
@@ -622,7 +610,7 @@ TEST(ToolSync, ExitStatusForNoConnectionAndBadUsage) {
         {"'" + dict + "' --email a@b.ee --port 21", 2},
         {"--help", 0},
     };
-    for (const auto& u : usage) EXPECT_EQ(RunTool(u.args).status, u.status) << u.args;
+    for (const auto& u : usage) EXPECT_EQ(RunSync(u.args).status, u.status) << u.args;
 }
 
 }  // namespace

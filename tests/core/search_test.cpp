@@ -263,22 +263,8 @@ TEST_F(SearchScan, ViewPastTheEndStillEnds) {
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
-
-ToolRun RunTool(const std::string& args) {
-    const std::string cmd = std::string("'") + VADREL_TOOL_PATH + "' " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return {-1, ""};
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int rc = ::pclose(p);
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
-}
+using vadrel::test::RunTool;
+using vadrel::test::ToolRun;
 
 }  // namespace
 
