@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,9 @@ public:
     void editoffClick();
     void source1Change(QLineEdit* edit);
     void dest1Change(QLineEdit* edit);
+    // Stores a row edit's text into its entry (cut to the field's width) and
+    // logs it; nothing when the edit holds no entry or editing is off.
+    std::optional<EntryRecord> StoreRowText(QLineEdit* edit, bool destination);
     void deleterecord1Click();
     void insertrecord1Click();
     void undo1Click();

@@ -101,39 +101,31 @@ void TForm1::editoffClick() {
     SaveSettings();
 }
 
-void TForm1::source1Change(QLineEdit* edit) {
-    if (st.Refreshing || !st.EditMode) return;
+std::optional<EntryRecord> TForm1::StoreRowText(QLineEdit* edit, bool destination) {
+    if (st.Refreshing || !st.EditMode) return std::nullopt;
     if (st.Busy) {
         Beep();
-        return;
+        return std::nullopt;
     }
     const int32_t i = st.TopIndex + RowOf(edit) - 1;
-    if (st.TopIndex < 0 || i < 0 || i > st.LastIndex) return;
+    if (st.TopIndex < 0 || i < 0 || i > st.LastIndex) return std::nullopt;
+    const std::size_t width = destination ? EntryRecord::kDestinationWidth : EntryRecord::kSourceWidth;
     const std::string text = QStringToCp1252(edit->text());
-    if (text.size() >= EntryRecord::kSourceWidth) Beep();
+    if (text.size() >= width) Beep();
     EntryRecord record = GetRecord(st, i);
-    record.Source = text.substr(0, EntryRecord::kSourceWidth);
+    (destination ? record.Destination : record.Source) = text.substr(0, width);
     SetRecord(st, i, record);
     st.Modified = true;
     EnableUndo();
+    return record;
 }
 
+void TForm1::source1Change(QLineEdit* edit) { StoreRowText(edit, false); }
+
 void TForm1::dest1Change(QLineEdit* edit) {
-    if (st.Refreshing || !st.EditMode) return;
-    if (st.Busy) {
-        Beep();
-        return;
-    }
-    const int32_t i = st.TopIndex + RowOf(edit) - 1;
-    if (st.TopIndex < 0 || i < 0 || i > st.LastIndex) return;
-    const std::string text = QStringToCp1252(edit->text());
-    if (text.size() >= EntryRecord::kDestinationWidth) Beep();
-    EntryRecord record = GetRecord(st, i);
-    record.Destination = text.substr(0, EntryRecord::kDestinationWidth);
-    SetRecord(st, i, record);
-    st.Modified = true;
-    EnableUndo();
-    const bool now = record.Destination.empty() || record.Destination == kUndefinedMarker;
+    const auto record = StoreRowText(edit, true);
+    if (!record) return;
+    const bool now = IsUndefined(record->Destination);
     if (now != st.WasUndefined) {
         st.DefinedCount += st.WasUndefined ? 1 : -1;
         ShowCounters();
