@@ -84,16 +84,24 @@ std::size_t TextSequence::Search(int32_t i, std::size_t from, std::size_t to) co
     return static_cast<std::size_t>(base - starts_.data());
 }
 
-void TextSequence::Shift(std::size_t from, int32_t by) {
-    int32_t* s = starts_.data();
-    for (std::size_t k = from, n = starts_.size(); k < n; ++k) s[k] += by;
+void TextSequence::RenumberBlocks() const {
+    std::size_t k = validStarts_;
+    if (k == 0) {
+        starts_[0] = 0;
+        k = 1;
+    }
+    for (const std::size_t n = blocks_.size(); k < n; ++k) starts_[k] = starts_[k - 1] + static_cast<int32_t>(blocks_[k - 1].size());
+    validStarts_ = blocks_.size();
 }
 
 void TextSequence::PushBack(TextSlot s) {
     if (blocks_.empty() || blocks_.back().size() >= kMaxBlock) {
+        FixStarts();
         blocks_.emplace_back();
         blocks_.back().reserve(kMaxBlock);
         starts_.push_back(size_);
+        heads_.push_back(s);
+        validStarts_ = blocks_.size();
     }
     blocks_.back().push_back(s);
     ++size_;
@@ -104,8 +112,12 @@ void TextSequence::InsertAt(int32_t i, TextSlot s) {
         PushBack(s);
         return;
     }
-    std::size_t k = Locate(i);
-    std::size_t off = static_cast<std::size_t>(i - starts_[k]);
+    const std::size_t k = Locate(i);
+    Insert({k, static_cast<std::size_t>(i - starts_[k])}, s);
+}
+
+void TextSequence::Insert(Place p, TextSlot s) {
+    std::size_t k = p.block, off = p.offset;
     if (blocks_[k].size() >= kMaxBlock) {
         // Split the full block in two halves, each with room to grow a little.
         std::vector<TextSlot> head, tail;
@@ -115,8 +127,9 @@ void TextSequence::InsertAt(int32_t i, TextSlot s) {
         tail.assign(blocks_[k].begin() + kMaxBlock / 2, blocks_[k].end());
         blocks_[k] = std::move(head);
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(tail));
-        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
-                       starts_[k] + static_cast<int32_t>(kMaxBlock / 2));
+        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1, 0);
+        StartsChangedFrom(k + 1);
+        heads_.insert(heads_.begin() + static_cast<std::ptrdiff_t>(k) + 1, blocks_[k + 1].front());
         if (off >= kMaxBlock / 2) {
             off -= kMaxBlock / 2;
             ++k;
@@ -127,7 +140,8 @@ void TextSequence::InsertAt(int32_t i, TextSlot s) {
     // three quarters full, and doubling would leave the rest of them empty.
     if (block.size() == block.capacity()) block.reserve(std::min(kMaxBlock, block.size() + kGrowth));
     block.insert(block.begin() + static_cast<std::ptrdiff_t>(off), s);
-    Shift(k + 1, 1);
+    if (off == 0) heads_[k] = s;
+    StartsChangedFrom(k + 1);
     lastBlock_ = k;
     ++size_;
 }
@@ -138,15 +152,23 @@ TextSlot TextSequence::EraseAt(int32_t i) {
     const std::size_t off = static_cast<std::size_t>(i - starts_[k]);
     const TextSlot s = block[off];
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(off));
-    Shift(k + 1, -1);
+    StartsChangedFrom(k + 1);
     if (block.empty()) {
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(k));
         starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(k));
-    } else if (k + 1 < blocks_.size() && block.size() + blocks_[k + 1].size() <= kMaxBlock / 2) {
+        heads_.erase(heads_.begin() + static_cast<std::ptrdiff_t>(k));
+        StartsChangedFrom(k);
+        lastBlock_ = 0;
+        --size_;
+        return s;
+    }
+    if (off == 0) heads_[k] = block.front();
+    if (k + 1 < blocks_.size() && block.size() + blocks_[k + 1].size() <= kMaxBlock / 2) {
         // Merge small neighbours so the number of blocks stays bounded.
         block.insert(block.end(), blocks_[k + 1].begin(), blocks_[k + 1].end());
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        heads_.erase(heads_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
     }
     lastBlock_ = 0;
     --size_;
@@ -156,6 +178,8 @@ TextSlot TextSequence::EraseAt(int32_t i) {
 void TextSequence::Clear() {
     blocks_.clear();
     starts_.clear();
+    heads_.clear();
+    validStarts_ = 0;
     lastBlock_ = 0;
     size_ = 0;
 }

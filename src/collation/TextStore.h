@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -89,17 +90,27 @@ private:
 };
 
 // An indexable sequence of slots stored as blocks of at most kMaxBlock
-// entries, with a table of block starts for lookup by index.
+// entries, with a table of block starts for lookup by index. The table is
+// brought up to date only when an index is looked up, so a run of insertions
+// by place (the sorted Add) does not renumber the blocks after each one.
 class TextSequence {
 public:
+    // The gap before slot `offset` of block `block`; the offset may be the
+    // block's size.
+    struct Place {
+        std::size_t block = 0, offset = 0;
+    };
+
     int32_t Size() const { return size_; }
     const TextSlot& At(int32_t i) const {
         const std::size_t k = Locate(i);
         return blocks_[k][static_cast<std::size_t>(i - starts_[k])];
     }
-    TextSlot& At(int32_t i) {
+    void Set(int32_t i, TextSlot s) {
         const std::size_t k = Locate(i);
-        return blocks_[k][static_cast<std::size_t>(i - starts_[k])];
+        const auto off = static_cast<std::size_t>(i - starts_[k]);
+        blocks_[k][off] = s;
+        if (off == 0) heads_[k] = s;
     }
     const TextSlot& Front() const { return blocks_.front().front(); }
     const TextSlot& Back() const { return blocks_.back().back(); }
@@ -114,6 +125,7 @@ public:
     // slots are tested, in that order; the walk only finds them faster, and
     // fetches both possible next slots while the current one is tested.
     template <class Pred> int32_t Bisect(int32_t lo, int32_t hi, Pred&& atOrAfter) const {
+        FixStarts();
         std::size_t kLo = Search(lo, 0, blocks_.size());
         std::size_t kHi = Search(hi, kLo, blocks_.size());
         int32_t mid = (lo + hi) / 2;
@@ -156,41 +168,20 @@ public:
         return starts_[kLo] + hi;
     }
     // For a sequence in which `before` holds for a first run of slots and
-    // for none after it: the index of the first slot for which it fails.
-    // Looks at the first slot of each block, then inside one block.
-    template <class Pred> int32_t FirstNotBefore(Pred&& before) const {
-        std::size_t k = 0, len = blocks_.size();
-        while (len > 0) {
-            const std::size_t half = len / 2;
-            __builtin_prefetch(blocks_[k + half / 2].data());
-            if (const std::size_t right = k + half + 1 + (len - half - 1) / 2; right < blocks_.size())
-                __builtin_prefetch(blocks_[right].data());
-            if (before(blocks_[k + half].front())) {
-                k += half + 1;
-                len -= half + 1;
-            } else {
-                len = half;
-            }
-        }
-        if (k == 0) return 0;  // not even the first slot is before
-        const TextSlot* b = blocks_[k - 1].data();
-        std::size_t at = 1;  // b[0] is before
-        len = blocks_[k - 1].size() - 1;
-        while (len > 0) {
-            const std::size_t half = len / 2;
-            __builtin_prefetch(b + at + half / 2);
-            __builtin_prefetch(b + at + half + 1 + (len - half - 1) / 2);
-            if (before(b[at + half])) {
-                at += half + 1;
-                len -= half + 1;
-            } else {
-                len = half;
-            }
-        }
-        lastBlock_ = at < blocks_[k - 1].size() ? k - 1 : k;
-        return starts_[k - 1] + static_cast<int32_t>(at);
+    // for none after it: the place right before the first slot for which it
+    // fails ({0, 0} when it fails for the first slot, the end of the last
+    // block when it holds for all). Looks at the first slot of each block
+    // (through a copy of it), then inside one block.
+    template <class Pred> Place FirstNotBefore(Pred&& before) const {
+        // The block heads lie side by side, so this part stays in the cache.
+        const std::size_t k = PartitionPoint(heads_.data(), heads_.size(), before);
+        if (k == 0) return {};
+        const std::vector<TextSlot>& b = blocks_[k - 1];
+        return {k - 1, 1 + PartitionPoint(b.data() + 1, b.size() - 1, before)};  // b[0] is before
     }
     void InsertAt(int32_t i, TextSlot s);
+    // Inserts at a place of a sequence that is not empty.
+    void Insert(Place p, TextSlot s);
     void PushBack(TextSlot s);
     TextSlot EraseAt(int32_t i);
     void Clear();
@@ -198,13 +189,32 @@ public:
     template <class F> void ForEach(F&& f) {
         for (auto& b : blocks_)
             for (auto& s : b) f(s);
+        for (std::size_t k = 0; k < blocks_.size(); ++k) heads_[k] = blocks_[k].front();
     }
 
 private:
+    // The first of the n slots at a for which `before` fails, where it holds
+    // for a first run of them and for none after. The halving does not
+    // branch on the outcome, which a processor could not predict anyway;
+    // both slots the next step may test are fetched ahead instead.
+    template <class Pred> static std::size_t PartitionPoint(const TextSlot* a, std::size_t n, Pred& before) {
+        if (n == 0) return 0;
+        const TextSlot* base = a;
+        while (n > 1) {
+            const std::size_t half = n / 2, next = (n - half) / 2;
+            __builtin_prefetch(base + next);
+            __builtin_prefetch(base + half + next);
+            base += half * static_cast<std::size_t>(before(base[half]));
+            n -= half;
+        }
+        return static_cast<std::size_t>(base - a) + static_cast<std::size_t>(before(*base));
+    }
+
     static constexpr std::size_t kMaxBlock = 1024;
     static constexpr std::size_t kGrowth = kMaxBlock / 64;
     // Index of the block that holds entry i.
     std::size_t Locate(int32_t i) const {
+        FixStarts();
         const std::size_t k = lastBlock_;
         if (k < blocks_.size() && starts_[k] <= i && i < starts_[k] + static_cast<int32_t>(blocks_[k].size()))
             return k;
@@ -212,10 +222,19 @@ private:
     }
     // The block of entry i, knowing that it is one of the blocks [from, to).
     std::size_t Search(int32_t i, std::size_t from, std::size_t to) const;
-    void Shift(std::size_t from, int32_t by);
+    // Makes every block start true again.
+    void FixStarts() const {
+        if (validStarts_ < blocks_.size()) RenumberBlocks();
+    }
+    void RenumberBlocks() const;
+    // The start of block k and all after it may have changed.
+    void StartsChangedFrom(std::size_t k) { validStarts_ = std::min(validStarts_, k); }
 
     std::vector<std::vector<TextSlot>> blocks_;
-    std::vector<int32_t> starts_;        // starts_[k] = index of blocks_[k][0]
+    std::vector<TextSlot> heads_;        // heads_[k] = blocks_[k][0]
+    // starts_[k] = index of blocks_[k][0], for k < validStarts_.
+    mutable std::vector<int32_t> starts_;
+    mutable std::size_t validStarts_ = 0;
     mutable std::size_t lastBlock_ = 0;  // lookup cache for runs of nearby indices
     int32_t size_ = 0;
 };

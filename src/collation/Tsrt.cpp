@@ -339,16 +339,24 @@ void Tsrt::Add(std::string_view s) {
     } else if (atOrAfter(CompareToSlot(s, key, items_->Back()))) {
         Append(s, key);
     } else {
-        int32_t at;
         if (IsSorted()) {
             // The probe sequence ends at the first text at or after s, but
-            // never probes index 0 of a list of three or more.
-            at = items_->FirstNotBefore([&](const TextSlot& t) { return !atOrAfter(CompareSlotTo(t, s, key)); });
-            if (n >= 3 && at < 1) at = 1;
+            // never probes index 0 of a list of three or more. Different
+            // keys settle a step without the text, and without a branch
+            // that the search would mispredict half of the time.
+            TextSequence::Place at = items_->FirstNotBefore([&](const TextSlot& t) {
+                const uint64_t k = t.Key();
+                if (k != key) [[likely]]
+                    return (k < key) != decreasing_;
+                return !atOrAfter(Compare(arena_->Text(t.Ref()), s));
+            });
+            if (n >= 3 && at.block == 0 && at.offset == 0) at.offset = 1;
+            items_->Insert(at, {arena_->Store(s), key});
         } else {
-            at = items_->Bisect(0, n - 1, [&](const TextSlot& t) { return atOrAfter(CompareSlotTo(t, s, key)); });
+            const int32_t at =
+                items_->Bisect(0, n - 1, [&](const TextSlot& t) { return atOrAfter(CompareSlotTo(t, s, key)); });
+            items_->InsertAt(at, {arena_->Store(s), key});
         }
-        items_->InsertAt(at, {arena_->Store(s), key});
     }
 }
 
@@ -364,9 +372,8 @@ void Tsrt::Put(int32_t i, std::string_view s) {
     const uint64_t key = KeyOf(s);
     if (order_ == Order::Sorted && !FitsBetween(i - 1, s, key, i + 1)) order_ = Order::Unsorted;
     const TextRef fresh = arena_->Store(s);
-    TextSlot& t = items_->At(i);
-    arena_->Release(t.Ref());
-    t = {fresh, key};
+    arena_->Release(items_->At(i).Ref());
+    items_->Set(i, {fresh, key});
     dirty_ = true;
     CompactIfWasteful();
 }

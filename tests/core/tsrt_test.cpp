@@ -701,6 +701,57 @@ TEST(TsrtModel, AddFollowsCompareUnderEveryCollationChange) {
     }
 }
 
+TEST(TsrtModel, SortedAddsAcrossManyBlocksMatchTheProbeSequence) {
+    // While the list stays in order, Add searches the first texts of the
+    // blocks and then one block; the place must still be the probe
+    // sequence's, also among texts that tie under the collation or share
+    // their first letters, and after the first texts of blocks have been
+    // deleted, replaced or given new weights without breaking the order.
+    for (const bool decreasing : {false, true}) {
+        MainState s;
+        Tsrt& t = s.srt1;
+        t.SetDecreasing(decreasing);
+        ReferenceList ref{t, {}};
+        std::mt19937 rng(decreasing ? 77 : 76);
+        auto text = [&] {
+            static const char* stems[] = {"", "ab", "aaaaaaaaaaaa", "b.b.b.b.b.b.b.b.b", "\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5"};
+            std::string w = stems[rng() % 5];
+            const std::size_t len = rng() % 4;
+            for (std::size_t k = 0; k < len; ++k) w += "aAbB-. \t\xE4"[rng() % 10];
+            return w;
+        };
+        for (int i = 1; i <= 20000; ++i) {
+            const std::string w = text();
+            t.Add(w);
+            ref.Add(w);
+            if (i % 7 == 0) {
+                const auto at = static_cast<int32_t>(rng() % t.Count());
+                t.Delete(at);
+                ref.items.erase(ref.items.begin() + at);
+            }
+            if (i % 5000 == 0 && i < 20000) {
+                // Every other text goes, so small blocks merge too.
+                for (auto at = static_cast<int32_t>(ref.items.size() - 1) & ~1; at >= 0; at -= 2) {
+                    t.Delete(at);
+                    ref.items.erase(ref.items.begin() + at);
+                }
+            }
+            if (i % 1500 == 0) {
+                // A copy of the next text keeps the list in order.
+                for (std::size_t at = i % 3; at + 1 < ref.items.size(); at += 3) {
+                    t.Put(static_cast<int32_t>(at), ref.items[at + 1]);
+                    ref.items[at] = ref.items[at + 1];
+                }
+            }
+            // Profile 2 only moves letters these texts do not use, so the
+            // order stays but the weights of \xF5 and \xE4 change.
+            if (i == 12000) InstallProfile(t, Profile(2));
+        }
+        EXPECT_GT(t.Count(), 6000);
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(t, ref, -1)) << (decreasing ? "decreasing" : "increasing");
+    }
+}
+
 TEST(TsrtModel, ManyPutsCompactTheStore) {
     // More than 16 MiB of replaced texts: the store copies the live texts
     // into fresh space, and every text must survive the move.
