@@ -94,6 +94,11 @@ void TextSequence::RenumberBlocks() const {
     validStarts_ = blocks_.size();
 }
 
+void TextSequence::Shift(std::size_t from, int32_t by) {
+    int32_t* s = starts_.data();
+    for (std::size_t k = from, n = starts_.size(); k < n; ++k) s[k] += by;
+}
+
 void TextSequence::PushBack(TextSlot s) {
     if (blocks_.empty() || blocks_.back().size() >= kMaxBlock) {
         FixStarts();
@@ -113,13 +118,25 @@ void TextSequence::InsertAt(int32_t i, TextSlot s) {
         return;
     }
     const std::size_t k = Locate(i);
-    Insert({k, static_cast<std::size_t>(i - starts_[k])}, s);
+    // Edits by index come one at a time with lookups between them, so the
+    // starts are kept true right away: a shift is cheaper than renumbering.
+    Insert({k, static_cast<std::size_t>(i - starts_[k])}, s, true);
 }
 
 void TextSequence::Insert(Place p, TextSlot s) {
+    // Insertions by place with lookups by index between them (a merge)
+    // keep the starts true as edits by index do; a run of them without
+    // (reading a file) leaves the renumbering to the next lookup.
+    const bool renumber = indexUsed_;
+    indexUsed_ = false;
+    Insert(p, s, renumber);
+}
+
+void TextSequence::Insert(Place p, TextSlot s, bool renumber) {
     std::size_t k = p.block, off = p.offset;
     if (blocks_[k].size() >= kMaxBlock) {
         // Split the full block in two halves, each with room to grow a little.
+        const bool allTrue = validStarts_ == blocks_.size();
         std::vector<TextSlot> head, tail;
         head.reserve(kMaxBlock / 2 + kGrowth);
         tail.reserve(kMaxBlock / 2 + kGrowth);
@@ -127,9 +144,10 @@ void TextSequence::Insert(Place p, TextSlot s) {
         tail.assign(blocks_[k].begin() + kMaxBlock / 2, blocks_[k].end());
         blocks_[k] = std::move(head);
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(tail));
-        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1, 0);
-        StartsChangedFrom(k + 1);
+        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                       starts_[k] + static_cast<int32_t>(kMaxBlock / 2));
         heads_.insert(heads_.begin() + static_cast<std::ptrdiff_t>(k) + 1, blocks_[k + 1].front());
+        if (allTrue) validStarts_ = blocks_.size();
         if (off >= kMaxBlock / 2) {
             off -= kMaxBlock / 2;
             ++k;
@@ -141,7 +159,10 @@ void TextSequence::Insert(Place p, TextSlot s) {
     if (block.size() == block.capacity()) block.reserve(std::min(kMaxBlock, block.size() + kGrowth));
     block.insert(block.begin() + static_cast<std::ptrdiff_t>(off), s);
     if (off == 0) heads_[k] = s;
-    StartsChangedFrom(k + 1);
+    if (renumber && validStarts_ == blocks_.size())
+        Shift(k + 1, 1);
+    else
+        StartsChangedFrom(k + 1);
     lastBlock_ = k;
     ++size_;
 }
@@ -152,12 +173,12 @@ TextSlot TextSequence::EraseAt(int32_t i) {
     const std::size_t off = static_cast<std::size_t>(i - starts_[k]);
     const TextSlot s = block[off];
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(off));
-    StartsChangedFrom(k + 1);
+    Shift(k + 1, -1);  // Locate made all starts true
     if (block.empty()) {
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(k));
         starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(k));
         heads_.erase(heads_.begin() + static_cast<std::ptrdiff_t>(k));
-        StartsChangedFrom(k);
+        validStarts_ = blocks_.size();
         lastBlock_ = 0;
         --size_;
         return s;
@@ -169,6 +190,7 @@ TextSlot TextSequence::EraseAt(int32_t i) {
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         heads_.erase(heads_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        validStarts_ = blocks_.size();
     }
     lastBlock_ = 0;
     --size_;

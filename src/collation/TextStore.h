@@ -224,17 +224,23 @@ private:
     std::size_t Search(int32_t i, std::size_t from, std::size_t to) const;
     // Makes every block start true again.
     void FixStarts() const {
+        indexUsed_ = true;
         if (validStarts_ < blocks_.size()) RenumberBlocks();
     }
     void RenumberBlocks() const;
     // The start of block k and all after it may have changed.
     void StartsChangedFrom(std::size_t k) { validStarts_ = std::min(validStarts_, k); }
+    // Moves the starts of the blocks from k on, when all are true.
+    void Shift(std::size_t from, int32_t by);
+    void Insert(Place p, TextSlot s, bool renumber);
 
     std::vector<std::vector<TextSlot>> blocks_;
     std::vector<TextSlot> heads_;        // heads_[k] = blocks_[k][0]
     // starts_[k] = index of blocks_[k][0], for k < validStarts_.
     mutable std::vector<int32_t> starts_;
     mutable std::size_t validStarts_ = 0;
+    // Whether an index was looked up since the last insertion by place.
+    mutable bool indexUsed_ = true;
     mutable std::size_t lastBlock_ = 0;  // lookup cache for runs of nearby indices
     int32_t size_ = 0;
 };
