@@ -210,7 +210,7 @@ private:
         return static_cast<std::size_t>(base - a) + static_cast<std::size_t>(before(*base));
     }
 
-    static constexpr std::size_t kMaxBlock = 1024;
+    static constexpr std::size_t kMaxBlock = 512;
     static constexpr std::size_t kGrowth = kMaxBlock / 64;
     // Index of the block that holds entry i.
     std::size_t Locate(int32_t i) const {
