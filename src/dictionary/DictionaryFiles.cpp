@@ -1,5 +1,6 @@
 #include "dictionary/DictionaryFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -95,14 +96,31 @@ bool ParseTextLine(std::string_view line, std::string& source, std::string& dest
 void ReadTextDictionary(MainState& s, const std::string& path) {
     LineReader reader(path);
     s.DefinedCount = 0;
-    std::string line, source, destination, entry;
+    std::string_view line;
+    std::string source, destination, joined;
     while (reader.Next(line)) {
-        if (!ParseTextLine(line, source, destination)) continue;
-        entry.assign(source);
-        entry += '\t';
-        entry += destination;
+        // The entry of ParseTextLine, source TAB destination. When the line
+        // has its TAB and the source is not cut, that is the line's own
+        // beginning, so it is added from the reader's buffer as it stands.
+        line = TrimControl(line);
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        std::string_view entry;
+        bool defined = false;
+        if (tab != std::string_view::npos && tab <= kTextSourceWidth) {
+            const std::size_t dest = std::min(line.size() - tab - 1, kTextDestinationWidth);
+            entry = line.substr(0, tab + 1 + dest);
+            defined = dest != 0;
+        } else {
+            ParseTextLine(line, source, destination);
+            joined.assign(source);
+            joined += '\t';
+            joined += destination;
+            entry = joined;
+            defined = !destination.empty();
+        }
         s.srt1.Add(entry);
-        if (!destination.empty()) ++s.DefinedCount;
+        if (defined) ++s.DefinedCount;
         if (s.srt1.Count() % 100 == 1) s.LetMessagesRun();
     }
 }

@@ -71,6 +71,13 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string& line) {
+    std::string_view view;
+    if (!Next(view)) return false;
+    line.assign(view);
+    return true;
+}
+
+bool LineReader::Next(std::string_view& line) {
     for (;;) {
         const char* start = buf_.data() + pos_;
         const std::size_t avail = buf_.size() - pos_;
@@ -84,7 +91,7 @@ bool LineReader::Next(std::string& line) {
                 Fill();
                 continue;
             }
-            line.assign(start, len);
+            line = {start, len};
             pos_ += len + 1;
             if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
             scanned_ = 0;
@@ -94,7 +101,7 @@ bool LineReader::Next(std::string& line) {
         if (eof_) {
             scanned_ = 0;
             if (avail == 0) return false;
-            line.assign(start, avail);
+            line = {start, avail};
             pos_ = buf_.size();
             return true;
         }

@@ -34,6 +34,8 @@ public:
     explicit LineReader(const std::string& path);
     // False at the end of the file.
     bool Next(std::string& line);
+    // The same without a copy: the line stays valid until the next call.
+    bool Next(std::string_view& line);
 
 private:
     bool Fill();
