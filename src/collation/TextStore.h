@@ -90,9 +90,10 @@ private:
 };
 
 // An indexable sequence of slots stored as blocks of at most kMaxBlock
-// entries, with a table of block starts for lookup by index. The table is
-// brought up to date only when an index is looked up, so a run of insertions
-// by place (the sorted Add) does not renumber the blocks after each one.
+// entries, with a table of block starts for lookup by index. A run of
+// insertions by place with no lookup between them (the sorted Add while a
+// file is read) leaves the table to be renumbered at the next lookup instead
+// of shifting it each time.
 class TextSequence {
 public:
     // The gap before slot `offset` of block `block`; the offset may be the
@@ -230,7 +231,7 @@ private:
     void RenumberBlocks() const;
     // The start of block k and all after it may have changed.
     void StartsChangedFrom(std::size_t k) { validStarts_ = std::min(validStarts_, k); }
-    // Moves the starts of the blocks from k on, when all are true.
+    // Moves the starts of the blocks from `from` on, when all are true.
     void Shift(std::size_t from, int32_t by);
     void Insert(Place p, TextSlot s, bool renumber);
 
