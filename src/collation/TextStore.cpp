@@ -74,11 +74,11 @@ void TextArena::Clear() {
 
 std::size_t TextSequence::Search(int32_t i, std::size_t from, std::size_t to) const {
     // Last block whose start is at or before i.
-    const int32_t* base = starts_.data() + from;
+    const uint32_t* base = starts_.data() + from;
     std::size_t n = to - from;
     while (n > 1) {
         const std::size_t half = n / 2;
-        base = base[half] <= i ? base + half : base;
+        base = static_cast<int32_t>(base[half] + base_) <= i ? base + half : base;
         n -= half;
     }
     return static_cast<std::size_t>(base - starts_.data());
@@ -87,16 +87,25 @@ std::size_t TextSequence::Search(int32_t i, std::size_t from, std::size_t to) co
 void TextSequence::RenumberBlocks() const {
     std::size_t k = validStarts_;
     if (k == 0) {
-        starts_[0] = 0;
+        starts_[0] = 0u - base_;
         k = 1;
     }
-    for (const std::size_t n = blocks_.size(); k < n; ++k) starts_[k] = starts_[k - 1] + static_cast<int32_t>(blocks_[k - 1].size());
+    for (const std::size_t n = blocks_.size(); k < n; ++k) starts_[k] = starts_[k - 1] + static_cast<uint32_t>(blocks_[k - 1].size());
     validStarts_ = blocks_.size();
 }
 
-void TextSequence::Shift(std::size_t from, int32_t by) {
-    int32_t* s = starts_.data();
-    for (std::size_t k = from, n = starts_.size(); k < n; ++k) s[k] += by;
+void TextSequence::ShiftAfter(std::size_t k, int32_t by) {
+    // Either the blocks after k move, or all move through the common base
+    // and the ones up to k move back: whichever are fewer.
+    uint32_t* s = starts_.data();
+    const std::size_t n = starts_.size();
+    const auto d = static_cast<uint32_t>(by);
+    if (k + 1 < n - k - 1) {
+        base_ += d;
+        for (std::size_t j = 0; j <= k; ++j) s[j] -= d;
+    } else {
+        for (std::size_t j = k + 1; j < n; ++j) s[j] += d;
+    }
 }
 
 void TextSequence::PushBack(TextSlot s) {
@@ -104,7 +113,7 @@ void TextSequence::PushBack(TextSlot s) {
         FixStarts();
         blocks_.emplace_back();
         blocks_.back().reserve(kMaxBlock);
-        starts_.push_back(size_);
+        starts_.push_back(static_cast<uint32_t>(size_) - base_);
         heads_.push_back(s);
         validStarts_ = blocks_.size();
     }
@@ -120,7 +129,7 @@ void TextSequence::InsertAt(int32_t i, TextSlot s) {
     const std::size_t k = Locate(i);
     // Edits by index come one at a time with lookups between them, so the
     // starts are kept true right away: a shift is cheaper than renumbering.
-    Insert({k, static_cast<std::size_t>(i - starts_[k])}, s, true);
+    Insert({k, static_cast<std::size_t>(i - Start(k))}, s, true);
 }
 
 void TextSequence::Insert(Place p, TextSlot s) {
@@ -145,7 +154,7 @@ void TextSequence::Insert(Place p, TextSlot s, bool renumber) {
         blocks_[k] = std::move(head);
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(tail));
         starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
-                       starts_[k] + static_cast<int32_t>(kMaxBlock / 2));
+                       starts_[k] + static_cast<uint32_t>(kMaxBlock / 2));
         heads_.insert(heads_.begin() + static_cast<std::ptrdiff_t>(k) + 1, blocks_[k + 1].front());
         if (allTrue) validStarts_ = blocks_.size();
         if (off >= kMaxBlock / 2) {
@@ -160,7 +169,7 @@ void TextSequence::Insert(Place p, TextSlot s, bool renumber) {
     block.insert(block.begin() + static_cast<std::ptrdiff_t>(off), s);
     if (off == 0) heads_[k] = s;
     if (renumber && validStarts_ == blocks_.size())
-        Shift(k + 1, 1);
+        ShiftAfter(k, 1);
     else
         StartsChangedFrom(k + 1);
     lastBlock_ = k;
@@ -170,10 +179,10 @@ void TextSequence::Insert(Place p, TextSlot s, bool renumber) {
 TextSlot TextSequence::EraseAt(int32_t i) {
     const std::size_t k = Locate(i);
     auto& block = blocks_[k];
-    const std::size_t off = static_cast<std::size_t>(i - starts_[k]);
+    const std::size_t off = static_cast<std::size_t>(i - Start(k));
     const TextSlot s = block[off];
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(off));
-    Shift(k + 1, -1);  // Locate made all starts true
+    ShiftAfter(k, -1);  // Locate made all starts true
     if (block.empty()) {
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(k));
         starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(k));
@@ -201,6 +210,7 @@ void TextSequence::Clear() {
     blocks_.clear();
     starts_.clear();
     heads_.clear();
+    base_ = 0;
     validStarts_ = 0;
     lastBlock_ = 0;
     size_ = 0;

@@ -105,11 +105,11 @@ public:
     int32_t Size() const { return size_; }
     const TextSlot& At(int32_t i) const {
         const std::size_t k = Locate(i);
-        return blocks_[k][static_cast<std::size_t>(i - starts_[k])];
+        return blocks_[k][static_cast<std::size_t>(i - Start(k))];
     }
     void Set(int32_t i, TextSlot s) {
         const std::size_t k = Locate(i);
-        const auto off = static_cast<std::size_t>(i - starts_[k]);
+        const auto off = static_cast<std::size_t>(i - Start(k));
         blocks_[k][off] = s;
         if (off == 0) heads_[k] = s;
     }
@@ -118,7 +118,7 @@ public:
     // Asks the processor to fetch slot i ahead of its use.
     void Prefetch(int32_t i) const {
         const std::size_t k = Locate(i);
-        __builtin_prefetch(&blocks_[k][static_cast<std::size_t>(i - starts_[k])]);
+        __builtin_prefetch(&blocks_[k][static_cast<std::size_t>(i - Start(k))]);
     }
     // The binary search of the sorted insertion: from lo and hi, repeat at
     // least once: mid := (lo + hi) / 2; hi := mid when atOrAfter(slot at
@@ -134,9 +134,9 @@ public:
         while (kLo != kHi) {
             const int32_t m1 = (lo + mid) / 2, m2 = (mid + hi) / 2;
             const std::size_t k1 = Search(m1, kLo, k + 1), k2 = Search(m2, k, kHi + 1);
-            __builtin_prefetch(&blocks_[k1][static_cast<std::size_t>(m1 - starts_[k1])]);
-            __builtin_prefetch(&blocks_[k2][static_cast<std::size_t>(m2 - starts_[k2])]);
-            if (atOrAfter(blocks_[k][static_cast<std::size_t>(mid - starts_[k])])) {
+            __builtin_prefetch(&blocks_[k1][static_cast<std::size_t>(m1 - Start(k1))]);
+            __builtin_prefetch(&blocks_[k2][static_cast<std::size_t>(m2 - Start(k2))]);
+            if (atOrAfter(blocks_[k][static_cast<std::size_t>(mid - Start(k))])) {
                 hi = mid;
                 kHi = k;
                 mid = m1;
@@ -154,8 +154,8 @@ public:
         }
         // Both ends in one block: index it directly.
         const TextSlot* p = blocks_[kLo].data();
-        lo -= starts_[kLo];
-        hi -= starts_[kLo];
+        lo -= Start(kLo);
+        hi -= Start(kLo);
         do {
             mid = (lo + hi) / 2;
             __builtin_prefetch(p + (lo + mid) / 2);
@@ -166,7 +166,7 @@ public:
                 lo = mid;
         } while (lo + 1 < hi);
         lastBlock_ = kLo;
-        return starts_[kLo] + hi;
+        return Start(kLo) + hi;
     }
     // For a sequence in which `before` holds for a first run of slots and
     // for none after it: the place right before the first slot for which it
@@ -217,7 +217,7 @@ private:
     std::size_t Locate(int32_t i) const {
         FixStarts();
         const std::size_t k = lastBlock_;
-        if (k < blocks_.size() && starts_[k] <= i && i < starts_[k] + static_cast<int32_t>(blocks_[k].size()))
+        if (k < blocks_.size() && Start(k) <= i && i < Start(k) + static_cast<int32_t>(blocks_[k].size()))
             return k;
         return lastBlock_ = Search(i, 0, blocks_.size());
     }
@@ -231,14 +231,17 @@ private:
     void RenumberBlocks() const;
     // The start of block k and all after it may have changed.
     void StartsChangedFrom(std::size_t k) { validStarts_ = std::min(validStarts_, k); }
-    // Moves the starts of the blocks from `from` on, when all are true.
-    void Shift(std::size_t from, int32_t by);
+    int32_t Start(std::size_t k) const { return static_cast<int32_t>(starts_[k] + base_); }
+    // Moves the starts of the blocks after k, when all are true.
+    void ShiftAfter(std::size_t k, int32_t by);
     void Insert(Place p, TextSlot s, bool renumber);
 
     std::vector<std::vector<TextSlot>> blocks_;
     std::vector<TextSlot> heads_;        // heads_[k] = blocks_[k][0]
-    // starts_[k] = index of blocks_[k][0], for k < validStarts_.
-    mutable std::vector<int32_t> starts_;
+    // starts_[k] + base_ = index of blocks_[k][0], for k < validStarts_;
+    // unsigned, so that the sum may wrap.
+    mutable std::vector<uint32_t> starts_;
+    uint32_t base_ = 0;
     mutable std::size_t validStarts_ = 0;
     // Whether an index was looked up since the last insertion by place.
     mutable bool indexUsed_ = true;
