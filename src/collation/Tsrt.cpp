@@ -270,7 +270,8 @@ std::string_view Tsrt::Effective(std::string_view a) const {
     }
     if (!strEnd_.empty()) {
         if (strEnd_.size() == 1) {
-            if (const void* p = std::memchr(a.data(), strEnd_[0], a.size()))
+            const void* p = a.empty() ? nullptr : std::memchr(a.data(), strEnd_[0], a.size());
+            if (p != nullptr)
                 a = a.substr(0, static_cast<std::size_t>(static_cast<const char*>(p) - a.data()));
         } else {
             if (auto p = a.find(strEnd_); p != std::string_view::npos) a = a.substr(0, p);
