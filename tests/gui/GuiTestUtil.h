@@ -61,6 +61,15 @@ inline std::string ReadBytes(const QString& path) {
 }
 
 // A settings file that needs no properties dialog.
+// A right click on a row edit: the program opens the row pop-up menu, which
+// is closed again before the button comes up.
+inline void RightClick(TForm1& f, QLineEdit* e) {
+    QTest::mousePress(e, Qt::RightButton, {}, QPoint(10, 5));
+    QTRY_VERIFY(f.PopupMenu1->isVisible());
+    f.PopupMenu1->close();
+    QTest::mouseRelease(e, Qt::RightButton, {}, QPoint(10, 5));
+}
+
 inline std::string Settings(int bookmark = 0, const std::string& extra = {}) {
     return "[Global]\r\nBookmark=" + std::to_string(bookmark) + "\r\n" + extra;
 }

@@ -73,13 +73,6 @@ class EditingTest : public QObject {
         return f;
     }
 
-    static void RightClick(TForm1& f, QLineEdit* e) {
-        QTest::mousePress(e, Qt::RightButton, {}, QPoint(10, 5));
-        QTRY_VERIFY(f.PopupMenu1->isVisible());
-        f.PopupMenu1->close();
-        QTest::mouseRelease(e, Qt::RightButton, {}, QPoint(10, 5));
-    }
-
 private slots:
     void init() {
         fx.Init();

@@ -23,13 +23,6 @@ class LookupsTest : public QObject {
         return f;
     }
 
-    static void RightClick(TForm1& f, QLineEdit* e) {
-        QTest::mousePress(e, Qt::RightButton, {}, QPoint(10, 5));
-        QTRY_VERIFY(f.PopupMenu1->isVisible());
-        f.PopupMenu1->close();
-        QTest::mouseRelease(e, Qt::RightButton, {}, QPoint(10, 5));
-    }
-
     QByteArrayList Opened() const {
         QByteArrayList out;
         for (const QUrl& u : fx.dialogs->openedUrls) out << u.toEncoded();
