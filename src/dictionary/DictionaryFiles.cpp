@@ -5,21 +5,12 @@
 #include <vector>
 
 #include "dictionary/FileIo.h"
+#include "dictionary/FlagScope.h"
 #include "dictionary/Paths.h"
 
 namespace vadrel {
 
 namespace {
-
-// Sets Busy for the duration of a write and clears it however the write ends.
-class BusyGuard {
-public:
-    explicit BusyGuard(MainState& s) : s_(s) { s_.Busy = true; }
-    ~BusyGuard() { s_.Busy = false; }
-
-private:
-    MainState& s_;
-};
 
 std::string_view FieldText(const char* field, std::size_t width) {
     const void* nul = std::memchr(field, 0, width);
@@ -58,7 +49,7 @@ void ReadBinaryDictionary(MainState& s, const std::string& path) {
 
 bool WriteBinaryDictionary(MainState& s, const std::string& path) {
     if (s.Busy) return false;
-    BusyGuard busy(s);
+    FlagScope busy(s.Busy);
     AtomicFile out(path);
     const int32_t c = s.srt1.Count();
     char rec[kBinaryRecordSize];
@@ -127,7 +118,7 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
 
 bool WriteTextDictionary(MainState& s, const std::string& path) {
     if (s.Busy) return false;
-    BusyGuard busy(s);
+    FlagScope busy(s.Busy);
     AtomicFile out(path);
     const int32_t c = s.srt1.Count();
     for (int32_t k = 0; k < c; ++k) {

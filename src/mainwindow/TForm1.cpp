@@ -15,6 +15,7 @@
 #include "dictionary/IoError.h"
 #include "mainwindow/ButtonIcons.h"
 #include "mainwindow/Cp1252.h"
+#include "mainwindow/FileNames.h"
 
 namespace vadrel {
 
@@ -265,7 +266,7 @@ bool TForm1::RunCommand(const std::function<void()>& command) {
         command();
         return true;
     } catch (const IoError& e) {
-        ReportError(QFile::decodeName(QByteArray::fromStdString(e.File())) +
+        ReportError(FromPath(e.File()) +
                     (e.Reason().empty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(e.Reason())));
     } catch (const std::exception& e) {
         ReportError(QString::fromLocal8Bit(e.what()));

@@ -7,26 +7,11 @@
 #include <algorithm>
 
 #include "dictionary/Entries.h"
+#include "dictionary/FlagScope.h"
 #include "mainwindow/Cp1252.h"
 #include "mainwindow/TForm1.h"
 
 namespace vadrel {
-
-namespace {
-
-// Clears a flag however the scope ends.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
-}  // namespace
 
 void TForm1::ShowCounters() {
     Label2->setText(QString::number(st.TopIndex + 1));

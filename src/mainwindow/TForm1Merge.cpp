@@ -4,7 +4,9 @@
 
 #include "dialogs/TOKBottomDlg2.h"
 #include "dictionary/Exchange.h"
+#include "dictionary/FlagScope.h"
 #include "dictionary/Merge.h"
+#include "mainwindow/FileNames.h"
 #include "mainwindow/TForm1.h"
 #include "net/CurlFtpClient.h"
 
@@ -16,20 +18,6 @@ namespace {
 // command sets its own again each time.
 const QString kImportFilter =
     QStringLiteral("text dictionary files (*.wbt);;text files (*.txt);;all files (*)");
-
-std::string ToPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
-// Sets a flag for the length of a scope, however the scope ends.
-class FlagOn {
-public:
-    explicit FlagOn(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagOn() { flag_ = false; }
-    FlagOn(const FlagOn&) = delete;
-    FlagOn& operator=(const FlagOn&) = delete;
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -63,7 +51,7 @@ void TForm1::ImportCommand(bool definitionsOnly) {
     // dictionary is being read or written, nor let one start under it.
     if (!chosen || st.Busy) return;
     {
-        FlagOn busy(st.Busy);
+        FlagScope busy(st.Busy);
         if (definitionsOnly)
             ImportDefinitionsFile(st, ToPath(path));
         else
@@ -101,7 +89,7 @@ void TForm1::Synchronize1Click() {
                 if (f.st.Dicver != before) f.AfterMerge();
             }
         } finish{*this, before};
-        FlagOn busy(st.Busy);
+        FlagScope busy(st.Busy);
         ApplyLocalUpdates(st);
     }
     // After the merge the dictionary must be saved or the changes declined.

@@ -7,19 +7,16 @@
 
 #include "dictionary/ChangeLog.h"
 #include "dictionary/DictionaryFiles.h"
+#include "dictionary/FlagScope.h"
 #include "dictionary/Paths.h"
+#include "mainwindow/FileNames.h"
 #include "mainwindow/Fonts.h"
 #include "mainwindow/TForm1.h"
 #include "mainwindow/WaitCursor.h"
 
 namespace vadrel {
 
-// File names travel as the file system's own bytes; only dictionary text is
-// Windows-1252.
 namespace {
-
-std::string ToPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
-QString FromPath(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
 
 bool Exists(const std::string& path) { return QFileInfo::exists(FromPath(path)); }
 
@@ -29,18 +26,6 @@ uint8_t KindByExtension(const std::string& name) {
     if (ext == ".wbt") return kTextFile;
     return kNoFile;
 }
-
-// Sets a flag for the length of a scope, however the scope ends.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyScope() { flag_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 const QString kOpenFilter = QStringLiteral("dictionary files (*.wb);;all files (*)");
 
@@ -129,7 +114,7 @@ void TForm1::dicmenu1Click() {
     if (!dialogs_.OpenFile(this, OpenDialog1) || st.Busy) return;
     const std::string name = ToPath(OpenDialog1.fileName);
     {
-        BusyScope busy(st.Busy);
+        FlagScope busy(st.Busy);
         // The journal goes first: if it cannot be written, the dictionary
         // that is open stays whole in memory.
         FlushJournal(st);
