@@ -7,8 +7,8 @@
 #include <QDialog>
 
 #include "BenchUtil.h"
-#include "mainwindow/Dialogs.h"
-#include "mainwindow/TForm1.h"
+#include "widgets/Dialogs.h"
+#include "mainwindow/MainWindow.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Unattended dialogs;
     const double t0 = vadrel::bench::NowMs();
-    vadrel::TForm1 window(dialogs, QString::fromLocal8Bit(argv[1]));
+    vadrel::MainWindow window(dialogs, QString::fromLocal8Bit(argv[1]));
     window.FormCreate();
     window.show();
     QApplication::processEvents();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ScriptedDialogs.h"
-#include "mainwindow/TForm1.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vadrel::test {
 
@@ -63,7 +63,7 @@ inline std::string ReadBytes(const QString& path) {
 // A settings file that needs no properties dialog.
 // A right click on a row edit: the program opens the row pop-up menu, which
 // is closed again before the button comes up.
-inline void RightClick(TForm1& f, QLineEdit* e) {
+inline void RightClick(MainWindow& f, QLineEdit* e) {
     QTest::mousePress(e, Qt::RightButton, {}, QPoint(10, 5));
     QTRY_VERIFY(f.PopupMenu1->isVisible());
     f.PopupMenu1->close();
@@ -92,23 +92,23 @@ private:
     QTemporaryDir dir_;
 };
 
-inline QString RowText(TForm1& f, const char* name) {
+inline QString RowText(MainWindow& f, const char* name) {
     auto* e = f.findChild<QLineEdit*>(QString::fromLatin1(name));
     return e ? e->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
-inline QString LabelText(TForm1& f, const char* name) {
+inline QString LabelText(MainWindow& f, const char* name) {
     auto* l = f.findChild<QLabel*>(QString::fromLatin1(name));
     return l ? l->text() : QString();
 }
 
 // The three counters: first row's number, entries, defined entries.
-inline QStringList Counters(TForm1& f) {
+inline QStringList Counters(MainWindow& f) {
     return {LabelText(f, "Label2"), LabelText(f, "Label4"), LabelText(f, "Label5")};
 }
 
 // Deletes the window and checks that it left no top-level window behind.
-inline void DestroyAndCheck(std::unique_ptr<TForm1>& form) {
+inline void DestroyAndCheck(std::unique_ptr<MainWindow>& form) {
     form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_VERIFY2(QApplication::topLevelWidgets().isEmpty(),
@@ -120,21 +120,21 @@ inline void DestroyAndCheck(std::unique_ptr<TForm1>& form) {
 struct Fixture {
     std::unique_ptr<Workspace> ws;
     std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
     void Init() {
         ws = std::make_unique<Workspace>();
         dialogs = std::make_unique<ScriptedDialogs>();
     }
     // Builds the window and runs the start.
-    TForm1& Start() {
-        form = std::make_unique<TForm1>(*dialogs);
+    MainWindow& Start() {
+        form = std::make_unique<MainWindow>(*dialogs);
         form->FormCreate();
         return *form;
     }
     // Starts on a folder holding only a binary dictionary d.wb of n entries
     // with its settings file.
-    TForm1& StartWith(int n, bool withEmpty = false, const std::string& settings = Settings()) {
+    MainWindow& StartWith(int n, bool withEmpty = false, const std::string& settings = Settings()) {
         ws->Write(QStringLiteral("d.wb"), BinaryDictionary(MakeEntries(n, withEmpty)));
         ws->Write(QStringLiteral("d.ini"), settings);
         return Start();

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "mainwindow/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 namespace vadrel::test {
 

@@ -20,7 +20,7 @@ class BrowserTest : public QObject {
         QVERIFY(ev.isAccepted());
     }
 
-    void ShowAndActivate(TForm1& f) {
+    void ShowAndActivate(MainWindow& f) {
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
     }
@@ -45,7 +45,7 @@ private slots:
     void searchBoxJumps() {
         QFETCH(QString, text);
         QFETCH(int, top);
-        TForm1& f = fx.StartWith(300, true);
+        MainWindow& f = fx.StartWith(300, true);
         f.searchbox->setText(QStringLiteral("jjj"));  // start elsewhere
         f.searchbox->setText(text);
         QCOMPARE(f.State().TopIndex, top);
@@ -55,7 +55,7 @@ private slots:
     }
 
     void typingJumpsAtEveryKey() {
-        TForm1& f = fx.StartWith(300);
+        MainWindow& f = fx.StartWith(300);
         QStringList firstRows;
         connect(f.searchbox, &QLineEdit::textChanged, this, [&] { firstRows << RowText(f, "source1"); });
         QTest::keyClicks(f.searchbox, QStringLiteral("bc"));
@@ -69,7 +69,7 @@ private slots:
         const Entries e{{"\x80\x81\x8D\xF5", "\xE4\x9D\xFF"}, {std::string(40, 'b'), std::string(60, 'c')}};
         fx.ws->Write("d.wbt", TextDictionary(e));
         fx.ws->Write("d.ini", Settings());
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         QCOMPARE(RowText(f, "source1"), QString::fromUtf16(u"\u20AC\u0081\u008D\u00F5"));
         QCOMPARE(RowText(f, "dest1"), QString::fromUtf16(u"\u00E4\u009D\u00FF"));
         // A row shows what a record holds: 30 and 52 characters at most.
@@ -99,7 +99,7 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, delta);
         QFETCH(int, top);
-        TForm1& f = fx.StartWith(entries);
+        MainWindow& f = fx.StartWith(entries);
         f.State().TopIndex = start;
         f.RefreshRows();
         f.Label3->show();
@@ -111,7 +111,7 @@ private slots:
     }
 
     void wheelReachesTheViewFromEveryControl() {
-        TForm1& f = fx.StartWith(100);
+        MainWindow& f = fx.StartWith(100);
         const QList<QWidget*> targets{f.searchbox, f.ScrollBar1, f.CheckBox1, f.SpeedButton2, f.Label1,
                                       f.source_lang_name, f.centralWidget()};
         for (QWidget* t : targets) {
@@ -123,7 +123,7 @@ private slots:
 
     void beforeAnyDictionary() {
         fx.dialogs->QueueOpenCancel();
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         MainState& st = f.State();
         // Scroll bar, search box and search buttons do nothing...
         f.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -158,7 +158,7 @@ private slots:
     void scrollBar() {
         QFETCH(int, action);
         QFETCH(int, top);
-        TForm1& f = fx.StartWith(100, false, Settings(20));
+        MainWindow& f = fx.StartWith(100, false, Settings(20));
         QCOMPARE(f.ScrollBar1->maximum(), 90);
         QCOMPARE(f.ScrollBar1->value(), 20);
         f.ScrollBar1->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
@@ -168,7 +168,7 @@ private slots:
     }
 
     void viewBeyondTheEndKeepsTheScrollBarAtItsMaximum() {
-        TForm1& f = fx.StartWith(100, false, Settings(95));
+        MainWindow& f = fx.StartWith(100, false, Settings(95));
         QCOMPARE(f.State().TopIndex, 95);
         QCOMPARE(f.ScrollBar1->value(), 90);
         QCOMPARE(RowText(f, "source5"), QStringLiteral("ajj"));
@@ -176,7 +176,7 @@ private slots:
     }
 
     void negativeTopShowsEmptyRowsAbove() {
-        TForm1& f = fx.StartWith(20);
+        MainWindow& f = fx.StartWith(20);
         f.State().TopIndex = -3;
         f.RefreshRows();
         for (int r = 1; r <= 3; ++r) QVERIFY(RowText(f, qPrintable(QStringLiteral("source%1").arg(r))).isEmpty());
@@ -184,7 +184,7 @@ private slots:
     }
 
     void rowMarker() {
-        TForm1& f = fx.StartWith(30);
+        MainWindow& f = fx.StartWith(30);
         ShowAndActivate(f);
         MainState& st = f.State();
         QLineEdit* dest4 = f.DestEdits[3];
@@ -213,7 +213,7 @@ private slots:
     }
 
     void rightClickOnTheBareWindowOpens() {
-        TForm1& f = fx.StartWith(30);
+        MainWindow& f = fx.StartWith(30);
         ShowAndActivate(f);
         QWidget* surface = f.centralWidget();
         // On a control: no Open.
@@ -242,7 +242,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, text);
         QFETCH(QList<int>, hits);
-        TForm1& f = fx.StartWith(13 + 10 * (button == 2 ? 2 : 0));
+        MainWindow& f = fx.StartWith(13 + 10 * (button == 2 ? 2 : 0));
         f.CheckBox1->setChecked(exact);
         f.State().TopIndex = 0;
         f.RefreshRows();

@@ -109,7 +109,7 @@ private slots:
     }
 
     void searchBoxFollowsOtherPrograms() {
-        TForm1& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
+        MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
         CopyInOtherProgram("abc");
         QTRY_COMPARE_WITH_TIMEOUT(f.searchbox->text(), QStringLiteral("abc"), 20000);
         QCOMPARE(f.State().TopIndex, 12);

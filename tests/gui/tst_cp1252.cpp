@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "mainwindow/Cp1252.h"
+#include "widgets/Cp1252.h"
 
 using namespace vadrel;
 

@@ -27,15 +27,15 @@ Entries Words() {
     return e;
 }
 
-QStringList Log(TForm1& f) {
+QStringList Log(MainWindow& f) {
     QStringList out;
     for (const std::string& entry : f.State().UndoLog) out << QString::fromLatin1(entry);
     return out;
 }
 
-QByteArray Entry(TForm1& f, int i) { return QByteArray::fromStdString(f.State().srt1.Get(i)); }
+QByteArray Entry(MainWindow& f, int i) { return QByteArray::fromStdString(f.State().srt1.Get(i)); }
 
-std::vector<std::string> AllEntries(TForm1& f) {
+std::vector<std::string> AllEntries(MainWindow& f) {
     std::vector<std::string> out;
     for (int i = 0; i < f.State().srt1.Count(); ++i) out.push_back(f.State().srt1.Get(i));
     return out;
@@ -63,10 +63,10 @@ class EditingTest : public QObject {
     int beeps = 0;
 
     // The word list in edit mode, shown and active, beeps counted.
-    TForm1& StartWords(bool editMode = true) {
+    MainWindow& StartWords(bool editMode = true) {
         fx.ws->Write("d.wbt", TextDictionary(Words()));
         fx.ws->Write("d.ini", Settings(0, editMode ? "Edit=1\r\n" : ""));
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         f.BeepHook = [this] { ++beeps; };
         f.show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(&f)); }();
@@ -101,7 +101,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QByteArray, entry);
         QFETCH(int, definedDelta);
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         MainState& st = f.State();
         const int defined = st.DefinedCount;
         const QByteArray before = Entry(f, row - 1);
@@ -137,7 +137,7 @@ private slots:
     void lengthLimitBeeps() {
         QFETCH(bool, source);
         QFETCH(int, width);
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         QLineEdit* e = source ? f.SourceEdits[0] : f.DestEdits[0];
         QTest::mouseClick(e, Qt::LeftButton);
         e->end(false);
@@ -151,7 +151,7 @@ private slots:
     }
 
     void sourceEditCutsLongDestination() {
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         QLineEdit* source = f.SourceEdits[5];
         QTest::mouseClick(source, Qt::LeftButton);
         source->end(false);
@@ -172,7 +172,7 @@ private slots:
     }
     void changesNotStored() {
         QFETCH(QString, why);
-        TForm1& f = StartWords(why != "off");
+        MainWindow& f = StartWords(why != "off");
         MainState& st = f.State();
         QLineEdit* dest = f.DestEdits[4];
         if (why == "past") {
@@ -210,7 +210,7 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, shown);
         QFETCH(int, beepCount);
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         QLineEdit* e = searchBox ? f.searchbox : f.DestEdits[0];
         if (searchBox)
             e->setFocus();
@@ -233,7 +233,7 @@ private slots:
     }
 
     void editModeOffMakesTheFocusedRowReadOnly() {
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         QLineEdit* dest = f.DestEdits[0];
         QTest::mouseClick(dest, Qt::LeftButton);
         QVERIFY(!dest->isReadOnly());
@@ -259,7 +259,7 @@ private slots:
     }
     void deleteRecord() {
         QFETCH(bool, yes);
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         MainState& st = f.State();
         const int defined = st.DefinedCount;
         st.TopIndex = 1;  // dog in row 2
@@ -302,7 +302,7 @@ private slots:
     void deleteOfTenEntriesKeepsScrollMaximumAtZero() {
         fx.ws->Write("d.wb", BinaryDictionary(MakeEntries(10)));
         fx.ws->Write("d.ini", Settings(0, "Edit=1\r\n"));
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QTest::mouseClick(f.DestEdits[9], Qt::LeftButton);
@@ -314,7 +314,7 @@ private slots:
     }
 
     void deleteAndInsertWaitForASelectedRow() {
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         QCOMPARE(f.State().SelectedRow, 0);
         f.State().TopIndex = 3;
         f.RefreshRows();
@@ -339,7 +339,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(bool, popup);
         QFETCH(QByteArray, inserted);
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         MainState& st = f.State();
         const int defined = st.DefinedCount;
         const std::vector<std::string> before = AllEntries(f);
@@ -386,7 +386,7 @@ private slots:
         QFETCH(QByteArray, entry);
         QFETCH(int, definedDelta);
         QFETCH(bool, modified);
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         MainState& st = f.State();
         const int defined = st.DefinedCount;
         RightClick(f, f.DestEdits[0]);
@@ -417,7 +417,7 @@ private slots:
     void popupItems() {
         QFETCH(bool, editMode);
         QFETCH(bool, copied);
-        TForm1& f = StartWords(editMode);
+        MainWindow& f = StartWords(editMode);
         MainState& st = f.State();
         if (copied) st.CopiedRecord = "kass";
         RightClick(f, f.DestEdits[2]);
@@ -440,7 +440,7 @@ private slots:
     }
 
     void undoOfThreeEditsRestoresTheFirstText() {
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         QLineEdit* dest = f.DestEdits[3];
         for (const char* word : {"run", "jooksma", "minema"}) {
             QTest::mouseClick(dest, Qt::LeftButton);
@@ -458,7 +458,7 @@ private slots:
     }
 
     void undoMovesTheViewFirst() {
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         MainState& st = f.State();
         QLineEdit* dest = f.DestEdits[1];
         QTest::mouseClick(dest, Qt::LeftButton);
@@ -485,7 +485,7 @@ private slots:
     }
 
     void keptChangesReachTheJournalAtClosing() {
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         QLineEdit* dest = f.DestEdits[2];
         QTest::mouseClick(dest, Qt::LeftButton);
         dest->selectAll();
@@ -498,7 +498,7 @@ private slots:
     }
 
     void undoOfDeleteAndInsertInOrder() {
-        TForm1& f = StartWords();
+        MainWindow& f = StartWords();
         MainState& st = f.State();
         const std::vector<std::string> before = AllEntries(f);
         QTest::mouseClick(f.DestEdits[0], Qt::LeftButton);  // cat

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "GuiTestUtil.h"
-#include "dialogs/TOKBottomDlg.h"
+#include "dialogs/PropertiesDialog.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -15,7 +15,7 @@ class FileCommandsTest : public QObject {
     Fixture fx;
 
     // Adds an entry the way an edit would leave the list: changed, unsaved.
-    static void AddEntry(TForm1& f, const std::string& source, const std::string& dest) {
+    static void AddEntry(MainWindow& f, const std::string& source, const std::string& dest) {
         MainState& st = f.State();
         st.srt1.Add(source + "\t" + dest);
         st.LastIndex = st.srt1.Count() - 1;
@@ -55,7 +55,7 @@ private slots:
         fx.ws->Write(name, bytes);
         fx.ws->Write("in/" + QFileInfo(name).completeBaseName() + ".ini", Settings(3));
         fx.dialogs->QueueOpen(fx.ws->Path(name));
-        TForm1& f = fx.Start();  // no dictionary in the folder: Open is asked
+        MainWindow& f = fx.Start();  // no dictionary in the folder: Open is asked
         const MainState& st = f.State();
         QVERIFY(fx.dialogs->Last(Kind::OpenFile));
         QCOMPARE(fx.dialogs->Last(Kind::OpenFile)->file.filter,
@@ -79,7 +79,7 @@ private slots:
     }
 
     void openDiscardsChangesAndFlushesTheJournal() {
-        TForm1& f = fx.StartWith(12);
+        MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "x");
         f.State().UndoLog = {"I\t12\tzzz\t???"};
         f.undo1->setEnabled(true);
@@ -107,12 +107,12 @@ private slots:
     void openWithoutSettingsKeepsTheEarlierBookmark() {
         QFETCH(int, bookmark);
         QFETCH(int, top);
-        TForm1& f = fx.StartWith(12);
+        MainWindow& f = fx.StartWith(12);
         f.State().BookmarkIndex = bookmark;
         fx.ws->Write("bare.wb", BinaryDictionary(MakeEntries(20)));
         fx.dialogs->QueueOpen(fx.ws->Path("bare.wb"));
         fx.dialogs->QueueDialog([](QDialog& dlg) { return dlg.metaObject()->className() ==
-                                                   QByteArray("vadrel::TOKBottomDlg") ? int(QDialog::Rejected) : -1; });
+                                                   QByteArray("vadrel::PropertiesDialog") ? int(QDialog::Rejected) : -1; });
         f.Language1->trigger();
         QCOMPARE(f.State().TopIndex, top);
         QCOMPARE(RowText(f, "source1"), QString::fromStdString(MakeEntries(20)[top].first));
@@ -120,7 +120,7 @@ private slots:
     }
 
     void openFailureIsReportedAndTheWindowGoesOn() {
-        TForm1& f = fx.StartWith(12);
+        MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "x");
         fx.dialogs->QueueOpen(fx.ws->Path("missing.wb"));
         fx.dialogs->QueueMessage();
@@ -145,7 +145,7 @@ private slots:
     }
 
     void openIsTurnedAwayWhileBusy() {
-        TForm1& f = fx.StartWith(12);
+        MainWindow& f = fx.StartWith(12);
         f.State().Busy = true;
         fx.dialogs->QueueOpen(fx.ws->Path("d.wb"));
         f.State().TopIndex = 2;
@@ -155,7 +155,7 @@ private slots:
     }
 
     void saveBinaryInPlace() {
-        TForm1& f = fx.StartWith(12);
+        MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "new");
         f.Save1->trigger();
         QVERIFY(fx.dialogs->asked.empty());
@@ -164,7 +164,7 @@ private slots:
     }
 
     void saveWhileBusyWritesNothing() {
-        TForm1& f = fx.StartWith(12);
+        MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "new");
         f.State().Busy = true;
         f.Save1->trigger();
@@ -189,7 +189,7 @@ private slots:
         QFETCH(int, kind);
         fx.ws->Write("t.wbt", TextDictionary(MakeEntries(12)));
         fx.ws->Write("t.ini", Settings());
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         AddEntry(f, "zzz", "new");
         fx.dialogs->QueueSave(fx.ws->Path(typed), filter);
         f.Save1->trigger();
@@ -211,7 +211,7 @@ private slots:
     void saveTextCancelled() {
         fx.ws->Write("t.wbt", TextDictionary(MakeEntries(12)));
         fx.ws->Write("t.ini", Settings());
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         AddEntry(f, "zzz", "new");
         fx.dialogs->QueueSaveCancel();
         f.Save1->trigger();
@@ -221,7 +221,7 @@ private slots:
 
     void saveWithoutDictionaryIsSilent() {
         fx.dialogs->QueueOpenCancel();
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         f.State().srt1.Add("aaa\tbbb");
         f.State().Modified = true;
         f.Save1->trigger();
@@ -244,7 +244,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, written);
         QFETCH(bool, binary);
-        TForm1& f = fx.StartWith(12);
+        MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "new");
         fx.dialogs->QueueSave(fx.ws->Path(typed), filter);
         f.export1->trigger();
@@ -263,7 +263,7 @@ private slots:
 
     void exportOfAnEmptyList() {
         fx.dialogs->QueueOpenCancel();
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         fx.dialogs->QueueMessage();
         f.export1->trigger();
         QVERIFY(fx.dialogs->Last(Kind::Information));
@@ -272,7 +272,7 @@ private slots:
     }
 
     void writeFailureDamagesNothing() {
-        TForm1& f = fx.StartWith(12);
+        MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "new");
         // A folder stands where the export should go.
         QVERIFY(QDir(fx.ws->Path({})).mkpath("out.wb/inside"));
@@ -309,7 +309,7 @@ private slots:
         QFETCH(bool, result);
         fx.ws->Write("t.wbt", TextDictionary(MakeEntries(12)));
         fx.ws->Write("t.ini", Settings(0, "[Keep]\r\nMine=1\r\n"));
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         if (modified) AddEntry(f, "zzz", "new");
         if (answer >= 0) fx.dialogs->QueueAnswer(static_cast<Answer>(answer));
         if (saveAs == "-") fx.dialogs->QueueSaveCancel();
@@ -337,7 +337,7 @@ private slots:
 
     void savePromptProposesTempWithoutAFile() {
         fx.dialogs->QueueOpenCancel();
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         AddEntry(f, "aaa", "b");
         fx.dialogs->QueueAnswer(Answer::Yes);
         fx.dialogs->QueueSaveCancel();
@@ -355,7 +355,7 @@ private slots:
     void closing() {
         QFETCH(int, answer);
         QFETCH(bool, closes);
-        TForm1& f = fx.StartWith(12);
+        MainWindow& f = fx.StartWith(12);
         f.show();
         AddEntry(f, "zzz", "new");
         f.State().UndoLog = {"I\t12\tzzz\t???"};
@@ -369,7 +369,7 @@ private slots:
     }
 
     void closingAfterAFailedSaveKeepsTheWindow() {
-        TForm1& f = fx.StartWith(12);
+        MainWindow& f = fx.StartWith(12);
         f.show();
         AddEntry(f, "zzz", "new");
         QVERIFY(QDir(fx.ws->Path({})).mkpath("busy.wb/inside"));

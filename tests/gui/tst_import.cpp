@@ -42,7 +42,7 @@ class ImportTest : public QObject {
         return false;
     }
 
-    TForm1& StartPolicy1() { return fx.StartWith(15, true, Settings(0, "Updatepolicy=1\r\n")); }
+    MainWindow& StartPolicy1() { return fx.StartWith(15, true, Settings(0, "Updatepolicy=1\r\n")); }
 
 private slots:
     void init() { fx.Init(); }
@@ -63,7 +63,7 @@ private slots:
         QFETCH(int, lastIndex);
         QFETCH(int, scrollMaximum);
         QFETCH(bool, journalWritten);
-        TForm1& f = StartPolicy1();
+        MainWindow& f = StartPolicy1();
         MainState& st = f.State();
         fx.ws->Write("merge.txt", MergeFile());
 
@@ -118,7 +118,7 @@ private slots:
     }
     void openDialogNameKept() {
         QFETCH(int, outcome);
-        TForm1& f = StartPolicy1();
+        MainWindow& f = StartPolicy1();
         MainState& st = f.State();
         const QString dictionary = fx.ws->Path("d.wb");
         f.OpenDialog1.fileName = dictionary;
@@ -167,7 +167,7 @@ private slots:
     // A merge lets window messages run; none may start while a dictionary
     // file is read or written.
     void turnedAwayWhileBusy() {
-        TForm1& f = StartPolicy1();
+        MainWindow& f = StartPolicy1();
         MainState& st = f.State();
         fx.ws->Write("merge.txt", MergeFile());
         st.Busy = true;
@@ -182,7 +182,7 @@ private slots:
     // Without a dictionary the merge fills the empty list.
     void intoEmptyList() {
         fx.dialogs->QueueOpenCancel();  // the start finds nothing and asks
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         MainState& st = f.State();
         fx.ws->Write("merge.wbt", "bbb\tb\r\naaa\ta\r\n");
         fx.dialogs->QueueOpen(fx.ws->Path("merge.wbt"));

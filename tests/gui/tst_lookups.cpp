@@ -14,9 +14,9 @@ class LookupsTest : public QObject {
 
     // Starts with one lookup item of the given template; the first row's
     // destination shows text.
-    TForm1& StartWithLookup(const QByteArray& templ, const QString& text) {
+    MainWindow& StartWithLookup(const QByteArray& templ, const QString& text) {
         const std::string extra = "[WWW]\r\nLookup=" + templ.toStdString() + "\r\n";
-        TForm1& f = fx.StartWith(30, false, Settings(0, extra));
+        MainWindow& f = fx.StartWith(30, false, Settings(0, extra));
         f.DestEdits[0]->setText(text);  // edit mode is off: nothing is stored
         f.show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(&f)); }();
@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, selectFrom);
         QFETCH(QByteArray, url);
-        TForm1& f = StartWithLookup(templ, text);
+        MainWindow& f = StartWithLookup(templ, text);
         QCOMPARE(f.LookupItems.size(), std::size_t{1});
         QLineEdit* dest = f.DestEdits[0];
         QTest::mouseClick(dest, Qt::LeftButton);
@@ -80,7 +80,7 @@ private slots:
     }
 
     void googleItem() {
-        TForm1& f = StartWithLookup("http://x.test/<1>", QStringLiteral("big cat"));
+        MainWindow& f = StartWithLookup("http://x.test/<1>", QStringLiteral("big cat"));
         RightClick(f, f.DestEdits[0]);
         f.google->trigger();
         QCOMPARE(Opened(), QByteArrayList{"http://www.google.com/search?num=20&hl=en&lr=lang_et%7Clang_en"
@@ -90,7 +90,7 @@ private slots:
     void popupMenuLayout() {
         fx.ws->Write("d.wb", BinaryDictionary(MakeEntries(30)));
         fx.ws->Write("d.ini", Settings(0, "[WWW]\r\nEKI=http://a.test/<1>\r\nWiki=http://b.test/<1>\r\n"));
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         QStringList names, captions;
         for (QAction* a : f.PopupMenu1->actions()) {
             names << (a->isSeparator() ? QStringLiteral("|") : a->objectName());

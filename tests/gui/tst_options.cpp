@@ -25,7 +25,7 @@ private slots:
     }
 
     void bookmarksStack() {
-        TForm1& f = fx.StartWith(300, false, Settings(7));
+        MainWindow& f = fx.StartWith(300, false, Settings(7));
         MainState& st = f.State();
         QCOMPARE(st.TopIndex, 7);  // the settings' bookmark
         for (int top : {40, 200}) {
@@ -46,7 +46,7 @@ private slots:
     }
 
     void bookmarkBeyondTheEndShowsEmptyRows() {
-        TForm1& f = fx.StartWith(30);
+        MainWindow& f = fx.StartWith(30);
         f.State().Bookmarks.push_back("25");
         f.SpeedButton4->click();
         QCOMPARE(f.State().TopIndex, 25);
@@ -63,7 +63,7 @@ private slots:
     void negativeBookmarkMeansTheTop() {
         QFETCH(bool, dictionary);
         if (!dictionary) fx.dialogs->QueueOpenCancel();
-        TForm1& f = dictionary ? fx.StartWith(30) : fx.Start();
+        MainWindow& f = dictionary ? fx.StartWith(30) : fx.Start();
         MainState& st = f.State();
         if (dictionary) {
             st.Bookmarks.push_back("-1");
@@ -88,7 +88,7 @@ private slots:
     void ticksRewriteTheSettingsFile() {
         QFETCH(QString, item);
         QFETCH(QString, key);
-        TForm1& f = fx.StartWith(30);
+        MainWindow& f = fx.StartWith(30);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         const QRect place = f.geometry();
@@ -108,7 +108,7 @@ private slots:
     }
 
     void stayOnTopSetsTheWindowFlag() {
-        TForm1& f = fx.StartWith(30, false, Settings(0, "OnTop=1\r\n"));
+        MainWindow& f = fx.StartWith(30, false, Settings(0, "OnTop=1\r\n"));
         QVERIFY(f.Stayontop1->isChecked());
         QVERIFY(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         f.show();
@@ -120,7 +120,7 @@ private slots:
     }
 
     void clipboardFollowedWhileListening() {
-        TForm1& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
+        MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
         MainState& st = f.State();
         QVERIFY(f.Listentoclipboard1->isChecked());
 
@@ -158,7 +158,7 @@ private slots:
     }
 
     void clipboardLeftAtClosing() {
-        TForm1& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
+        MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
         f.show();
         QVERIFY(f.close());
         Copy(QStringLiteral("abc"));

@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "GuiTestUtil.h"
-#include "dialogs/TOKBottomDlg.h"
-#include "dialogs/TOKBottomDlg1.h"
+#include "dialogs/PropertiesDialog.h"
+#include "dialogs/AboutDialog.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -20,9 +20,9 @@ class PropertiesTest : public QObject {
 
     // Queues the properties dialog; act runs on it and returns whether OK
     // is clicked.
-    void QueueProperties(std::function<bool(TOKBottomDlg&)> act) {
+    void QueueProperties(std::function<bool(PropertiesDialog&)> act) {
         fx.dialogs->QueueDialog([act](QDialog& dlg) {
-            auto* props = qobject_cast<TOKBottomDlg*>(&dlg);
+            auto* props = qobject_cast<PropertiesDialog*>(&dlg);
             if (!props) return -1;
             if (act(*props))
                 props->OKBtn->click();
@@ -32,16 +32,16 @@ class PropertiesTest : public QObject {
         });
     }
 
-    static QFont FontOf(TForm1& f, const char* name) { return f.findChild<QLineEdit*>(name)->font(); }
+    static QFont FontOf(MainWindow& f, const char* name) { return f.findChild<QLineEdit*>(name)->font(); }
 
 private slots:
     void init() { fx.Init(); }
     void cleanup() { fx.Cleanup(); }
 
     void okWithoutChangesRewritesTheSameValues() {
-        TForm1& f = fx.StartWith(12, false, kSettings);
+        MainWindow& f = fx.StartWith(12, false, kSettings);
         const std::string before = fx.ws->Read("d.ini");
-        QueueProperties([](TOKBottomDlg& d) {
+        QueueProperties([](PropertiesDialog& d) {
             return d.Edit1->text() == "Inglise" && d.Edit2->text() == "Eesti" && d.emptyexport->isChecked() &&
                    d.RadioItems->checkedId() == 0 && d.Label1r->text() == "Click to choose";
         });
@@ -60,11 +60,11 @@ private slots:
     }
     void chosenFontShowsAtOnce() {
         QFETCH(bool, ok);
-        TForm1& f = fx.StartWith(12, false, kSettings);
+        MainWindow& f = fx.StartWith(12, false, kSettings);
         const std::string before = fx.ws->Read("d.ini");
         const FontDesc stored = f.State().SourceFont;
         bool shownBeforeOk = false;
-        QueueProperties([&](TOKBottomDlg& d) {
+        QueueProperties([&](PropertiesDialog& d) {
             QTest::mouseClick(d.Label1r, Qt::LeftButton);
             shownBeforeOk = FontOf(f, "source3").family() == "Arial" && FontOf(f, "searchbox").pointSize() == 14 &&
                             d.Label1r->text() == "Arial";
@@ -87,8 +87,8 @@ private slots:
     }
 
     void fontDialogCancelledChangesNothing() {
-        TForm1& f = fx.StartWith(12, false, kSettings);
-        QueueProperties([&](TOKBottomDlg& d) {
+        MainWindow& f = fx.StartWith(12, false, kSettings);
+        QueueProperties([&](PropertiesDialog& d) {
             QTest::mouseClick(d.Label2, Qt::LeftButton);
             return d.Label2r->text() == "Click to choose";
         });
@@ -109,10 +109,10 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, shown);
         QFETCH(int, saved);
-        TForm1& f = fx.StartWith(12, false, "[Global]\r\nUpdatepolicy=" + std::to_string(stored) + "\r\n");
+        MainWindow& f = fx.StartWith(12, false, "[Global]\r\nUpdatepolicy=" + std::to_string(stored) + "\r\n");
         QCOMPARE(f.State().UpdatePolicy, stored);
         int seen = -2;
-        QueueProperties([&](TOKBottomDlg& d) {
+        QueueProperties([&](PropertiesDialog& d) {
             seen = d.RadioItems->checkedId();
             return true;
         });
@@ -123,9 +123,9 @@ private slots:
     }
 
     void radioItemsAndCaptions() {
-        TForm1& f = fx.StartWith(3);
+        MainWindow& f = fx.StartWith(3);
         bool designed = false;
-        QueueProperties([&](TOKBottomDlg& d) {
+        QueueProperties([&](PropertiesDialog& d) {
             const QStringList items{"(0) keep my definition", "(1) delete mine and update",
                                     "(2) postfix update with !!!"};
             for (int n = 0; n < 3; ++n)
@@ -141,8 +141,8 @@ private slots:
     }
 
     void namesAndExportEmpty() {
-        TForm1& f = fx.StartWith(12, false, kSettings);
-        QueueProperties([](TOKBottomDlg& d) {
+        MainWindow& f = fx.StartWith(12, false, kSettings);
+        QueueProperties([](PropertiesDialog& d) {
             d.Edit1->setText(QString());
             d.Edit2->setText(QString::fromUtf16(u"V\u00F5ru"));
             d.emptyexport->setChecked(false);
@@ -159,8 +159,8 @@ private slots:
 
     void okWithoutDictionaryKeepsTheValuesAndReports() {
         fx.dialogs->QueueOpenCancel();
-        TForm1& f = fx.Start();
-        QueueProperties([](TOKBottomDlg& d) {
+        MainWindow& f = fx.Start();
+        QueueProperties([](PropertiesDialog& d) {
             d.Edit1->setText("Alpha");
             return true;
         });
@@ -172,7 +172,7 @@ private slots:
     }
 
     void lookupItemsFollowTheLastSettingsFile() {
-        TForm1& f = fx.StartWith(12, false, "[WWW]\r\nWiki=http://w.example/<1>\r\nCorpus=http://c.example/?q=<2>\r\n");
+        MainWindow& f = fx.StartWith(12, false, "[WWW]\r\nWiki=http://w.example/<1>\r\nCorpus=http://c.example/?q=<2>\r\n");
         const QList<QAction*> items = f.PopupMenu1->actions();
         const int g = items.indexOf(f.google);
         QVERIFY(g >= 0);
@@ -204,10 +204,10 @@ private slots:
     }
 
     void aboutDialog() {
-        TForm1& f = fx.StartWith(3);
+        MainWindow& f = fx.StartWith(3);
         bool checked = false;
         fx.dialogs->QueueDialog([&](QDialog& dlg) {
-            auto* about = qobject_cast<TOKBottomDlg1*>(&dlg);
+            auto* about = qobject_cast<AboutDialog*>(&dlg);
             if (!about) return -1;
             dlg.show();
             const auto move = [](QWidget* w, QPoint p) {
@@ -233,8 +233,8 @@ private slots:
         QVERIFY(checked);
         QCOMPARE(fx.dialogs->Last(Kind::Dialog)->caption, QStringLiteral("About the program"));
         QCOMPARE(fx.dialogs->openedUrls.size(), std::size_t{2});
-        QCOMPARE(fx.dialogs->openedUrls[0], QUrl(QString::fromLatin1(TOKBottomDlg1::kProjectUrl)));
-        QCOMPARE(fx.dialogs->openedUrls[1], QUrl(QString::fromLatin1(TOKBottomDlg1::kOriginalUrl)));
+        QCOMPARE(fx.dialogs->openedUrls[0], QUrl(QString::fromLatin1(AboutDialog::kProjectUrl)));
+        QCOMPARE(fx.dialogs->openedUrls[1], QUrl(QString::fromLatin1(AboutDialog::kOriginalUrl)));
     }
 };
 

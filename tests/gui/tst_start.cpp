@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "GuiTestUtil.h"
-#include "dialogs/TOKBottomDlg.h"
+#include "dialogs/PropertiesDialog.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -49,7 +49,7 @@ private slots:
         for (const QString& d : folders) QVERIFY(QDir(fx.ws->Path({})).mkdir(d));
         if (opened.isEmpty()) fx.dialogs->QueueOpenCancel();
 
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         const MainState& st = f.State();
         if (opened.isEmpty()) {
             QCOMPARE(fx.dialogs->Count(ScriptedDialogs::Kind::OpenFile), 1);
@@ -71,7 +71,7 @@ private slots:
         fx.ws->Write("d.wb", BinaryDictionary(MakeEntries(30)));
         bool windowShown = true;
         fx.dialogs->QueueDialog([&](QDialog& dlg) {
-            auto* props = qobject_cast<TOKBottomDlg*>(&dlg);
+            auto* props = qobject_cast<PropertiesDialog*>(&dlg);
             if (!props) return int(QDialog::Rejected);
             windowShown = dlg.parentWidget()->isVisible();
             props->Edit1->setText(QStringLiteral("Inglise"));
@@ -79,7 +79,7 @@ private slots:
             props->OKBtn->click();
             return dlg.result();
         });
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         QVERIFY(!windowShown);
         QCOMPARE(fx.dialogs->Last(ScriptedDialogs::Kind::Dialog)->caption, QStringLiteral("Dictionary properties editor"));
         const std::string ini = fx.ws->Read("d.ini");
@@ -106,7 +106,7 @@ private slots:
         QFETCH(int, entries);
         QFETCH(QString, bookmark);
         QFETCH(int, top);
-        TForm1& f = fx.StartWith(entries, false, "[Global]\r\nBookmark=" + bookmark.toStdString() + "\r\n");
+        MainWindow& f = fx.StartWith(entries, false, "[Global]\r\nBookmark=" + bookmark.toStdString() + "\r\n");
         QCOMPARE(f.State().TopIndex, top);
         QCOMPARE(RowText(f, "source1"), QString::fromStdString(MakeEntries(entries)[top].first));
         QCOMPARE(LabelText(f, "Label2"), QString::number(top + 1));
@@ -118,7 +118,7 @@ private slots:
     }
 
     void smallDictionary() {
-        TForm1& f = fx.StartWith(5, true);
+        MainWindow& f = fx.StartWith(5, true);
         QCOMPARE(Counters(f), (QStringList{"1", "5", "4"}));
         QCOMPARE(RowText(f, "source5"), QStringLiteral("aae"));
         QCOMPARE(RowText(f, "dest4"), QString());  // an empty destination
@@ -130,7 +130,7 @@ private slots:
     }
 
     void settingsAreApplied() {
-        TForm1& f = fx.StartWith(12, false,
+        MainWindow& f = fx.StartWith(12, false,
                                  "[Global]\r\nEdit=2\r\nOnTop=1\r\nClipboard=1\r\n"
                                  "[Source]\r\nLangName=Inglise\r\nFontName=Arial\r\nFontSize=14\r\n");
         QVERIFY(f.editon->isChecked());
@@ -154,7 +154,7 @@ private slots:
     }
 
     void designedWindow() {
-        TForm1& f = fx.StartWith(3);
+        MainWindow& f = fx.StartWith(3);
         QCOMPARE(f.windowTitle(), QStringLiteral("Vadrel"));
         QCOMPARE(f.centralWidget()->size(), QSize(618, 345));
         QCOMPARE(f.centralWidget()->palette().color(QPalette::Window), QColor(0, 128, 0));

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "GuiTestUtil.h"
-#include "dialogs/TOKBottomDlg2.h"
+#include "dialogs/UpdateDialog.h"
 #include "dictionary/Exchange.h"
 
 using namespace vadrel;
@@ -91,12 +91,12 @@ class SynchronizeTest : public QObject {
 
     // en_et.wb of 15 entries at Dicver 4 under policy 1, the fake server
     // with en_et.5 and en_et.6.
-    TForm1& StartExchange(const std::string& extraSettings = {}) {
+    MainWindow& StartExchange(const std::string& extraSettings = {}) {
         fx.ws->Write("en_et.wb", BinaryDictionary(MakeEntries(15)));
         fx.ws->Write("en_et.ini", Settings(0, "Dicver=4\r\nUpdatepolicy=1\r\n" + extraSettings));
         server = FakeServer{};
         server.updates = {{"en_et.5", "aaa\tfive\r\nnew5\tx\r\n"}, {"en_et.6", "aaa\tsix\r\n"}};
-        TForm1& f = fx.Start();
+        MainWindow& f = fx.Start();
         f.FtpFactory = [this] { return std::make_unique<FakeFtp>(server); };
         return f;
     }
@@ -136,12 +136,12 @@ private slots:
     void cleanup() { fx.Cleanup(); }
 
     void dialogAndCancel() {
-        TForm1& f = StartExchange();
+        MainWindow& f = StartExchange();
         f.State().Modified = true;
         fx.ws->Write("en_et.usr", "C\t0\taaa\tx\r\n\r\n");
         bool looked = false;
         fx.dialogs->QueueDialog([&](QDialog& d) {
-            auto* dlg = qobject_cast<TOKBottomDlg2*>(&d);
+            auto* dlg = qobject_cast<UpdateDialog*>(&d);
             if (!dlg) return int(QDialog::Accepted);
             looked = true;
             [&] {
@@ -197,13 +197,13 @@ private slots:
         QFETCH(QString, settings);
         QFETCH(QString, server);
         QFETCH(QString, directory);
-        TForm1& f = StartExchange(settings.toStdString());
+        MainWindow& f = StartExchange(settings.toStdString());
         this->server.updates.clear();
         const std::string journal = "C\t0\taaa\tx\r\n\r\n";
         fx.ws->Write("en_et.usr", journal);
         QString shownServer, shownDirectory;
         fx.dialogs->QueueDialog([&](QDialog& d) {
-            auto* dlg = qobject_cast<TOKBottomDlg2*>(&d);
+            auto* dlg = qobject_cast<UpdateDialog*>(&d);
             if (!dlg) return int(QDialog::Rejected);
             shownServer = dlg->server->text();
             shownDirectory = dlg->kataloog->text();
@@ -245,7 +245,7 @@ private slots:
         QFETCH(bool, onlySix);
         QFETCH(bool, fiveHere);
         QFETCH(QStringList, messages);
-        TForm1& f = StartExchange();
+        MainWindow& f = StartExchange();
         f.State().Modified = true;
         server.refuse = refuse;
         if (onlySix) server.updates.erase("en_et.5");
@@ -282,7 +282,7 @@ private slots:
         QFETCH(bool, unsaved);
         QFETCH(QString, script);
         QFETCH(bool, merged);
-        TForm1& f = StartExchange();
+        MainWindow& f = StartExchange();
         MainState& st = f.State();
         st.Modified = unsaved;
         const QString saveAs = fx.ws->Path("en_et.wb");

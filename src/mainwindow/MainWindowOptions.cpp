@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "mainwindow/Cp1252.h"
-#include "mainwindow/TForm1.h"
+#include "widgets/Cp1252.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vadrel {
 
@@ -21,7 +21,7 @@ constexpr std::size_t kClipboardTextLength = 119;
 
 // Bookmarks, stay on top and clipboard listening: "Set bookmark here", "Go
 // back to last bookmark", "Stay on top" and "Listen to clipboard".
-void TForm1::SetupOptions() {
+void MainWindow::SetupOptions() {
     connect(Stayontop1, &QAction::triggered, this, [this] { RunCommand([this] { Stayontop1Click(); }); });
     connect(Listentoclipboard1, &QAction::triggered, this,
             [this] { RunCommand([this] { Listentoclipboard1Click(); }); });
@@ -32,18 +32,18 @@ void TForm1::SetupOptions() {
 // The platform tells every interested program of each change of the
 // clipboard by itself, so the window only listens; it never stands between
 // the clipboard and other programs that watch it.
-void TForm1::JoinClipboardChain() {
+void MainWindow::JoinClipboardChain() {
     if (clipboardWatch_) return;
     clipboardWatch_ = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                               [this] { RunCommand([this] { ClipboardChanged(); }); });
 }
 
-void TForm1::LeaveClipboardChain() {
+void MainWindow::LeaveClipboardChain() {
     if (clipboardWatch_) disconnect(clipboardWatch_);
     clipboardWatch_ = {};
 }
 
-void TForm1::ClipboardChanged() {
+void MainWindow::ClipboardChanged() {
     if (!Listentoclipboard1->isChecked()) return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText()) return;
@@ -60,7 +60,7 @@ void TForm1::ClipboardChanged() {
         searchbox->setText(shown);
 }
 
-void TForm1::ApplyStayOnTop() {
+void MainWindow::ApplyStayOnTop() {
     const bool on = Stayontop1->isChecked();
     if (on == windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
     // Changing a flag hides a shown window; it comes back where it was.
@@ -73,16 +73,16 @@ void TForm1::ApplyStayOnTop() {
     }
 }
 
-void TForm1::Stayontop1Click() {
+void MainWindow::Stayontop1Click() {
     ApplyStayOnTop();
     SaveSettings();
 }
 
-void TForm1::Listentoclipboard1Click() { SaveSettings(); }
+void MainWindow::Listentoclipboard1Click() { SaveSettings(); }
 
-void TForm1::SpeedButton3Click() { st.Bookmarks.push_back(std::to_string(st.TopIndex)); }
+void MainWindow::SpeedButton3Click() { st.Bookmarks.push_back(std::to_string(st.TopIndex)); }
 
-void TForm1::SpeedButton4Click() {
+void MainWindow::SpeedButton4Click() {
     if (st.Bookmarks.empty()) return;
     const std::string mark = st.Bookmarks.back();
     st.Bookmarks.pop_back();

@@ -1,4 +1,4 @@
-#include "dialogs/TOKBottomDlg1.h"
+#include "dialogs/AboutDialog.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "mainwindow/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 namespace vadrel {
 
-const char* const TOKBottomDlg1::kProjectUrl = "https://vadrel.org";
-const char* const TOKBottomDlg1::kOriginalUrl = "https://vadrel.org/history";
+const char* const AboutDialog::kProjectUrl = "https://vadrel.org";
+const char* const AboutDialog::kOriginalUrl = "https://vadrel.org/history";
 
 namespace {
 
@@ -25,7 +25,7 @@ void SetUnderline(QLabel* label, bool on) {
 
 }  // namespace
 
-TOKBottomDlg1::TOKBottomDlg1(QWidget* parent, Dialogs& dialogs) : QDialog(parent), dialogs_(dialogs) {
+AboutDialog::AboutDialog(QWidget* parent, Dialogs& dialogs) : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("OKBottomDlg1"));
     setWindowTitle(QStringLiteral("About the program"));
     setFixedSize(313, 199);
@@ -92,24 +92,24 @@ TOKBottomDlg1::TOKBottomDlg1(QWidget* parent, Dialogs& dialogs) : QDialog(parent
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TOKBottomDlg1::StaticText5Click() { dialogs_.OpenUrl(QUrl(StaticText5->text())); }
+void AboutDialog::StaticText5Click() { dialogs_.OpenUrl(QUrl(StaticText5->text())); }
 
-void TOKBottomDlg1::StaticText4Click() {
+void AboutDialog::StaticText4Click() {
     const QString prefix = QStringLiteral("Web site : ");
     QString text = StaticText4->text();
     if (text.startsWith(prefix)) text.remove(0, prefix.size());
     dialogs_.OpenUrl(QUrl(text));
 }
 
-void TOKBottomDlg1::StaticText5MouseMove() { SetUnderline(StaticText5, true); }
-void TOKBottomDlg1::StaticText4MouseMove() { SetUnderline(StaticText4, true); }
+void AboutDialog::StaticText5MouseMove() { SetUnderline(StaticText5, true); }
+void AboutDialog::StaticText4MouseMove() { SetUnderline(StaticText4, true); }
 
-void TOKBottomDlg1::Panel1MouseMove() {
+void AboutDialog::Panel1MouseMove() {
     SetUnderline(StaticText4, false);
     SetUnderline(StaticText5, false);
 }
 
-bool TOKBottomDlg1::eventFilter(QObject* watched, QEvent* event) {
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type == QEvent::MouseMove) {
         if (watched == StaticText5) StaticText5MouseMove();

@@ -9,10 +9,10 @@
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/FlagScope.h"
 #include "dictionary/Paths.h"
-#include "mainwindow/FileNames.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/TForm1.h"
-#include "mainwindow/WaitCursor.h"
+#include "widgets/FileNames.h"
+#include "widgets/Fonts.h"
+#include "mainwindow/MainWindow.h"
+#include "widgets/WaitCursor.h"
 
 namespace vadrel {
 
@@ -31,7 +31,7 @@ const QString kOpenFilter = QStringLiteral("dictionary files (*.wb);;all files (
 
 }  // namespace
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     RunCommand([this] {
         JoinClipboardChain();
         st.SourceFont = FromQFont(SourceEdits[0]->font(), st.SourceFont);
@@ -69,7 +69,7 @@ void TForm1::FormCreate() {
     });
 }
 
-void TForm1::ReadDictionary(const std::string& name, uint8_t kind) {
+void MainWindow::ReadDictionary(const std::string& name, uint8_t kind) {
     WaitCursor hourglass;
     try {
         if (kind == kBinaryFile) ReadBinaryDictionary(st, name);
@@ -89,7 +89,7 @@ void TForm1::ReadDictionary(const std::string& name, uint8_t kind) {
     }
 }
 
-void TForm1::ShowReadDictionary(const std::string& name) {
+void MainWindow::ShowReadDictionary(const std::string& name) {
     st.CurrentFile = name;
     st.Modified = false;
     st.TopIndex = 0;
@@ -104,12 +104,12 @@ void TForm1::ShowReadDictionary(const std::string& name) {
     RefreshRows();
 }
 
-void TForm1::RestoreBookmark() {
+void MainWindow::RestoreBookmark() {
     // A settings file may hold a negative bookmark; it opens at the start.
     if (st.BookmarkIndex < st.LastIndex) st.TopIndex = std::max(0, st.BookmarkIndex);
 }
 
-void TForm1::dicmenu1Click() {
+void MainWindow::dicmenu1Click() {
     OpenDialog1.filter = kOpenFilter;
     if (!dialogs_.OpenFile(this, OpenDialog1) || st.Busy) return;
     const std::string name = ToPath(OpenDialog1.fileName);
@@ -126,7 +126,7 @@ void TForm1::dicmenu1Click() {
     ShowReadDictionary(name);
 }
 
-void TForm1::Save1Click() {
+void MainWindow::Save1Click() {
     if (st.FileKind == kBinaryFile) {
         WaitCursor hourglass;
         WriteBinaryDictionary(st, st.CurrentFile);
@@ -151,7 +151,7 @@ void TForm1::Save1Click() {
     st.Modified = false;
 }
 
-void TForm1::export1Click() {
+void MainWindow::export1Click() {
     if (st.srt1.Count() == 0) {
         ShowMessage(QStringLiteral("No open dictionary"));
         return;
@@ -167,9 +167,9 @@ void TForm1::export1Click() {
     if (written) st.Modified = false;
 }
 
-void TForm1::Exit1Click() { close(); }
+void MainWindow::Exit1Click() { close(); }
 
-bool TForm1::QuerySave() {
+bool MainWindow::QuerySave() {
     if (!st.Modified) return true;
     const Answer answer =
         dialogs_.AskYesNoCancel(this, QStringLiteral("Please confirm"),
@@ -192,7 +192,7 @@ bool TForm1::QuerySave() {
     return true;
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     bool mayClose = false;
     RunCommand([&] { mayClose = QuerySave(); });
     if (!mayClose) {

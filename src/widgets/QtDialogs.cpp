@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "mainwindow/Dialogs.h"
-#include "mainwindow/Fonts.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Fonts.h"
 
 namespace vadrel {
 

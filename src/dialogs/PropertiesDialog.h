@@ -29,11 +29,11 @@ struct PropertiesValues {
 
 // The properties dialog. It knows nothing of the main window: the window
 // fills it, tells it how to show a chosen font at once, and what OK stores.
-class TOKBottomDlg : public QDialog {
+class PropertiesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    TOKBottomDlg(QWidget* parent, Dialogs& dialogs);
+    PropertiesDialog(QWidget* parent, Dialogs& dialogs);
 
     void SetValues(const PropertiesValues& values);
     PropertiesValues Values() const;

@@ -1,8 +1,8 @@
-#include "mainwindow/Fonts.h"
+#include "widgets/Fonts.h"
 
 #include <cmath>
 
-#include "mainwindow/Cp1252.h"
+#include "widgets/Cp1252.h"
 
 namespace vadrel {
 

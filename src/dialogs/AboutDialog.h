@@ -13,11 +13,11 @@ class Dialogs;
 // The About dialog: credits and two web links. A link is underlined while
 // the mouse has last moved over it, and the underline goes when the mouse
 // moves over the panel's free area.
-class TOKBottomDlg1 : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    TOKBottomDlg1(QWidget* parent, Dialogs& dialogs);
+    AboutDialog(QWidget* parent, Dialogs& dialogs);
 
     static const char* const kProjectUrl;
     static const char* const kOriginalUrl;

@@ -4,16 +4,16 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "dialogs/TOKBottomDlg.h"
-#include "dialogs/TOKBottomDlg1.h"
+#include "dialogs/PropertiesDialog.h"
+#include "dialogs/AboutDialog.h"
 #include "dictionary/Settings.h"
-#include "mainwindow/Cp1252.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/TForm1.h"
+#include "widgets/Cp1252.h"
+#include "widgets/Fonts.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vadrel {
 
-void TForm1::LoadSettings() {
+void MainWindow::LoadSettings() {
     LoadSettingsValues(st);
     editon->setChecked(st.EditMode);
     SetEditMode(editon->isChecked());
@@ -26,7 +26,7 @@ void TForm1::LoadSettings() {
     ApplyDestFont(st.DestFont);
 }
 
-void TForm1::SaveSettings() {
+void MainWindow::SaveSettings() {
     // The menu ticks are what the user sees; they are what gets stored.
     st.EditMode = editon->isChecked();
     st.ListenClipboard = Listentoclipboard1->isChecked();
@@ -34,7 +34,7 @@ void TForm1::SaveSettings() {
     SaveSettingsValues(st);
 }
 
-void TForm1::RebuildLookupItems() {
+void MainWindow::RebuildLookupItems() {
     // The items of the settings file loaded before go first, so that names
     // and tags stay in step with WebNames and WebUrls.
     for (QAction* item : LookupItems) delete item;
@@ -51,7 +51,7 @@ void TForm1::RebuildLookupItems() {
     }
 }
 
-void TForm1::ShowLanguageNames() {
+void MainWindow::ShowLanguageNames() {
     source_lang_name->setText(Cp1252ToQString(st.SourceLangName));
     dest_lang_name->setText(Cp1252ToQString(st.DestLangName));
 }
@@ -67,18 +67,18 @@ void SetFontAndColor(QWidget* w, const QFont& font, const FontDesc& desc) {
 
 }  // namespace
 
-void TForm1::ApplySourceFont(const FontDesc& font) {
+void MainWindow::ApplySourceFont(const FontDesc& font) {
     const QFont f = ToQFont(font);
     for (QLineEdit* e : SourceEdits) SetFontAndColor(e, f, font);
     SetFontAndColor(searchbox, f, font);
 }
 
-void TForm1::ApplyDestFont(const FontDesc& font) {
+void MainWindow::ApplyDestFont(const FontDesc& font) {
     const QFont f = ToQFont(font);
     for (QLineEdit* e : DestEdits) SetFontAndColor(e, f, font);
 }
 
-void TForm1::SetEditMode(bool on) {
+void MainWindow::SetEditMode(bool on) {
     st.EditMode = on;
     editon->setChecked(on);
     editoff->setChecked(!on);
@@ -88,8 +88,8 @@ void TForm1::SetEditMode(bool on) {
         focused->setReadOnly(false);
 }
 
-void TForm1::Setproperties1Click() {
-    TOKBottomDlg dlg(this, dialogs_);
+void MainWindow::Setproperties1Click() {
+    PropertiesDialog dlg(this, dialogs_);
     dlg.SetValues({st.SourceLangName, st.DestLangName, st.SourceFont, st.DestFont, st.ExportEmpty,
                    st.UpdatePolicy});
     dlg.ApplySourceFont = [this](const FontDesc& f) { ApplySourceFont(f); };
@@ -110,8 +110,8 @@ void TForm1::Setproperties1Click() {
     ShowLanguageNames();
 }
 
-void TForm1::About1Click() {
-    TOKBottomDlg1 dlg(this, dialogs_);
+void MainWindow::About1Click() {
+    AboutDialog dlg(this, dialogs_);
     dialogs_.RunDialog(dlg);
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/Cp1252.h"
+#include "widgets/Cp1252.h"
 
 namespace vadrel {
 

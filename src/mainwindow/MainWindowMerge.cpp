@@ -2,12 +2,12 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "dialogs/TOKBottomDlg2.h"
+#include "dialogs/UpdateDialog.h"
 #include "dictionary/Exchange.h"
 #include "dictionary/FlagScope.h"
 #include "dictionary/Merge.h"
-#include "mainwindow/FileNames.h"
-#include "mainwindow/TForm1.h"
+#include "widgets/FileNames.h"
+#include "mainwindow/MainWindow.h"
 #include "net/CurlFtpClient.h"
 
 namespace vadrel {
@@ -23,22 +23,22 @@ const QString kImportFilter =
 
 // Merging and the update exchange: "import", "import definitions" and
 // "Synchronize".
-void TForm1::SetupMerging() {
+void MainWindow::SetupMerging() {
     FtpFactory = [] { return std::make_unique<CurlFtpClient>(); };
-    const std::pair<QAction*, void (TForm1::*)()> commands[] = {
-        {import1, &TForm1::import1Click},
-        {importdefi1, &TForm1::importdefi1Click},
-        {Synchronize1, &TForm1::Synchronize1Click},
+    const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
+        {import1, &MainWindow::import1Click},
+        {importdefi1, &MainWindow::importdefi1Click},
+        {Synchronize1, &MainWindow::Synchronize1Click},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this, [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
 }
 
-void TForm1::import1Click() { ImportCommand(false); }
+void MainWindow::import1Click() { ImportCommand(false); }
 
-void TForm1::importdefi1Click() { ImportCommand(true); }
+void MainWindow::importdefi1Click() { ImportCommand(true); }
 
-void TForm1::ImportCommand(bool definitionsOnly) {
+void MainWindow::ImportCommand(bool definitionsOnly) {
     // The Open dialog is shared with the Open command, which should go on
     // offering the dictionary's own name.
     const QString kept = OpenDialog1.fileName;
@@ -60,17 +60,17 @@ void TForm1::ImportCommand(bool definitionsOnly) {
     AfterMerge();
 }
 
-void TForm1::AfterMerge() {
+void MainWindow::AfterMerge() {
     SetScrollMaximum();
     searchbox->clear();
     undo1->setEnabled(false);
 }
 
-void TForm1::Synchronize1Click() {
+void MainWindow::Synchronize1Click() {
     if (st.Busy) return;
     bool updated = false;
     {
-        TOKBottomDlg2 dlg(this, dialogs_, FtpFactory, LoadExchangeDefaults(st.SettingsFile));
+        UpdateDialog dlg(this, dialogs_, FtpFactory, LoadExchangeDefaults(st.SettingsFile));
         dlg.BaseName = "en_et";
         dlg.Version = st.Dicver;
         dialogs_.RunDialog(dlg);
@@ -83,7 +83,7 @@ void TForm1::Synchronize1Click() {
         // Files merged before a failure stay merged: the window must show
         // them even when a later file ends the command.
         struct Finish {
-            TForm1& f;
+            MainWindow& f;
             int32_t before;
             ~Finish() {
                 if (f.st.Dicver != before) f.AfterMerge();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dictionary/MainState.h"
-#include "mainwindow/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 class QAction;
 class QCheckBox;
@@ -30,26 +30,26 @@ class FtpClient;
 // window on it and turns its events into the core's operations.
 //
 // The class is split over files by concern:
-//   TForm1.cpp          construction, layout, menus, error report
-//   TForm1Start.cpp     FormCreate, Open, Save, export, closing, save prompt
-//   TForm1Browser.cpp   rows, counters, scroll bar, wheel, search box, marker
-//   TForm1Search.cpp    the two search buttons
-//   TForm1Settings.cpp  settings file, fonts, edit mode, lookup items,
+//   MainWindow.cpp          construction, layout, menus, error report
+//   MainWindowStart.cpp     FormCreate, Open, Save, export, closing, save prompt
+//   MainWindowBrowser.cpp   rows, counters, scroll bar, wheel, search box, marker
+//   MainWindowSearch.cpp    the two search buttons
+//   MainWindowSettings.cpp  settings file, fonts, edit mode, lookup items,
 //                       properties and About dialogs
-//   TForm1Editing.cpp   in-place editing, undo, the rows' pop-up commands
-//   TForm1Options.cpp   bookmarks, stay on top, clipboard listening
-//   TForm1Web.cpp       web lookups
-//   TForm1Merge.cpp     import, import definitions, update exchange
+//   MainWindowEditing.cpp   in-place editing, undo, the rows' pop-up commands
+//   MainWindowOptions.cpp   bookmarks, stay on top, clipboard listening
+//   MainWindowWeb.cpp       web lookups
+//   MainWindowMerge.cpp     import, import definitions, update exchange
 // Each of the last four has a Setup... function, called at the end of
 // construction, that connects the widgets of its concern.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // startFolder: where the start looks for the dictionary. Empty means the
     // current folder, and the dictionary's name then stays relative to it.
-    explicit TForm1(Dialogs& dialogs, QString startFolder = {}, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(Dialogs& dialogs, QString startFolder = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The start: finds and reads the dictionary, its settings, and shows the
     // first rows. Separate from construction so that a test can prepare the
@@ -66,14 +66,14 @@ public:
     // A plain message box with the application title.
     void ShowMessage(const QString& text);
 
-    // File commands (TForm1Start.cpp).
+    // File commands (MainWindowStart.cpp).
     void dicmenu1Click();  // Open
     void Save1Click();
     void export1Click();
     void Exit1Click();
     bool QuerySave();
 
-    // The view (TForm1Browser.cpp).
+    // The view (MainWindowBrowser.cpp).
     void RefreshRows();
     void ShowCounters();
     void SetScrollMaximum();  // max(LastIndex - 9, 0)
@@ -85,11 +85,11 @@ public:
     int RowOf(const QLineEdit* edit) const;  // 1..10, 0 for none
     bool IsSourceEdit(const QLineEdit* edit) const;
 
-    // Search (TForm1Search.cpp).
+    // Search (MainWindowSearch.cpp).
     void SpeedButton1Click();
     void SpeedButton2Click();
 
-    // Settings and dialogs (TForm1Settings.cpp).
+    // Settings and dialogs (MainWindowSettings.cpp).
     void LoadSettings();
     void SaveSettings();
     void ApplySourceFont(const FontDesc& font);
@@ -99,16 +99,16 @@ public:
     void Setproperties1Click();
     void About1Click();
 
-    // Window options (TForm1Options.cpp).
+    // Window options (MainWindowOptions.cpp).
     void ApplyStayOnTop();
     void JoinClipboardChain();   // first step of the start
     void LeaveClipboardChain();  // first step of closing
 
-    // Web lookups (TForm1Web.cpp): the handler of the settings' lookup items.
+    // Web lookups (MainWindowWeb.cpp): the handler of the settings' lookup items.
     void allwordsClick(int tag);
 
     // --- Editing, window options and lookups ---------------------------
-    // In-place editing and undo (TForm1Editing.cpp). Checkable menu items
+    // In-place editing and undo (MainWindowEditing.cpp). Checkable menu items
     // have flipped their own tick when these run.
     void editonClick();
     void editoffClick();
@@ -135,21 +135,21 @@ public:
     QAction* popdelete = nullptr;
     QAction* popinsert = nullptr;
 
-    // Window options (TForm1Options.cpp).
+    // Window options (MainWindowOptions.cpp).
     void Stayontop1Click();
     void Listentoclipboard1Click();
     void SpeedButton3Click();  // set bookmark here
     void SpeedButton4Click();  // go back to last bookmark
     void ClipboardChanged();
 
-    // Web lookups (TForm1Web.cpp).
+    // Web lookups (MainWindowWeb.cpp).
     void googleClick();
     void OpenWebLookup(const std::string& word, const std::string& templ);
     // The selected text of ClickedEdit, or its whole text.
     std::string ClickedWord() const;
     // --------------------------------------------------------------------
 
-    // Merging and the update exchange (TForm1Merge.cpp).
+    // Merging and the update exchange (MainWindowMerge.cpp).
     void import1Click();
     void importdefi1Click();
     void Synchronize1Click();

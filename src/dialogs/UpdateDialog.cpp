@@ -1,4 +1,4 @@
-#include "dialogs/TOKBottomDlg2.h"
+#include "dialogs/UpdateDialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <exception>
 
-#include "mainwindow/Cp1252.h"
-#include "mainwindow/Dialogs.h"
-#include "mainwindow/WaitCursor.h"
+#include "widgets/Cp1252.h"
+#include "widgets/Dialogs.h"
+#include "widgets/WaitCursor.h"
 
 namespace vadrel {
 
@@ -40,7 +40,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, const std::string& text, int 
 
 }  // namespace
 
-TOKBottomDlg2::TOKBottomDlg2(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient,
+UpdateDialog::UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient,
                              const ExchangeDefaults& defaults)
     : QDialog(parent), dialogs_(dialogs), makeClient_(std::move(makeClient)) {
     setObjectName(QStringLiteral("OKBottomDlg2"));
@@ -76,11 +76,11 @@ TOKBottomDlg2::TOKBottomDlg2(QWidget* parent, Dialogs& dialogs, FtpFactory makeC
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TOKBottomDlg2::Say(const std::string& text) {
+void UpdateDialog::Say(const std::string& text) {
     dialogs_.Information(this, QCoreApplication::applicationName(), Cp1252ToQString(text));
 }
 
-void TOKBottomDlg2::OKBtnClick() {
+void UpdateDialog::OKBtnClick() {
     Updated = false;
     ExchangeRequest req;
     req.server = QStringToCp1252(server->text());

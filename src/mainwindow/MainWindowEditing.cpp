@@ -8,8 +8,8 @@
 #include "dictionary/ChangeLog.h"
 #include "dictionary/Editing.h"
 #include "dictionary/Entries.h"
-#include "mainwindow/Cp1252.h"
-#include "mainwindow/TForm1.h"
+#include "widgets/Cp1252.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vadrel {
 
@@ -43,7 +43,7 @@ QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
 // While a file operation runs (Busy) it lets window messages through, and
 // the list is then half read or half written: every edit is refused with a
 // beep until it ends; the rows are refilled when it does.
-void TForm1::SetupEditing() {
+void MainWindow::SetupEditing() {
     auto* validator = new Cp1252Validator(this);
     const auto guard = [this, validator](QLineEdit* e) {
         e->setValidator(validator);
@@ -67,33 +67,33 @@ void TForm1::SetupEditing() {
     PopupMenu1->insertActions(PopupMenu1->actions().first(), {popcopy1, poppaste1, popdelete, popinsert});
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
 
-    const std::pair<QAction*, void (TForm1::*)()> commands[] = {
-        {editon, &TForm1::editonClick},          {editoff, &TForm1::editoffClick},
-        {undo1, &TForm1::undo1Click},            {insertrecord1, &TForm1::insertrecord1Click},
-        {deleterecord1, &TForm1::deleterecord1Click}, {popcopy1, &TForm1::popcopy1Click},
-        {poppaste1, &TForm1::poppaste1Click},    {popdelete, &TForm1::popdeleteClick},
-        {popinsert, &TForm1::popinsertClick},
+    const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
+        {editon, &MainWindow::editonClick},          {editoff, &MainWindow::editoffClick},
+        {undo1, &MainWindow::undo1Click},            {insertrecord1, &MainWindow::insertrecord1Click},
+        {deleterecord1, &MainWindow::deleterecord1Click}, {popcopy1, &MainWindow::popcopy1Click},
+        {poppaste1, &MainWindow::poppaste1Click},    {popdelete, &MainWindow::popdeleteClick},
+        {popinsert, &MainWindow::popinsertClick},
     };
     for (const auto& [action, handler] : commands) {
         connect(action, &QAction::triggered, this, [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
     }
 }
 
-void TForm1::Beep() {
+void MainWindow::Beep() {
     if (BeepHook)
         BeepHook();
     else
         QApplication::beep();
 }
 
-void TForm1::EnableUndo() { undo1->setEnabled(!st.UndoLog.empty()); }
+void MainWindow::EnableUndo() { undo1->setEnabled(!st.UndoLog.empty()); }
 
-void TForm1::editonClick() {
+void MainWindow::editonClick() {
     SetEditMode(true);
     SaveSettings();
 }
 
-void TForm1::editoffClick() {
+void MainWindow::editoffClick() {
     SetEditMode(false);
     // The row being typed in stops taking keys now, not at the next click.
     if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); focused && RowOf(focused) != 0)
@@ -101,7 +101,7 @@ void TForm1::editoffClick() {
     SaveSettings();
 }
 
-std::optional<EntryRecord> TForm1::StoreRowText(QLineEdit* edit, bool destination) {
+std::optional<EntryRecord> MainWindow::StoreRowText(QLineEdit* edit, bool destination) {
     if (st.Refreshing || !st.EditMode) return std::nullopt;
     if (st.Busy) {
         Beep();
@@ -120,9 +120,9 @@ std::optional<EntryRecord> TForm1::StoreRowText(QLineEdit* edit, bool destinatio
     return record;
 }
 
-void TForm1::source1Change(QLineEdit* edit) { StoreRowText(edit, false); }
+void MainWindow::source1Change(QLineEdit* edit) { StoreRowText(edit, false); }
 
-void TForm1::dest1Change(QLineEdit* edit) {
+void MainWindow::dest1Change(QLineEdit* edit) {
     const auto record = StoreRowText(edit, true);
     if (!record) return;
     const bool now = IsUndefined(record->Destination);
@@ -133,7 +133,7 @@ void TForm1::dest1Change(QLineEdit* edit) {
     }
 }
 
-void TForm1::deleterecord1Click() {
+void MainWindow::deleterecord1Click() {
     if (st.Busy) {
         Beep();
         return;
@@ -150,7 +150,7 @@ void TForm1::deleterecord1Click() {
     ScrollBar1->setFocus();
 }
 
-void TForm1::insertrecord1Click() {
+void MainWindow::insertrecord1Click() {
     if (st.Busy) {
         Beep();
         return;
@@ -162,7 +162,7 @@ void TForm1::insertrecord1Click() {
     EnableUndo();
 }
 
-void TForm1::undo1Click() {
+void MainWindow::undo1Click() {
     if (st.Busy) {
         Beep();
         return;
@@ -172,14 +172,14 @@ void TForm1::undo1Click() {
     EnableUndo();
 }
 
-void TForm1::PopupMenu1Popup() {
+void MainWindow::PopupMenu1Popup() {
     poppaste1->setEnabled(!st.CopiedRecord.empty());
     popcopy1->setEnabled(st.EditMode);
     popinsert->setEnabled(st.EditMode);
     popdelete->setEnabled(st.EditMode);
 }
 
-void TForm1::popcopy1Click() {
+void MainWindow::popcopy1Click() {
     if (!st.EditMode) {
         Beep();
         return;
@@ -187,7 +187,7 @@ void TForm1::popcopy1Click() {
     if (ClickedEdit) st.CopiedRecord = QStringToCp1252(ClickedEdit->text());
 }
 
-void TForm1::poppaste1Click() {
+void MainWindow::poppaste1Click() {
     if (!st.EditMode || st.Busy) {
         Beep();
         return;
@@ -207,7 +207,7 @@ void TForm1::poppaste1Click() {
     if (!clickedHasFocus) st.WasUndefined = saved;
 }
 
-void TForm1::popdeleteClick() {
+void MainWindow::popdeleteClick() {
     if (!st.EditMode) {
         Beep();
         return;
@@ -215,7 +215,7 @@ void TForm1::popdeleteClick() {
     deleterecord1Click();
 }
 
-void TForm1::popinsertClick() {
+void MainWindow::popinsertClick() {
     if (!st.EditMode) {
         Beep();
         return;

@@ -1,4 +1,4 @@
-#include "dialogs/TOKBottomDlg.h"
+#include "dialogs/PropertiesDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "mainwindow/Cp1252.h"
-#include "mainwindow/Dialogs.h"
+#include "widgets/Cp1252.h"
+#include "widgets/Dialogs.h"
 
 namespace vadrel {
 
@@ -30,7 +30,7 @@ const char* const kPolicyItems[] = {
 
 }  // namespace
 
-TOKBottomDlg::TOKBottomDlg(QWidget* parent, Dialogs& dialogs) : QDialog(parent), dialogs_(dialogs) {
+PropertiesDialog::PropertiesDialog(QWidget* parent, Dialogs& dialogs) : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("OKBottomDlg"));
     setWindowTitle(QStringLiteral("Dictionary properties editor"));
     setFixedSize(313, 338);
@@ -66,11 +66,11 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent, Dialogs& dialogs) : QDialog(parent),
     OKBtn->setDefault(true);
     CancelBtn = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
     CancelBtn->setGeometry(167, 305, 75, 25);
-    connect(OKBtn, &QPushButton::clicked, this, &TOKBottomDlg::OKBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, &PropertiesDialog::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TOKBottomDlg::BuildFontRow(QLabel*& label, QLabel*& choose, const char* name, const QString& caption,
+void PropertiesDialog::BuildFontRow(QLabel*& label, QLabel*& choose, const char* name, const QString& caption,
                                 int top) {
     label = Named(new QLabel(caption, this), name);
     label->setGeometry(16, top, 281, 16);
@@ -87,7 +87,7 @@ void TOKBottomDlg::BuildFontRow(QLabel*& label, QLabel*& choose, const char* nam
     }
 }
 
-void TOKBottomDlg::SetValues(const PropertiesValues& v) {
+void PropertiesDialog::SetValues(const PropertiesValues& v) {
     Edit1->setText(Cp1252ToQString(v.SourceLangName));
     Edit2->setText(Cp1252ToQString(v.DestLangName));
     emptyexport->setChecked(v.ExportEmpty);
@@ -103,7 +103,7 @@ void TOKBottomDlg::SetValues(const PropertiesValues& v) {
     }
 }
 
-PropertiesValues TOKBottomDlg::Values() const {
+PropertiesValues PropertiesDialog::Values() const {
     PropertiesValues v;
     v.SourceLangName = QStringToCp1252(Edit1->text());
     v.DestLangName = QStringToCp1252(Edit2->text());
@@ -114,7 +114,7 @@ PropertiesValues TOKBottomDlg::Values() const {
     return v;
 }
 
-void TOKBottomDlg::Label1Click() {
+void PropertiesDialog::Label1Click() {
     FontDesc chosen = font1_;
     if (!dialogs_.ChooseFont(this, chosen)) return;
     font1_ = chosen;
@@ -122,7 +122,7 @@ void TOKBottomDlg::Label1Click() {
     if (ApplySourceFont) ApplySourceFont(font1_);
 }
 
-void TOKBottomDlg::Label2Click() {
+void PropertiesDialog::Label2Click() {
     FontDesc chosen = font2_;
     if (!dialogs_.ChooseFont(this, chosen)) return;
     font2_ = chosen;
@@ -130,12 +130,12 @@ void TOKBottomDlg::Label2Click() {
     if (ApplyDestFont) ApplyDestFont(font2_);
 }
 
-void TOKBottomDlg::OKBtnClick() {
+void PropertiesDialog::OKBtnClick() {
     if (StoreValues) StoreValues();
     accept();
 }
 
-bool TOKBottomDlg::eventFilter(QObject* watched, QEvent* event) {
+bool PropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == Label1 || watched == Label1r) {

@@ -8,18 +8,18 @@
 
 #include "dictionary/Entries.h"
 #include "dictionary/FlagScope.h"
-#include "mainwindow/Cp1252.h"
-#include "mainwindow/TForm1.h"
+#include "widgets/Cp1252.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vadrel {
 
-void TForm1::ShowCounters() {
+void MainWindow::ShowCounters() {
     Label2->setText(QString::number(st.TopIndex + 1));
     Label4->setText(QString::number(st.LastIndex + 1));
     Label5->setText(QString::number(st.DefinedCount));
 }
 
-void TForm1::RefreshRows() {
+void MainWindow::RefreshRows() {
     FlagScope refreshing(st.Refreshing);
     if (st.TopIndex <= st.LastIndex) ScrollBar1->setValue(st.TopIndex);
     for (int r = 1; r <= 10; ++r) {
@@ -34,33 +34,33 @@ void TForm1::RefreshRows() {
     Label3->hide();
 }
 
-void TForm1::SetScrollMaximum() { ScrollBar1->setMaximum(std::max(st.LastIndex - 9, 0)); }
+void MainWindow::SetScrollMaximum() { ScrollBar1->setMaximum(std::max(st.LastIndex - 9, 0)); }
 
-void TForm1::ScrollBar1Scroll() {
+void MainWindow::ScrollBar1Scroll() {
     if (st.TopIndex < 0) return;
     st.TopIndex = ScrollBar1->sliderPosition();
     RefreshRows();
 }
 
-void TForm1::FormMouseWheel(int delta) {
+void MainWindow::FormMouseWheel(int delta) {
     st.TopIndex -= delta / 24;
     st.TopIndex = std::min(st.TopIndex, st.LastIndex - 9);
     st.TopIndex = std::max(0, st.TopIndex);
     RefreshRows();
 }
 
-void TForm1::searchboxChange() {
+void MainWindow::searchboxChange() {
     if (st.TopIndex < 0) return;
     GoToWord(st, QStringToCp1252(searchbox->text()));
 }
 
-int TForm1::RowOf(const QLineEdit* edit) const {
+int MainWindow::RowOf(const QLineEdit* edit) const {
     for (int r = 0; r < 10; ++r)
         if (SourceEdits[r] == edit || DestEdits[r] == edit) return r + 1;
     return 0;
 }
 
-bool TForm1::IsSourceEdit(const QLineEdit* edit) const {
+bool MainWindow::IsSourceEdit(const QLineEdit* edit) const {
     return std::find(SourceEdits.begin(), SourceEdits.end(), edit) != SourceEdits.end();
 }
 
@@ -74,13 +74,13 @@ void MarkRow(MainState& st, QLabel* marker, const QLineEdit* firstRow, int r) {
 
 }  // namespace
 
-void TForm1::source1Enter(QLineEdit* edit) {
+void MainWindow::source1Enter(QLineEdit* edit) {
     MarkRow(st, Label3, SourceEdits[0], RowOf(edit));
     edit->setReadOnly(!st.EditMode);
     st.WasUndefined = edit->text().isEmpty() || edit->text() == QLatin1String(kUndefinedMarker);
 }
 
-void TForm1::source1MouseDown(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos) {
+void MainWindow::source1MouseDown(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos) {
     ClickedEdit = edit;
     edit->setReadOnly(!st.EditMode);
     if (button != Qt::RightButton) return;
@@ -92,7 +92,7 @@ void TForm1::source1MouseDown(QLineEdit* edit, Qt::MouseButton button, const QPo
     PopupMenu1->popup(QPoint(corner.x() + edit->x() + pos.x() + 8, corner.y() + edit->y() + pos.y()));
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     const bool isRow = edit && RowOf(edit) != 0;
     switch (event->type()) {

@@ -4,31 +4,31 @@
 #include <QUrl>
 
 #include "dictionary/WebLookup.h"
-#include "mainwindow/Cp1252.h"
-#include "mainwindow/TForm1.h"
+#include "widgets/Cp1252.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vadrel {
 
 // Web lookups: the "Google" item and the settings' lookup items. The
 // address goes to the desktop's browser through the Dialogs interface, as a
 // URL and never as a command line.
-void TForm1::SetupWebLookups() {
+void MainWindow::SetupWebLookups() {
     connect(google, &QAction::triggered, this, [this] { RunCommand([this] { googleClick(); }); });
 }
 
-std::string TForm1::ClickedWord() const {
+std::string MainWindow::ClickedWord() const {
     if (!ClickedEdit) return {};
     return QStringToCp1252(ClickedEdit->hasSelectedText() ? ClickedEdit->selectedText() : ClickedEdit->text());
 }
 
-void TForm1::googleClick() { OpenWebLookup(ClickedWord(), kGoogleTemplate); }
+void MainWindow::googleClick() { OpenWebLookup(ClickedWord(), kGoogleTemplate); }
 
-void TForm1::allwordsClick(int tag) {
+void MainWindow::allwordsClick(int tag) {
     if (tag < 0 || static_cast<std::size_t>(tag) >= st.WebUrls.size()) return;
     OpenWebLookup(ClickedWord(), st.WebUrls[static_cast<std::size_t>(tag)]);
 }
 
-void TForm1::OpenWebLookup(const std::string& word, const std::string& templ) {
+void MainWindow::OpenWebLookup(const std::string& word, const std::string& templ) {
     const auto url = BuildLookupUrl(word, templ);
     if (!url) return;
     // The encoded word is plain ASCII already; a template from the settings

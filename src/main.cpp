@@ -4,8 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "mainwindow/Dialogs.h"
-#include "mainwindow/TForm1.h"
+#include "widgets/Dialogs.h"
+#include "mainwindow/MainWindow.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void OnTerminate(int) {
 // A request to stop from the system (SIGTERM, SIGINT) closes the window the
 // ordinary way, on the user-interface thread: the save prompt and the
 // journal run as for the close box.
-void CloseOnTerminate(vadrel::TForm1& window) {
+void CloseOnTerminate(vadrel::MainWindow& window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &window);
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vadrel"));
     vadrel::QtDialogs dialogs;
-    vadrel::TForm1 window(dialogs);
+    vadrel::MainWindow window(dialogs);
     CloseOnTerminate(window);
     window.FormCreate();
     window.show();

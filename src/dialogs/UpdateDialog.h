@@ -21,13 +21,13 @@ class Dialogs;
 // user's e-mail address, and runs the exchange when OK is pressed. The
 // caller sets BaseName and Version before showing it and reads Updated
 // (and Version) after it has closed.
-class TOKBottomDlg2 : public QDialog {
+class UpdateDialog : public QDialog {
     Q_OBJECT
 
 public:
     using FtpFactory = std::function<std::unique_ptr<FtpClient>()>;
 
-    TOKBottomDlg2(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient, const ExchangeDefaults& defaults);
+    UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient, const ExchangeDefaults& defaults);
 
     // The exchange; the dialog closes with OK afterwards, whatever happened.
     void OKBtnClick();

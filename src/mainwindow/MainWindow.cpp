@@ -1,4 +1,4 @@
-#include "mainwindow/TForm1.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,8 +14,8 @@
 
 #include "dictionary/IoError.h"
 #include "mainwindow/ButtonIcons.h"
-#include "mainwindow/Cp1252.h"
-#include "mainwindow/FileNames.h"
+#include "widgets/Cp1252.h"
+#include "widgets/FileNames.h"
 
 namespace vadrel {
 
@@ -58,7 +58,7 @@ QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
 
 }  // namespace
 
-TForm1::TForm1(Dialogs& dialogs, QString startFolder, QWidget* parent)
+MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), startFolder_(std::move(startFolder)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vadrel"));
@@ -100,9 +100,9 @@ TForm1::TForm1(Dialogs& dialogs, QString startFolder, QWidget* parent)
     SetupMerging();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::BuildLabels() {
+void MainWindow::BuildLabels() {
     const QFont big = PixelFont(QStringLiteral("MS Sans Serif"), 23, true);
     const QFont small = PixelFont(QStringLiteral("MS Sans Serif"), 11, true);
     source_lang_name = MakeLabel(Surface, "source_lang_name", QStringLiteral("Source"), {32, 0, 217, 29}, big,
@@ -121,7 +121,7 @@ void TForm1::BuildLabels() {
     Label5 = MakeLabel(Surface, "Label5", QStringLiteral("0"), {272, 288, 88, 13}, small, kSilver);
 }
 
-void TForm1::BuildRows() {
+void MainWindow::BuildRows() {
     const QFont sourceFont = PixelFont(QStringLiteral("Times New Roman"), 16);
     for (int r = 1; r <= 10; ++r) {
         const int top = 32 + 24 * (r - 1);
@@ -157,7 +157,7 @@ void TForm1::BuildRows() {
     connect(ScrollBar1, &QScrollBar::sliderReleased, this, [this] { RunCommand([this] { ScrollBar1Scroll(); }); });
 }
 
-void TForm1::BuildSearchArea() {
+void MainWindow::BuildSearchArea() {
     searchbox = new QLineEdit(Surface);
     searchbox->setObjectName(QStringLiteral("searchbox"));
     searchbox->setGeometry(16, 304, 217, 27);
@@ -201,7 +201,7 @@ void TForm1::BuildSearchArea() {
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { st.ExactWords = on; });
 }
 
-void TForm1::BuildMenus() {
+void MainWindow::BuildMenus() {
     File1 = menuBar()->addMenu(QStringLiteral("File"));
     File1->setObjectName(QStringLiteral("File1"));
     Language1 = MakeAction(File1, "Language1", QStringLiteral("Open"));
@@ -236,17 +236,17 @@ void TForm1::BuildMenus() {
     About1 = menuBar()->addAction(QStringLiteral("&About"));
     About1->setObjectName(QStringLiteral("About1"));
 
-    const std::pair<QAction*, void (TForm1::*)()> commands[] = {
-        {Language1, &TForm1::dicmenu1Click}, {Save1, &TForm1::Save1Click},
-        {export1, &TForm1::export1Click},    {Exit1, &TForm1::Exit1Click},
-        {Setproperties1, &TForm1::Setproperties1Click}, {About1, &TForm1::About1Click},
+    const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
+        {Language1, &MainWindow::dicmenu1Click}, {Save1, &MainWindow::Save1Click},
+        {export1, &MainWindow::export1Click},    {Exit1, &MainWindow::Exit1Click},
+        {Setproperties1, &MainWindow::Setproperties1Click}, {About1, &MainWindow::About1Click},
     };
     for (const auto& [action, handler] : commands) {
         connect(action, &QAction::triggered, this, [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
     }
 }
 
-void TForm1::BuildPopupMenu() {
+void MainWindow::BuildPopupMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->setToolTipsVisible(true);
@@ -256,12 +256,12 @@ void TForm1::BuildPopupMenu() {
     google = MakeAction(PopupMenu1, "google", QStringLiteral("Google"));
 }
 
-void TForm1::WatchWheel(QWidget* root) {
+void MainWindow::WatchWheel(QWidget* root) {
     root->installEventFilter(this);
     for (QWidget* w : root->findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-bool TForm1::RunCommand(const std::function<void()>& command) {
+bool MainWindow::RunCommand(const std::function<void()>& command) {
     try {
         command();
         return true;
@@ -274,11 +274,11 @@ bool TForm1::RunCommand(const std::function<void()>& command) {
     return false;
 }
 
-void TForm1::ReportError(const QString& message) {
+void MainWindow::ReportError(const QString& message) {
     dialogs_.Information(this, QCoreApplication::applicationName(), message);
 }
 
-void TForm1::ShowMessage(const QString& text) {
+void MainWindow::ShowMessage(const QString& text) {
     dialogs_.Information(this, QCoreApplication::applicationName(), text);
 }
 
