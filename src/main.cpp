@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/CommandLine.h"
 #include "widgets/Dialogs.h"
 #include "mainwindow/MainWindow.h"
 
@@ -38,12 +39,16 @@ void CloseOnTerminate(vadrel::MainWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = vadrel::AnswerWithoutWindow(argc, argv)) return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vadrel"));
+    const auto file = vadrel::DictionaryArgument(argc, argv);
+    if (!file) return 2;
     vadrel::QtDialogs dialogs;
     vadrel::MainWindow window(dialogs);
+    window.SetFirstOpenFolder(vadrel::InstalledSampleFolder());
     CloseOnTerminate(window);
-    window.FormCreate();
+    window.FormCreate(*file);
     window.show();
     return app.exec();
 }

@@ -53,8 +53,13 @@ public:
 
     // The start: finds and reads the dictionary, its settings, and shows the
     // first rows. Separate from construction so that a test can prepare the
-    // answers to the questions it asks.
-    void FormCreate();
+    // answers to the questions it asks. A file named here (the command
+    // line's) is opened instead of looking in the start folder; if it cannot
+    // be read, that is reported and the window stays without a dictionary.
+    void FormCreate(const QString& file = {});
+    // The folder the Open dialog shows when the start finds no dictionary
+    // and nothing was opened before: the installed sample.
+    void SetFirstOpenFolder(const QString& folder) { firstOpenFolder_ = folder; }
 
     MainState& State() { return st; }
     const MainState& State() const { return st; }
@@ -221,6 +226,7 @@ private:
     void ReadDictionary(const std::string& name, uint8_t kind);
     void ShowReadDictionary(const std::string& name);
     void RestoreBookmark();
+    void StartOnFile(const QString& file);
     void RebuildLookupItems();
 
     // The other concerns connect their widgets here.
@@ -240,6 +246,7 @@ private:
     MainState st;
     Dialogs& dialogs_;
     QString startFolder_;
+    QString firstOpenFolder_;
 };
 
 }  // namespace vadrel

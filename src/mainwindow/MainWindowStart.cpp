@@ -8,6 +8,7 @@
 #include "dictionary/ChangeLog.h"
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/FlagScope.h"
+#include "dictionary/IoError.h"
 #include "dictionary/Paths.h"
 #include "widgets/FileNames.h"
 #include "widgets/Fonts.h"
@@ -31,8 +32,8 @@ const QString kOpenFilter = QStringLiteral("dictionary files (*.wb);;all files (
 
 }  // namespace
 
-void MainWindow::FormCreate() {
-    RunCommand([this] {
+void MainWindow::FormCreate(const QString& file) {
+    RunCommand([&] {
         JoinClipboardChain();
         st.SourceFont = FromQFont(SourceEdits[0]->font(), st.SourceFont);
         st.DestFont = FromQFont(DestEdits[0]->font(), st.DestFont);
@@ -42,6 +43,10 @@ void MainWindow::FormCreate() {
         st.Busy = false;
         st.ExportEmpty = true;
         st.UpdatePolicy = 1;
+        if (!file.isEmpty()) {
+            StartOnFile(file);
+            return;
+        }
 
         // Masks match case-sensitively, as the file system does here, and
         // only visible ordinary files count.
@@ -59,6 +64,8 @@ void MainWindow::FormCreate() {
             st.FileKind = kTextFile;
         }
         if (st.FileKind == kNoFile) {
+            if (OpenDialog1.folder.isEmpty() && OpenDialog1.fileName.isEmpty())
+                OpenDialog1.folder = firstOpenFolder_;
             dicmenu1Click();
             return;
         }
@@ -67,6 +74,31 @@ void MainWindow::FormCreate() {
         ReadDictionary(name, st.FileKind);
         ShowReadDictionary(name);
     });
+}
+
+// The name is made absolute so that the settings file and the journal are
+// found beside the dictionary whatever the working folder becomes.
+void MainWindow::StartOnFile(const QString& file) {
+    const std::string name = ToPath(QFileInfo(file).absoluteFilePath());
+    st.FileKind = kNoFile;
+    const uint8_t kind = KindByExtension(name);
+    if (kind == kNoFile) throw IoError(name, "not a dictionary file (.wb or .wbt)");
+    undo1->setEnabled(false);
+    try {
+        ReadDictionary(name, kind);
+    } catch (...) {
+        // As when the start finds nothing: no dictionary, no rows, and no
+        // name that Save or the journal would write to.
+        if (st.srt1.Count() > 0) st.srt1.Clear();
+        st.CurrentFile.clear();
+        st.Modified = false;
+        st.TopIndex = -1;
+        st.LastIndex = -1;
+        SetScrollMaximum();
+        RefreshRows();
+        throw;
+    }
+    ShowReadDictionary(name);
 }
 
 void MainWindow::ReadDictionary(const std::string& name, uint8_t kind) {
