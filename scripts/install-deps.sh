@@ -10,6 +10,9 @@ packages=(
   python3 python3-pyftpdlib
   xvfb xclip x11-utils xauth
   fonts-dejavu-core
+  desktop-file-utils appstream shared-mime-info libxml2-utils man-db groff-base
+  dpkg-dev file
+  librsvg2-bin x11-apps imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
