@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/AppIdentity.h"
 #include "app/CommandLine.h"
 #include "widgets/Dialogs.h"
 #include "mainwindow/MainWindow.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     if (const auto status = vadrel::AnswerWithoutWindow(argc, argv)) return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vadrel"));
+    vadrel::IdentifyApplication();
     const auto file = vadrel::DictionaryArgument(argc, argv);
     if (!file) return 2;
     vadrel::QtDialogs dialogs;

@@ -37,7 +37,7 @@ windows_named() {
 shown_windows_named() {
   local id
   for id in $(windows_named "$1"); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+    [[ $(xwininfo -id "$id" 2>/dev/null) == *"Map State: IsViewable"* ]] && echo "$id"
   done
   return 0
 }
@@ -47,7 +47,8 @@ shown_windows_named() {
 wait_for_window() {
   local name=$1 id
   for _ in $(seq 300); do
-    id=$(shown_windows_named "$name" | head -n1)
+    id=$(shown_windows_named "$name")
+    id=${id%%$'\n'*}
     if [ -n "$id" ]; then
       echo "$id"
       return 0

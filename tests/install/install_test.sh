@@ -43,7 +43,7 @@ for f in "$apps" "$meta" "$mime" share/icons/hicolor/scalable/apps/org.vadrel.Va
 done
 for size in 16 32 48 64 128 256; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/org.vadrel.Vadrel.png
-  file "$png" | grep -q "PNG image data, $size x $size," || fail "$png is not a $size x $size PNG"
+  [[ $(file "$png") == *"PNG image data, $size x $size,"* ]] || fail "$png is not a $size x $size PNG"
 done
 
 echo "== menu entry"
@@ -77,7 +77,7 @@ for page in vadrel vadrel-tool; do
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$gz" 2>"$work/man.err") || fail "man -l $page"
   [ -s "$work/man.err" ] && fail "man -l $page warns: $(cat "$work/man.err")"
   grep -q '^NAME' <<<"$out" || fail "$page.1 has no NAME section"
-  zcat "$gz" | grep -q "^\.TH .* \"$page $version\"\|^\.TH .* \"vadrel $version\"" || fail "$page.1 is not of version $version"
+  grep -q "^\.TH .* \"vadrel $version\"" <(zcat "$gz") || fail "$page.1 is not of version $version"
 done
 # The pages name every option and command that --help names, and no
 # command that it does not.
@@ -101,7 +101,8 @@ done
 echo "== vadrel --version and --help without a display"
 got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/vadrel" --version) || fail "vadrel --version exits non-zero"
 [ "$got" = "vadrel $version" ] || fail "vadrel --version prints '$got'"
-env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/vadrel" --help | head -n1 | grep -qxF 'usage: vadrel [FILE]' ||
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/vadrel" --help)
+[ "${help%%$'\n'*}" = 'usage: vadrel [FILE]' ] ||
   fail "vadrel --help prints no usage"
 status=0
 QT_QPA_PLATFORM=offscreen "$prefix/bin/vadrel" --no-such-option 2>"$work/usage.err" || status=$?
@@ -115,7 +116,9 @@ start_xvfb
 (cd "$work/elsewhere" && unset QT_QPA_PLATFORM && exec "$prefix/bin/vadrel" ../dictionaries/en_et.wbt) \
   >"$work/app.out" 2>&1 &
 app_pid=$!
-if wait_for_window Vadrel >/dev/null; then
+if window=$(wait_for_window Vadrel); then
+  icon=$(xprop -id "$window" _NET_WM_ICON)
+  grep -q 'Icon (16 x 16)' <<<"$icon" || fail "the window has not the program's icon"
   # It opened the file: no error box (titled "vadrel"; the toolkit's own
   # hidden window of that name does not count), no Open dialog and no
   # properties dialog is shown beside it.
