@@ -14,6 +14,10 @@ if(VADREL_GUI)
 
   install(FILES data/org.vadrel.Vadrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES data/vadrel.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+  # Software centres fetch the screenshot from the web: where doc/screenshot.png
+  # is published.
+  set(VADREL_SCREENSHOT_URL "https://vadrel.org/screenshots/window.png"
+    CACHE STRING "Address of the published doc/screenshot.png, for the AppStream metadata")
   configure_file(data/org.vadrel.Vadrel.metainfo.xml.in
     ${PROJECT_BINARY_DIR}/data/org.vadrel.Vadrel.metainfo.xml @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/data/org.vadrel.Vadrel.metainfo.xml

@@ -35,6 +35,9 @@ done
 dpkg-deb -f "$deb" Description | awk 'length > 80 { bad = 1 } END { exit bad }' ||
   fail "the description has lines over 80 columns"
 
+# apt can resolve every dependency (a misspelt package name would not).
+apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || fail "apt-get cannot install the package: $(cat "$work/apt.log")"
+
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/files"
 for f in ./usr/bin/vadrel ./usr/bin/vadrel-tool ./usr/share/applications/org.vadrel.Vadrel.desktop \
   ./usr/share/mime/packages/vadrel.xml ./usr/share/metainfo/org.vadrel.Vadrel.metainfo.xml \
