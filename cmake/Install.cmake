@@ -34,7 +34,17 @@ if(VADREL_GUI)
   endforeach()
 
   # The sample, for the Open dialog of a first start that finds nothing.
-  install(FILES sample/en_et.wbt sample/en_et.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/vadrel)
+  # That dialog lists .wb files unless the user picks "all files", so the
+  # sample goes there in both forms; the tool makes the binary one.
+  set(VADREL_SAMPLE_WB ${PROJECT_BINARY_DIR}/sample/en_et.wb)
+  add_custom_command(OUTPUT ${VADREL_SAMPLE_WB}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/sample
+    COMMAND vadrel-tool convert ${PROJECT_SOURCE_DIR}/sample/en_et.wbt ${VADREL_SAMPLE_WB}
+    DEPENDS vadrel-tool ${PROJECT_SOURCE_DIR}/sample/en_et.wbt
+    VERBATIM)
+  add_custom_target(sample_wb ALL DEPENDS ${VADREL_SAMPLE_WB})
+  install(FILES sample/en_et.wbt sample/en_et.ini ${VADREL_SAMPLE_WB}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/vadrel)
 endif()
 
 # Man pages: written by hand, given the version, and gzipped as Debian

@@ -38,8 +38,14 @@ for f in bin/vadrel bin/vadrel-tool; do
 done
 for f in "$apps" "$meta" "$mime" share/icons/hicolor/scalable/apps/org.vadrel.Vadrel.svg \
   share/man/man1/vadrel.1.gz share/man/man1/vadrel-tool.1.gz \
-  share/vadrel/en_et.wbt share/vadrel/en_et.ini; do
+  share/vadrel/en_et.wbt share/vadrel/en_et.wb share/vadrel/en_et.ini; do
   [ -f "$prefix/$f" ] || fail "$f is missing"
+done
+# The binary sample holds the text sample's entries.
+for word in aeroplane house zoo; do
+  [ "$("$prefix/bin/vadrel-tool" lookup "$prefix/share/vadrel/en_et.wb" "$word")" = \
+    "$("$prefix/bin/vadrel-tool" lookup "$prefix/share/vadrel/en_et.wbt" "$word")" ] ||
+    fail "the binary sample differs from the text one at $word"
 done
 for size in 16 32 48 64 128 256; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/org.vadrel.Vadrel.png

@@ -42,7 +42,7 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/files"
 for f in ./usr/bin/vadrel ./usr/bin/vadrel-tool ./usr/share/applications/org.vadrel.Vadrel.desktop \
   ./usr/share/mime/packages/vadrel.xml ./usr/share/metainfo/org.vadrel.Vadrel.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/org.vadrel.Vadrel.svg ./usr/share/man/man1/vadrel.1.gz \
-  ./usr/share/man/man1/vadrel-tool.1.gz ./usr/share/vadrel/en_et.wbt; do
+  ./usr/share/man/man1/vadrel-tool.1.gz ./usr/share/vadrel/en_et.wbt ./usr/share/vadrel/en_et.wb; do
   grep -qxF "$f" "$work/files" || fail "the package lacks $f"
 done
 
