@@ -164,6 +164,22 @@ private slots:
         QVERIFY(open);
         QCOMPARE(open->file.folder, samples);
     }
+
+    // The sample is looked for where the install rules put it: share/vadrel
+    // beside the program's bin folder, whatever the prefix; nothing when
+    // that folder does not exist (the program runs from its build folder).
+    void theSampleFolderIsFoundBesideTheProgram() {
+        const QDir bin(QCoreApplication::applicationDirPath());
+        const QString share = bin.absoluteFilePath(QStringLiteral("../share"));
+        if (QFileInfo::exists(share)) QSKIP("a share folder beside the test program is in the way");
+        QCOMPARE(InstalledSampleFolder(), QString());
+        QVERIFY(QDir().mkpath(share + "/vadrel"));
+        const QString expected = QDir(share + "/vadrel").canonicalPath();
+        const QString found = InstalledSampleFolder();
+        QDir(share).removeRecursively();
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(found, expected);
+    }
 };
 
 QTEST_MAIN(CommandLineTest)
