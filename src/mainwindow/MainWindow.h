@@ -15,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -33,6 +34,7 @@ class FtpClient;
 //   MainWindow.cpp          construction, layout, menus, error report
 //   MainWindowStart.cpp     FormCreate, Open, Save, export, closing, save prompt
 //   MainWindowBrowser.cpp   rows, counters, scroll bar, wheel, search box, marker
+//   MainWindowKeys.cpp      the keys of the search box and the rows
 //   MainWindowSearch.cpp    the two search buttons
 //   MainWindowSettings.cpp  settings file, fonts, edit mode, lookup items,
 //                       properties and About dialogs
@@ -84,6 +86,14 @@ public:
     void source1MouseDown(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos);
     int RowOf(const QLineEdit* edit) const;  // 1..10, 0 for none
     bool IsSourceEdit(const QLineEdit* edit) const;
+
+    // The keyboard (MainWindowKeys.cpp). Each returns true when it used the key.
+    bool searchboxKey(QKeyEvent* key);
+    bool source1Key(QLineEdit* edit, QKeyEvent* key);
+    // Puts top in row 1 as far as the list allows, as the scroll bar would.
+    void MoveView(int32_t top);
+    // Gives the keyboard focus to row r's source or destination edit.
+    void FocusRow(int r, bool destination);
 
     // Search (MainWindowSearch.cpp).
     void SpeedButton1Click();

@@ -243,13 +243,17 @@ private slots:
         QVERIFY(!f.insertrecord1->isEnabled());
         QVERIFY(!f.deleterecord1->isEnabled());
         QVERIFY(dest->isReadOnly());
-        QTest::keyClicks(dest, QStringLiteral("x"));
-        QCOMPARE(dest->text(), QStringLiteral("kass"));
         f.editon->trigger();
         QVERIFY(f.editon->isChecked());
         QVERIFY(!f.editoff->isChecked());
         QVERIFY(f.insertrecord1->isEnabled());
         QVERIFY(!dest->isReadOnly());
+        // Off again, typing in the row goes to the search box.
+        f.editoff->trigger();
+        QTest::keyClicks(dest, QStringLiteral("x"));
+        QCOMPARE(f.searchbox->text(), QStringLiteral("x"));
+        QCOMPARE(Entry(f, 0), QByteArray("cat\tkass"));
+        QVERIFY(f.State().UndoLog.empty());
     }
 
     void deleteRecord_data() {
