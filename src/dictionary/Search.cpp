@@ -84,6 +84,10 @@ bool SearchNext(MainState& s, SearchField field) {
     // Every entry is tried once, the starting one last. Counting the steps
     // also ends the scan when TopIndex stands outside the list.
     for (int64_t tried = 0; tried <= static_cast<int64_t>(s.LastIndex); ++tried) {
+        if (tried > 0 && tried % kSearchSlice == 0 && s.KeepSearching && !s.KeepSearching()) {
+            s.TopIndex = start;
+            return false;
+        }
         ++s.TopIndex;
         if (s.TopIndex > s.LastIndex) s.TopIndex = 0;
         EntryRecord r = GetRecord(s, s.TopIndex);

@@ -95,9 +95,13 @@ public:
     // Gives the keyboard focus to row r's source or destination edit.
     void FocusRow(int r, bool destination);
 
-    // Search (MainWindowSearch.cpp).
+    // Search (MainWindowSearch.cpp). A pass lets the window paint between
+    // slices, shows the busy cursor, and stops at Escape.
     void SpeedButton1Click();
     void SpeedButton2Click();
+    bool PassRunning() const { return passRunning_; }
+    // Stops a running pass at its next slice; the view stays as it was.
+    void StopPass() { stopPass_ = passRunning_; }
 
     // Settings and dialogs (MainWindowSettings.cpp).
     void LoadSettings();
@@ -246,6 +250,14 @@ private:
     void ReportError(const QString& message);
 
     QMetaObject::Connection clipboardWatch_;  // set while in the clipboard chain
+
+    // Runs one search pass (SearchSource or SearchTarget) with the window
+    // kept painting and only Escape taken from the user.
+    void RunPass(const std::function<void()>& pass);
+    bool passRunning_ = false;
+    bool stopPass_ = false;
+    bool clipboardAfterPass_ = false;  // the clipboard changed during a pass
+    bool closeAfterPass_ = false;      // a close was asked for during a pass
 
     MainState st;
     Dialogs& dialogs_;

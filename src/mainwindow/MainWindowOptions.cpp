@@ -45,6 +45,11 @@ void MainWindow::LeaveClipboardChain() {
 
 void MainWindow::ClipboardChanged() {
     if (!Listentoclipboard1->isChecked()) return;
+    // The view must not move under a search pass; the text comes when it ends.
+    if (passRunning_) {
+        clipboardAfterPass_ = true;
+        return;
+    }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText()) return;
     // The text as the dictionary's code page holds it, as the search box

@@ -193,6 +193,13 @@ bool MainWindow::QuerySave() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A search pass ends first; the window closes when it has.
+    if (passRunning_) {
+        StopPass();
+        closeAfterPass_ = true;
+        event->ignore();
+        return;
+    }
     bool mayClose = false;
     RunCommand([&] { mayClose = QuerySave(); });
     if (!mayClose) {
