@@ -88,7 +88,7 @@ QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
 MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), startFolder_(std::move(startFolder)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Vadrel"));
+    setWindowTitle(QStringLiteral("Vadrel[*]"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -174,6 +174,10 @@ void MainWindow::BuildRows() {
             e->setReadOnly(true);
             e->installEventFilter(this);
         }
+        // What a row can keep: typing and pasting stop here, not silently
+        // further on when the entry is stored.
+        s->setMaxLength(static_cast<int>(EntryRecord::kSourceWidth));
+        d->setMaxLength(static_cast<int>(EntryRecord::kDestinationWidth));
         SourceEdits[r - 1] = s;
         DestEdits[r - 1] = d;
     }

@@ -74,6 +74,9 @@ public:
     void export1Click();
     void Exit1Click();
     bool QuerySave();
+    // The window title: the dictionary's file name, the modified mark while
+    // there are unsaved changes, and the program's name.
+    void ShowTitle();
 
     // The view (MainWindowBrowser.cpp).
     void RefreshRows();
@@ -235,6 +238,12 @@ private:
     void ReadDictionary(const std::string& name, uint8_t kind);
     void ShowReadDictionary(const std::string& name);
     void RestoreBookmark();
+    // True when target may be written: it does not exist, it is the open
+    // dictionary's own file, or the user agreed to replace it.
+    bool MayReplace(const std::string& target);
+    // The properties dialog; newDictionary names a dictionary read without
+    // a settings file, whose settings the dialog then sets up.
+    void PropertiesCommand(const QString& newDictionary);
     void RebuildLookupItems();
 
     // The other concerns connect their widgets here.

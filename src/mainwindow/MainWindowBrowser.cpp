@@ -18,6 +18,8 @@ void MainWindow::ShowCounters() {
     Label2->setText(QString::number(st.TopIndex + 1));
     Label4->setText(QString::number(st.LastIndex + 1));
     Label5->setText(QString::number(st.DefinedCount));
+    // Every change of the list ends here, so the modified mark follows it.
+    ShowTitle();
 }
 
 void MainWindow::RefreshRows() {

@@ -142,12 +142,23 @@ private slots:
         QTest::mouseClick(e, Qt::LeftButton);
         e->end(false);
         const int start = static_cast<int>(e->text().size());
-        // Two characters past the limit: the limit and each one after beep.
+        // Two characters past the limit: the limit and each one after beep,
+        // and the edit stops at what will be stored.
         QTest::keyClicks(e, QString(width + 2 - start, QLatin1Char('z')));
         QCOMPARE(beeps, 3);
-        QCOMPARE(e->text().size(), width + 2);  // the edit keeps what was typed
+        QCOMPARE(e->text().size(), width);
         const QByteArray stored = source ? Entry(f, 0).split('\t')[0] : Entry(f, 0).split('\t')[1];
-        QCOMPARE(stored.size(), width);
+        QCOMPARE(QString::fromLatin1(stored), e->text());
+
+        // A paste is cut at the same place.
+        e->clear();
+        beeps = 0;
+        QGuiApplication::clipboard()->setText(QString(width + 8, QLatin1Char('q')));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QString(width, QLatin1Char('q')));
+        const QByteArray pasted = source ? Entry(f, 0).split('\t')[0] : Entry(f, 0).split('\t')[1];
+        QCOMPARE(pasted, QByteArray(width, 'q'));
+        QVERIFY(beeps >= 1);
     }
 
     void sourceEditCutsLongDestination() {

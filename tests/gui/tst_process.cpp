@@ -77,13 +77,13 @@ private slots:
         app.setWorkingDirectory(dir.path());
         app.start(QStringLiteral(VADREL_BINARY_PATH), {});
         QVERIFY(app.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(WindowTree().contains(QLatin1String("\"Vadrel\"")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(WindowTree().contains(QLatin1String("\"d.wb - Vadrel\"")), 30000);
 
         app.terminate();
         QVERIFY(app.waitForFinished(30000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
-        QVERIFY(!WindowTree().contains(QLatin1String("\"Vadrel\"")));
+        QVERIFY(!WindowTree().contains(QLatin1String("\"d.wb - Vadrel\"")));
         // Nothing was changed, so nothing was written.
         QCOMPARE(ReadBytes(dir.filePath("d.wb")), dictionary);
         QCOMPARE(ReadBytes(dir.filePath("d.ini")), settings);
