@@ -74,6 +74,11 @@ public:
     void export1Click();
     void Exit1Click();
     bool QuerySave();
+    // A request to stop from the system (SIGTERM, SIGINT): whatever modal
+    // dialog is open is answered as Cancel, a search pass stops, and once
+    // the window's own event loop is back the window closes the ordinary
+    // way, save question included.
+    void StopRequested();
     // The window title: the dictionary's file name, the modified mark while
     // there are unsaved changes, and the program's name.
     void ShowTitle();
@@ -267,6 +272,11 @@ private:
     bool stopPass_ = false;
     bool clipboardAfterPass_ = false;  // the clipboard changed during a pass
     bool closeAfterPass_ = false;      // a close was asked for during a pass
+
+    // Cancels what keeps the window from closing, and closes it when
+    // nothing does any more (StopRequested).
+    void CloseWhenIdle();
+    bool closeWhenIdle_ = false;
 
     MainState st;
     Dialogs& dialogs_;

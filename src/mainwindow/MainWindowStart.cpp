@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -5,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
 
 #include "dictionary/ChangeLog.h"
 #include "dictionary/DictionaryFiles.h"
@@ -234,6 +238,44 @@ void MainWindow::ShowTitle() {
     const QString title = name.isEmpty() ? QStringLiteral("Vadrel[*]") : name + QStringLiteral("[*] - Vadrel");
     if (windowTitle() != title) setWindowTitle(title);
     if (isWindowModified() != st.Modified) setWindowModified(st.Modified);
+}
+
+void MainWindow::StopRequested() {
+    StopPass();
+    closeWhenIdle_ = true;
+    CloseWhenIdle();
+}
+
+void MainWindow::CloseWhenIdle() {
+    if (!closeWhenIdle_) return;
+    // Every modal dialog is answered as Cancel: its Cancel or escape
+    // button where it has one, so a question gets its safe answer.
+    bool waiting = false;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        waiting = true;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box && box->escapeButton())
+            box->escapeButton()->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        waiting = true;
+    }
+    // The command that showed the dialog finishes first, in its own time: a
+    // dictionary being read or a pass must not be closed under it, and only
+    // the window's own event loop (not one nested in a command, nor the
+    // start before the loop runs) may close it.
+    waiting = waiting || passRunning_ || st.Busy || QThread::currentThread()->loopLevel() != 1;
+    if (waiting) {
+        QTimer::singleShot(20, this, &MainWindow::CloseWhenIdle);
+        return;
+    }
+    closeWhenIdle_ = false;
+    close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
