@@ -47,11 +47,20 @@ static bool ViewKey(MainWindow& f, const QKeyEvent* key) {
     int32_t to = 0;
     if (mods == Qt::NoModifier) {
         switch (key->key()) {
-        case Qt::Key_Down: to = top + 1; break;
-        case Qt::Key_Up: to = top - 1; break;
-        case Qt::Key_PageDown: to = top + 10; break;
-        case Qt::Key_PageUp: to = top - 10; break;
-        default: return false;
+            case Qt::Key_Down:
+                to = top + 1;
+                break;
+            case Qt::Key_Up:
+                to = top - 1;
+                break;
+            case Qt::Key_PageDown:
+                to = top + 10;
+                break;
+            case Qt::Key_PageUp:
+                to = top - 10;
+                break;
+            default:
+                return false;
         }
     } else if (mods == Qt::ControlModifier && key->key() == Qt::Key_Home) {
         to = 0;

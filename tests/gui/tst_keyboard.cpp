@@ -152,8 +152,16 @@ private slots:
     void scrolledRowKnowsItsNewEntry() {
         // The edit at row 10 holds another entry after Down; typing then
         // counts against that entry's own defined state.
-        fx.ws->Write("d.wbt", TextDictionary({{"a", "x"}, {"b", "x"}, {"c", "x"}, {"d", "x"}, {"e", "x"},
-                                              {"f", "x"}, {"g", "x"}, {"h", "x"}, {"i", "x"}, {"j", "x"},
+        fx.ws->Write("d.wbt", TextDictionary({{"a", "x"},
+                                              {"b", "x"},
+                                              {"c", "x"},
+                                              {"d", "x"},
+                                              {"e", "x"},
+                                              {"f", "x"},
+                                              {"g", "x"},
+                                              {"h", "x"},
+                                              {"i", "x"},
+                                              {"j", "x"},
                                               {"k", ""}}));
         fx.ws->Write("d.ini", Settings(0, "Edit=1\r\n"));
         MainWindow& f = fx.Start();

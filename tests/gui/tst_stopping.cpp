@@ -69,9 +69,8 @@ private slots:
                 const Answer a = real.AskYesNoCancel(&f, QStringLiteral("Please confirm"), QStringLiteral("Go on?"));
                 answer = a == Answer::Cancel ? "cancel" : "other";
             } else if (dialog == "yesno") {
-                answer = real.AskYesNo(&f, QStringLiteral("Please confirm"), QStringLiteral("Go on?"), true)
-                             ? "yes"
-                             : "cancel";
+                answer = real.AskYesNo(&f, QStringLiteral("Please confirm"), QStringLiteral("Go on?"), true) ? "yes"
+                                                                                                             : "cancel";
             } else if (dialog == "open") {
                 FileDialogState state;
                 state.filter = QStringLiteral("dictionary files (*.wb)");

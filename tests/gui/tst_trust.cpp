@@ -63,20 +63,29 @@ private slots:
 
     void replacingAFileIsAsked_data() {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("chosen");   // typed into the save dialog
+        QTest::addColumn<QString>("chosen");  // typed into the save dialog
         QTest::addColumn<int>("filter");
-        QTest::addColumn<QString>("target");   // the file that gets written
+        QTest::addColumn<QString>("target");  // the file that gets written
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("yes");
-        QTest::newRow("save, text to binary, No") << "save" << "old" << 1 << "old.wb" << true << false;
-        QTest::newRow("save, text to binary, Yes") << "save" << "old" << 1 << "old.wb" << true << true;
-        QTest::newRow("save as text over another") << "save" << "old.txt" << 2 << "old.wbt" << true << false;
-        QTest::newRow("save over the open dictionary") << "save" << "d.wbt" << 2 << "d.wbt" << false << false;
-        QTest::newRow("export, No") << "export" << "old.wbt" << 2 << "old.wbt" << true << false;
-        QTest::newRow("export, Yes") << "export" << "old.wbt" << 2 << "old.wbt" << true << true;
-        QTest::newRow("export to a new name") << "export" << "new.wbt" << 2 << "new.wbt" << false << false;
-        QTest::newRow("save prompt, No") << "prompt" << "old.wb" << 1 << "old.wb" << true << false;
-        QTest::newRow("save prompt, Yes") << "prompt" << "old.wb" << 1 << "old.wb" << true << true;
+        QTest::newRow("save, text to binary, No") << "save"
+                                                  << "old" << 1 << "old.wb" << true << false;
+        QTest::newRow("save, text to binary, Yes") << "save"
+                                                   << "old" << 1 << "old.wb" << true << true;
+        QTest::newRow("save as text over another") << "save"
+                                                   << "old.txt" << 2 << "old.wbt" << true << false;
+        QTest::newRow("save over the open dictionary") << "save"
+                                                       << "d.wbt" << 2 << "d.wbt" << false << false;
+        QTest::newRow("export, No") << "export"
+                                    << "old.wbt" << 2 << "old.wbt" << true << false;
+        QTest::newRow("export, Yes") << "export"
+                                     << "old.wbt" << 2 << "old.wbt" << true << true;
+        QTest::newRow("export to a new name") << "export"
+                                              << "new.wbt" << 2 << "new.wbt" << false << false;
+        QTest::newRow("save prompt, No") << "prompt"
+                                         << "old.wb" << 1 << "old.wb" << true << false;
+        QTest::newRow("save prompt, Yes") << "prompt"
+                                          << "old.wb" << 1 << "old.wb" << true << true;
     }
     void replacingAFileIsAsked() {
         QFETCH(QString, command);
