@@ -21,7 +21,7 @@ public:
     bool SaveFile(QWidget*, vadrel::FileDialogState&) override { return false; }
     bool ChooseFont(QWidget*, vadrel::FontDesc&) override { return false; }
     int RunDialog(QDialog&) override { return QDialog::Rejected; }
-    void OpenUrl(const QUrl&) override {}
+    bool OpenUrl(const QUrl&) override { return true; }
 };
 
 }  // namespace

@@ -12,22 +12,26 @@
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
+volatile sig_atomic_t gSignals = 0;
 
-void OnTerminate(int) {
+void OnTerminate(int sig) {
+    // A second request means now: no question, no saving.
+    if (gSignals++ > 0) ::_exit(128 + sig);
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(gSignalPipe[1], &byte, 1);
 }
 
-// A request to stop from the system (SIGTERM, SIGINT) closes the window the
-// ordinary way, on the user-interface thread: the save prompt and the
-// journal run as for the close box.
+// A request to stop from the system (SIGTERM, SIGINT) answers any open
+// dialog as Cancel and closes the window the ordinary way, on the
+// user-interface thread: the save prompt and the journal run as for the
+// close box. A second request ends the program at once.
 void CloseOnTerminate(vadrel::MainWindow& window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &window);
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
         char byte;
         [[maybe_unused]] const auto n = ::read(gSignalPipe[0], &byte, 1);
-        window.close();
+        window.StopRequested();
     });
     struct sigaction sa {};
     sa.sa_handler = OnTerminate;

@@ -92,13 +92,13 @@ AboutDialog::AboutDialog(QWidget* parent, Dialogs& dialogs) : QDialog(parent), d
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void AboutDialog::StaticText5Click() { dialogs_.OpenUrl(QUrl(StaticText5->text())); }
+void AboutDialog::StaticText5Click() { OpenInBrowser(dialogs_, this, QUrl(StaticText5->text())); }
 
 void AboutDialog::StaticText4Click() {
     const QString prefix = QStringLiteral("Web site : ");
     QString text = StaticText4->text();
     if (text.startsWith(prefix)) text.remove(0, prefix.size());
-    dialogs_.OpenUrl(QUrl(text));
+    OpenInBrowser(dialogs_, this, QUrl(text));
 }
 
 void AboutDialog::StaticText5MouseMove() { SetUnderline(StaticText5, true); }

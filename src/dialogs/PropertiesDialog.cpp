@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -68,6 +70,33 @@ PropertiesDialog::PropertiesDialog(QWidget* parent, Dialogs& dialogs) : QDialog(
     CancelBtn->setGeometry(167, 305, 75, 25);
     connect(OKBtn, &QPushButton::clicked, this, &PropertiesDialog::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    CentreOnScreen();
+}
+
+void PropertiesDialog::CentreOnScreen() {
+    // On the screen, not over the main window: at the start the window is
+    // not shown yet, and Qt would put the dialog in a corner.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void PropertiesDialog::SetUpNewDictionary(const QString& name) {
+    if (NewDictionaryLine) return;
+    constexpr int kLine = 24;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->move(w->x(), w->y() + kLine);
+    NewDictionaryLine = Named(new QLabel(this), "NewDictionaryLine");
+    NewDictionaryLine->setGeometry(16, 6, 281, 18);
+    QFont bold = NewDictionaryLine->font();
+    bold.setBold(true);
+    NewDictionaryLine->setFont(bold);
+    const QString text = QStringLiteral("Setting up the new dictionary %1").arg(name);
+    NewDictionaryLine->setText(
+        NewDictionaryLine->fontMetrics().elidedText(text, Qt::ElideMiddle, NewDictionaryLine->width()));
+    NewDictionaryLine->setToolTip(text);
+    setFixedSize(width(), height() + kLine);
+    CentreOnScreen();
 }
 
 void PropertiesDialog::BuildFontRow(QLabel*& label, QLabel*& choose, const char* name, const QString& caption,

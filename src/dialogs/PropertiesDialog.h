@@ -35,6 +35,11 @@ class PropertiesDialog : public QDialog {
 public:
     PropertiesDialog(QWidget* parent, Dialogs& dialogs);
 
+    // Says at the top that the dialog sets up the settings of the new
+    // dictionary name, which has no settings file yet.
+    void SetUpNewDictionary(const QString& name);
+    QLabel* NewDictionaryLine = nullptr;  // shown only then
+
     void SetValues(const PropertiesValues& values);
     PropertiesValues Values() const;
 
@@ -66,6 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CentreOnScreen();
     void BuildFontRow(QLabel*& label, QLabel*& choose, const char* name, const QString& caption, int top);
 
     Dialogs& dialogs_;

@@ -84,6 +84,9 @@ struct MainState {
 
     // Lets pending window messages run during long loops.
     std::function<void()> ProcessMessages;
+    // Asked between slices of a search pass; false stops the pass where it
+    // is, with the view as it was. Unset, a pass runs to its end.
+    std::function<bool()> KeepSearching;
     // Redraws the ten rows from TopIndex (and the counters).
     std::function<void()> RefreshRows;
     // Redraws only the counters.

@@ -84,11 +84,19 @@ bool SearchNext(MainState& s, SearchField field) {
     // Every entry is tried once, the starting one last. Counting the steps
     // also ends the scan when TopIndex stands outside the list.
     for (int64_t tried = 0; tried <= static_cast<int64_t>(s.LastIndex); ++tried) {
+        if (tried > 0 && tried % kSearchSlice == 0 && s.KeepSearching && !s.KeepSearching()) {
+            s.TopIndex = start;
+            return false;
+        }
         ++s.TopIndex;
         if (s.TopIndex > s.LastIndex) s.TopIndex = 0;
         EntryRecord r = GetRecord(s, s.TopIndex);
         s.SearchSubject = field == SearchField::Source ? std::move(r.Source) : std::move(r.Destination);
-        const bool hit = s.ExactWords ? ExactWordMatch(s) : WildcardMatch(s, 1, 1);
+        // "Exact words" chooses the matcher of the target search only: a
+        // source pattern always holds "*" or "_", which the word search
+        // would compare literally and so never find.
+        const bool exact = s.ExactWords && field == SearchField::Destination;
+        const bool hit = exact ? ExactWordMatch(s) : WildcardMatch(s, 1, 1);
         if (hit) {
             s.Refresh();
             return true;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -50,6 +51,32 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     return l;
 }
 
+// A scroll bar that shows when it has the keyboard focus: the style draws
+// none for scroll bars, so a frame in the highlight colour goes round it.
+class FocusScrollBar : public QScrollBar {
+public:
+    explicit FocusScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        QPen pen(palette().color(QPalette::Highlight));
+        pen.setWidth(2);
+        p.setPen(pen);
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QScrollBar::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QScrollBar::focusOutEvent(event);
+        update();
+    }
+};
+
 QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
@@ -61,7 +88,7 @@ QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
 MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), startFolder_(std::move(startFolder)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Vadrel"));
+    setWindowTitle(QStringLiteral("Vadrel[*]"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -98,6 +125,11 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     SetupOptions();
     SetupWebLookups();
     SetupMerging();
+
+    // The window starts with the keyboard in the search box.
+    setTabOrder(searchbox, CheckBox1);
+    setTabOrder(CheckBox1, ScrollBar1);
+    searchbox->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
@@ -134,25 +166,33 @@ void MainWindow::BuildRows() {
         d->setGeometry(264, top, 329, 25);
         for (QLineEdit* e : {s, d}) {
             e->setProperty("tag", r);
-            // Rows are reached by mouse only, never by Tab, so every way in
-            // passes the focus-entry and mouse-down handlers.
-            e->setFocusPolicy(Qt::ClickFocus);
+            // Rows are never reached by Tab, and only a left click focuses
+            // one (the event filter gives the focus): a right click opens
+            // the pop-up menu and leaves the keyboard where it was.
+            e->setFocusPolicy(Qt::NoFocus);
             e->setContextMenuPolicy(Qt::NoContextMenu);
             e->setReadOnly(true);
             e->installEventFilter(this);
         }
+        // What a row can keep: typing and pasting stop here, not silently
+        // further on when the entry is stored.
+        s->setMaxLength(static_cast<int>(EntryRecord::kSourceWidth));
+        d->setMaxLength(static_cast<int>(EntryRecord::kDestinationWidth));
         SourceEdits[r - 1] = s;
         DestEdits[r - 1] = d;
     }
     // The marker is drawn over the rows' left margin, not under them.
     Label3->raise();
 
-    ScrollBar1 = new QScrollBar(Qt::Vertical, Surface);
+    ScrollBar1 = new FocusScrollBar(Surface);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     ScrollBar1->setGeometry(598, 34, 16, 239);
     ScrollBar1->setRange(0, 0);
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(10);
+    // Reached by Tab; its own arrow and page keys then move the view.
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar1->installEventFilter(this);
     connect(ScrollBar1, &QScrollBar::actionTriggered, this, [this] { RunCommand([this] { ScrollBar1Scroll(); }); });
     connect(ScrollBar1, &QScrollBar::sliderReleased, this, [this] { RunCommand([this] { ScrollBar1Scroll(); }); });
 }
@@ -202,35 +242,38 @@ void MainWindow::BuildSearchArea() {
 }
 
 void MainWindow::BuildMenus() {
-    File1 = menuBar()->addMenu(QStringLiteral("File"));
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    Language1 = MakeAction(File1, "Language1", QStringLiteral("Open"));
+    Language1 = MakeAction(File1, "Language1", QStringLiteral("&Open"));
     Language1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    Save1 = MakeAction(File1, "Save1", QStringLiteral("Save"));
+    Save1 = MakeAction(File1, "Save1", QStringLiteral("&Save"));
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    export1 = MakeAction(File1, "export1", QStringLiteral("export"));
-    import1 = MakeAction(File1, "import1", QStringLiteral("import"));
-    importdefi1 = MakeAction(File1, "importdefi1", QStringLiteral("import definitions"));
-    Synchronize1 = MakeAction(File1, "Synchronize1", QStringLiteral("Synchronize"));
-    Setproperties1 = MakeAction(File1, "Setproperties1", QStringLiteral("Set properties"));
-    Stayontop1 = MakeAction(File1, "Stayontop1", QStringLiteral("Stay on top"));
+    export1 = MakeAction(File1, "export1", QStringLiteral("&export"));
+    import1 = MakeAction(File1, "import1", QStringLiteral("&import"));
+    importdefi1 = MakeAction(File1, "importdefi1", QStringLiteral("import &definitions"));
+    Synchronize1 = MakeAction(File1, "Synchronize1", QStringLiteral("S&ynchronize"));
+    Setproperties1 = MakeAction(File1, "Setproperties1", QStringLiteral("Set &properties"));
+    Stayontop1 = MakeAction(File1, "Stayontop1", QStringLiteral("Stay on &top"));
     Stayontop1->setCheckable(true);
-    Listentoclipboard1 = MakeAction(File1, "Listentoclipboard1", QStringLiteral("Listen to clipboard"));
+    Listentoclipboard1 = MakeAction(File1, "Listentoclipboard1", QStringLiteral("&Listen to clipboard"));
     Listentoclipboard1->setCheckable(true);
     Exit1 = MakeAction(File1, "Exit1", QStringLiteral("E&xit"));
 
-    Edit1 = menuBar()->addMenu(QStringLiteral("Edit"));
+    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    editon = MakeAction(Edit1, "editon", QStringLiteral("on"));
+    editon = MakeAction(Edit1, "editon", QStringLiteral("&on"));
     editon->setCheckable(true);
-    editoff = MakeAction(Edit1, "editoff", QStringLiteral("off"));
+    editoff = MakeAction(Edit1, "editoff", QStringLiteral("o&ff"));
     editoff->setCheckable(true);
     editoff->setChecked(true);
-    undo1 = MakeAction(Edit1, "undo1", QStringLiteral("undo"));
+    undo1 = MakeAction(Edit1, "undo1", QStringLiteral("&undo"));
     undo1->setEnabled(false);
-    insertrecord1 = MakeAction(Edit1, "insertrecord1", QStringLiteral("insert record"));
+    // A shortcut of a disabled item does nothing: Ctrl+Z undoes only while
+    // the change log holds entries, as the menu item does.
+    undo1->setShortcut(QKeySequence::Undo);
+    insertrecord1 = MakeAction(Edit1, "insertrecord1", QStringLiteral("&insert record"));
     insertrecord1->setEnabled(false);
-    deleterecord1 = MakeAction(Edit1, "deleterecord1", QStringLiteral("delete record"));
+    deleterecord1 = MakeAction(Edit1, "deleterecord1", QStringLiteral("&delete record"));
     deleterecord1->setEnabled(false);
 
     About1 = menuBar()->addAction(QStringLiteral("&About"));

@@ -15,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -33,6 +34,7 @@ class FtpClient;
 //   MainWindow.cpp          construction, layout, menus, error report
 //   MainWindowStart.cpp     FormCreate, Open, Save, export, closing, save prompt
 //   MainWindowBrowser.cpp   rows, counters, scroll bar, wheel, search box, marker
+//   MainWindowKeys.cpp      the keys of the search box and the rows
 //   MainWindowSearch.cpp    the two search buttons
 //   MainWindowSettings.cpp  settings file, fonts, edit mode, lookup items,
 //                       properties and About dialogs
@@ -77,6 +79,14 @@ public:
     void export1Click();
     void Exit1Click();
     bool QuerySave();
+    // A request to stop from the system (SIGTERM, SIGINT): whatever modal
+    // dialog is open is answered as Cancel, a search pass stops, and once
+    // the window's own event loop is back the window closes the ordinary
+    // way, save question included.
+    void StopRequested();
+    // The window title: the dictionary's file name, the modified mark while
+    // there are unsaved changes, and the program's name.
+    void ShowTitle();
 
     // The view (MainWindowBrowser.cpp).
     void RefreshRows();
@@ -90,9 +100,21 @@ public:
     int RowOf(const QLineEdit* edit) const;  // 1..10, 0 for none
     bool IsSourceEdit(const QLineEdit* edit) const;
 
-    // Search (MainWindowSearch.cpp).
+    // The keyboard (MainWindowKeys.cpp). Each returns true when it used the key.
+    bool searchboxKey(QKeyEvent* key);
+    bool source1Key(QLineEdit* edit, QKeyEvent* key);
+    // Puts top in row 1 as far as the list allows, as the scroll bar would.
+    void MoveView(int32_t top);
+    // Gives the keyboard focus to row r's source or destination edit.
+    void FocusRow(int r, bool destination);
+
+    // Search (MainWindowSearch.cpp). A pass lets the window paint between
+    // slices, shows the busy cursor, and stops at Escape.
     void SpeedButton1Click();
     void SpeedButton2Click();
+    bool PassRunning() const { return passRunning_; }
+    // Stops a running pass at its next slice; the view stays as it was.
+    void StopPass() { stopPass_ = passRunning_; }
 
     // Settings and dialogs (MainWindowSettings.cpp).
     void LoadSettings();
@@ -227,6 +249,12 @@ private:
     void ShowReadDictionary(const std::string& name);
     void RestoreBookmark();
     void StartOnFile(const QString& file);
+    // True when target may be written: it does not exist, it is the open
+    // dictionary's own file, or the user agreed to replace it.
+    bool MayReplace(const std::string& target);
+    // The properties dialog; newDictionary names a dictionary read without
+    // a settings file, whose settings the dialog then sets up.
+    void PropertiesCommand(const QString& newDictionary);
     void RebuildLookupItems();
 
     // The other concerns connect their widgets here.
@@ -242,6 +270,19 @@ private:
     void ReportError(const QString& message);
 
     QMetaObject::Connection clipboardWatch_;  // set while in the clipboard chain
+
+    // Runs one search pass (SearchSource or SearchTarget) with the window
+    // kept painting and only Escape taken from the user.
+    void RunPass(const std::function<void()>& pass);
+    bool passRunning_ = false;
+    bool stopPass_ = false;
+    bool clipboardAfterPass_ = false;  // the clipboard changed during a pass
+    bool closeAfterPass_ = false;      // a close was asked for during a pass
+
+    // Cancels what keeps the window from closing, and closes it when
+    // nothing does any more (StopRequested).
+    void CloseWhenIdle();
+    bool closeWhenIdle_ = false;
 
     MainState st;
     Dialogs& dialogs_;

@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,8 @@ void MainWindow::ShowCounters() {
     Label2->setText(QString::number(st.TopIndex + 1));
     Label4->setText(QString::number(st.LastIndex + 1));
     Label5->setText(QString::number(st.DefinedCount));
+    // Every change of the list ends here, so the modified mark follows it.
+    ShowTitle();
 }
 
 void MainWindow::RefreshRows() {
@@ -104,12 +107,41 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         wheel->accept();
         return true;
     }
-    case QEvent::FocusIn:
-        if (isRow) RunCommand([&] { source1Enter(edit); });
+    case QEvent::FocusIn: {
+        // Only a real entry into a row: the focus coming back when a menu
+        // closes or the window is activated again finds the row as it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool returning = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+                               reason == Qt::MenuBarFocusReason;
+        if (isRow && !returning) RunCommand([&] { source1Enter(edit); });
         return false;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool used = false;
+        if (isRow) RunCommand([&] { used = source1Key(edit, key); });
+        if (watched == searchbox) RunCommand([&] { used = searchboxKey(key); });
+        if (watched == ScrollBar1 && key->key() == Qt::Key_Escape) {
+            searchbox->setFocus(Qt::OtherFocusReason);
+            used = true;
+        }
+        // A row keeps its own undo away: Ctrl+Z belongs to Edit > undo.
+        if (isRow && key->matches(QKeySequence::Undo)) used = true;
+        return used;
+    }
+    case QEvent::ShortcutOverride: {
+        // The edits would take Ctrl+Z for their own undo; the dictionary's
+        // undo has it while the change log holds entries.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (edit && key->matches(QKeySequence::Undo) && (isRow || undo1->isEnabled())) return true;
+        return false;
+    }
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (isRow) {
+            // The rows take no focus by themselves (Qt would give it on any
+            // button before this filter sees the press); a left click gives it.
+            if (mouse->button() == Qt::LeftButton) edit->setFocus(Qt::MouseFocusReason);
             RunCommand([&] { source1MouseDown(edit, mouse->button(), mouse->position().toPoint()); });
             return mouse->button() == Qt::RightButton;
         }

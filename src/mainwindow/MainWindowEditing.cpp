@@ -116,6 +116,7 @@ std::optional<EntryRecord> MainWindow::StoreRowText(QLineEdit* edit, bool destin
     (destination ? record.Destination : record.Source) = text.substr(0, width);
     SetRecord(st, i, record);
     st.Modified = true;
+    ShowTitle();
     EnableUndo();
     return record;
 }

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <algorithm>
 #include <charconv>
@@ -45,14 +46,23 @@ void MainWindow::LeaveClipboardChain() {
 
 void MainWindow::ClipboardChanged() {
     if (!Listentoclipboard1->isChecked()) return;
+    // The view must not move under a search pass; the text comes when it ends.
+    if (passRunning_) {
+        clipboardAfterPass_ = true;
+        return;
+    }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText()) return;
-    // The text as the dictionary's code page holds it, as the search box
-    // would take it when typed.
-    std::string text = QStringToCp1252(data->text());
-    if (text.size() > kClipboardTextLength) text.resize(kClipboardTextLength);
-    if (text.empty()) return;
-    const QString shown = Cp1252ToQString(text);
+    // A copied word often brings a line break or blanks along, and a copied
+    // paragraph many lines: the first line, trimmed, is the word meant.
+    QString text = data->text().trimmed();
+    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (lineEnd >= 0) text = text.left(lineEnd).trimmed();
+    // A text the code page cannot hold is turned away, as typing it is.
+    if (!Cp1252Encodable(text)) return;
+    text.truncate(kClipboardTextLength);
+    if (text.isEmpty()) return;
+    const QString shown = text;
     // The same word copied again still moves the view to it.
     if (searchbox->text() == shown)
         searchboxChange();

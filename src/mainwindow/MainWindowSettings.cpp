@@ -88,8 +88,11 @@ void MainWindow::SetEditMode(bool on) {
         focused->setReadOnly(false);
 }
 
-void MainWindow::Setproperties1Click() {
+void MainWindow::Setproperties1Click() { PropertiesCommand({}); }
+
+void MainWindow::PropertiesCommand(const QString& newDictionary) {
     PropertiesDialog dlg(this, dialogs_);
+    if (!newDictionary.isEmpty()) dlg.SetUpNewDictionary(newDictionary);
     dlg.SetValues({st.SourceLangName, st.DestLangName, st.SourceFont, st.DestFont, st.ExportEmpty,
                    st.UpdatePolicy});
     dlg.ApplySourceFont = [this](const FontDesc& f) { ApplySourceFont(f); };

@@ -1,9 +1,14 @@
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
 
 #include "dictionary/ChangeLog.h"
 #include "dictionary/DictionaryFiles.h"
@@ -131,7 +136,7 @@ void MainWindow::ShowReadDictionary(const std::string& name) {
     if (Exists(st.SettingsFile))
         LoadSettings();
     else
-        Setproperties1Click();
+        PropertiesCommand(QFileInfo(FromPath(name)).fileName());
     RestoreBookmark();
     RefreshRows();
 }
@@ -155,32 +160,45 @@ void MainWindow::dicmenu1Click() {
         if (st.srt1.Count() > 0) st.srt1.Clear();
         ReadDictionary(name, KindByExtension(name));
     }
+    // A word typed for the dictionary before means nothing in this one; the
+    // view starts at the bookmark, so emptying the box moves nothing.
+    {
+        const QSignalBlocker quiet(searchbox);
+        searchbox->clear();
+    }
     ShowReadDictionary(name);
 }
 
 void MainWindow::Save1Click() {
     if (st.FileKind == kBinaryFile) {
-        WaitCursor hourglass;
-        WriteBinaryDictionary(st, st.CurrentFile);
+        {
+            WaitCursor hourglass;
+            WriteBinaryDictionary(st, st.CurrentFile);
+        }
+        ShowTitle();
         return;
     }
     if (st.FileKind != kTextFile) return;
-    SaveDialog1.folder = QFileInfo(FromPath(st.CurrentFile)).absolutePath();
+    const QString folder = QFileInfo(FromPath(st.CurrentFile)).absolutePath();
+    SaveDialog1.folder = folder;
+    // A name remembered from another folder would take the dialog there;
+    // it is offered in the dictionary's folder instead.
+    const QString remembered = QFileInfo(SaveDialog1.fileName).fileName();
+    SaveDialog1.fileName = remembered.isEmpty() ? QString() : QDir(folder).filePath(remembered);
     SaveDialog1.filterIndex = 1;
     if (!dialogs_.SaveFile(this, SaveDialog1)) return;
     const std::string chosen = ToPath(SaveDialog1.fileName);
-    WaitCursor hourglass;
-    if (SaveDialog1.filterIndex == 1) {
-        const std::string target = ChangeExt(chosen, ".wb");
-        if (!WriteBinaryDictionary(st, target)) return;
-        st.CurrentFile = target;
-        st.FileKind = kBinaryFile;
-    } else {
-        const std::string target = ChangeExt(chosen, ".wbt");
-        if (!WriteTextDictionary(st, target)) return;
-        st.CurrentFile = target;
+    const bool binary = SaveDialog1.filterIndex == 1;
+    const std::string target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
+    if (!MayReplace(target)) return;
+    {
+        WaitCursor hourglass;
+        if (!(binary ? WriteBinaryDictionary(st, target) : WriteTextDictionary(st, target))) return;
     }
+    st.CurrentFile = target;
+    if (binary) st.FileKind = kBinaryFile;
     st.Modified = false;
+    ShowTitle();
 }
 
 void MainWindow::export1Click() {
@@ -192,11 +210,16 @@ void MainWindow::export1Click() {
     SaveDialog1.filterIndex = 2;
     if (!dialogs_.SaveFile(this, SaveDialog1)) return;
     const std::string chosen = ToPath(SaveDialog1.fileName);
-    WaitCursor hourglass;
-    const bool written = (SaveDialog1.filterIndex == 1 || LowerExt(chosen) == ".wb")
-                             ? WriteBinaryDictionary(st, ChangeExt(chosen, ".wb"))
-                             : WriteTextDictionary(st, ChangeExt(chosen, ".wbt"));
+    const bool binary = SaveDialog1.filterIndex == 1 || LowerExt(chosen) == ".wb";
+    const std::string target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
+    if (!MayReplace(target)) return;
+    bool written = false;
+    {
+        WaitCursor hourglass;
+        written = binary ? WriteBinaryDictionary(st, target) : WriteTextDictionary(st, target);
+    }
     if (written) st.Modified = false;
+    ShowTitle();
 }
 
 void MainWindow::Exit1Click() { close(); }
@@ -213,6 +236,7 @@ bool MainWindow::QuerySave() {
                                : QFileInfo(FromPath(ChangeExt(st.CurrentFile, ".wb"))).absoluteFilePath();
     if (!dialogs_.SaveFile(this, SaveDialog1)) return false;
     const std::string chosen = ToPath(SaveDialog1.fileName);
+    if (!MayReplace(chosen)) return false;
     {
         WaitCursor hourglass;
         // Turned away because another file operation runs: nothing was
@@ -221,10 +245,79 @@ bool MainWindow::QuerySave() {
     }
     st.SettingsFile = ChangeExt(chosen, ".ini");
     SaveSettings();
+    ShowTitle();
     return true;
 }
 
+bool MainWindow::MayReplace(const std::string& target) {
+    const QFileInfo file(FromPath(target));
+    // A folder is no file to replace; the writer says why it cannot write.
+    if (!file.exists() || file.isDir()) return true;
+    if (!st.CurrentFile.empty()) {
+        const QFileInfo open(FromPath(st.CurrentFile));
+        const auto same = [](const QFileInfo& a, const QFileInfo& b) {
+            const QString ca = a.canonicalFilePath(), cb = b.canonicalFilePath();
+            return !ca.isEmpty() ? ca == cb : a.absoluteFilePath() == b.absoluteFilePath();
+        };
+        if (same(file, open)) return true;
+    }
+    return dialogs_.AskYesNo(this, QStringLiteral("Please confirm"),
+                             file.fileName() + QStringLiteral(" already exists. Replace it?"), false);
+}
+
+void MainWindow::ShowTitle() {
+    const QString name = st.CurrentFile.empty() ? QString() : QFileInfo(FromPath(st.CurrentFile)).fileName();
+    const QString title = name.isEmpty() ? QStringLiteral("Vadrel[*]") : name + QStringLiteral("[*] - Vadrel");
+    if (windowTitle() != title) setWindowTitle(title);
+    if (isWindowModified() != st.Modified) setWindowModified(st.Modified);
+}
+
+void MainWindow::StopRequested() {
+    StopPass();
+    closeWhenIdle_ = true;
+    CloseWhenIdle();
+}
+
+void MainWindow::CloseWhenIdle() {
+    if (!closeWhenIdle_) return;
+    // Every modal dialog is answered as Cancel: its Cancel or escape
+    // button where it has one, so a question gets its safe answer.
+    bool waiting = false;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        waiting = true;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box && box->escapeButton())
+            box->escapeButton()->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        waiting = true;
+    }
+    // The command that showed the dialog finishes first, in its own time: a
+    // dictionary being read or a pass must not be closed under it, and only
+    // the window's own event loop (not one nested in a command, nor the
+    // start before the loop runs) may close it.
+    waiting = waiting || passRunning_ || st.Busy || QThread::currentThread()->loopLevel() != 1;
+    if (waiting) {
+        QTimer::singleShot(20, this, &MainWindow::CloseWhenIdle);
+        return;
+    }
+    closeWhenIdle_ = false;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A search pass ends first; the window closes when it has.
+    if (passRunning_) {
+        StopPass();
+        closeAfterPass_ = true;
+        event->ignore();
+        return;
+    }
     bool mayClose = false;
     RunCommand([&] { mayClose = QuerySave(); });
     if (!mayClose) {

@@ -32,10 +32,10 @@ void MainWindow::OpenWebLookup(const std::string& word, const std::string& templ
     const auto url = BuildLookupUrl(word, templ);
     if (!url) return;
     // The encoded word is plain ASCII already; a template from the settings
-    // file may still hold blanks or bytes of the code page, which travel
-    // percent-encoded as those bytes.
+    // file may still hold blanks or letters of the code page, which travel
+    // percent-encoded as UTF-8, as the word does.
     QByteArray encoded;
-    for (const char ch : *url) {
+    for (const char ch : Cp1252ToUtf8(*url)) {
         const auto c = static_cast<unsigned char>(ch);
         if (c <= 0x20 || c >= 0x7F)
             encoded += '%' + QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
@@ -45,7 +45,7 @@ void MainWindow::OpenWebLookup(const std::string& word, const std::string& templ
     const QUrl target = QUrl::fromEncoded(encoded, QUrl::TolerantMode);
     const QString scheme = target.scheme();
     if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return;
-    dialogs_.OpenUrl(target);
+    OpenInBrowser(dialogs_, this, target);
 }
 
 }  // namespace vadrel

@@ -53,9 +53,14 @@ public:
     // modally and returns its result code.
     virtual int RunDialog(QDialog& dialog) = 0;
 
-    // Hands a web address to the system's browser; failures are ignored.
-    virtual void OpenUrl(const QUrl& url) = 0;
+    // Hands a web address to the system's browser; false when none could be
+    // started.
+    virtual bool OpenUrl(const QUrl& url) = 0;
 };
+
+// Opens url in the browser, or says in a message box that no browser could
+// be started, with the address, so that the user can take it elsewhere.
+void OpenInBrowser(Dialogs& dialogs, QWidget* parent, const QUrl& url);
 
 // The real dialogs of the platform.
 class QtDialogs : public Dialogs {
@@ -67,7 +72,7 @@ public:
     bool SaveFile(QWidget* parent, FileDialogState& state) override;
     bool ChooseFont(QWidget* parent, FontDesc& font) override;
     int RunDialog(QDialog& dialog) override;
-    void OpenUrl(const QUrl& url) override;
+    bool OpenUrl(const QUrl& url) override;
 };
 
 }  // namespace vadrel

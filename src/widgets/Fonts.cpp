@@ -1,5 +1,6 @@
 #include "widgets/Fonts.h"
 
+#include <QFontInfo>
 #include <cmath>
 
 #include "widgets/Cp1252.h"
@@ -16,6 +17,17 @@ QFont ToQFont(const FontDesc& desc) {
     f.setUnderline(desc.Underline);
     f.setStrikeOut(desc.StrikeOut);
     return f;
+}
+
+QFont FaceShown(const FontDesc& desc) {
+    const QFont wanted = ToQFont(desc);
+    const QFontInfo info(wanted);
+    QFont shown(info.family());
+    shown.setStyleName(info.styleName());
+    shown.setPointSize(info.pointSize() > 0 ? info.pointSize() : wanted.pointSize());
+    shown.setUnderline(desc.Underline);
+    shown.setStrikeOut(desc.StrikeOut);
+    return shown;
 }
 
 FontDesc FromQFont(const QFont& font, const FontDesc& keep) {

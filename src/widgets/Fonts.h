@@ -10,6 +10,11 @@ namespace vadrel {
 // points; a machine without the typeface falls back to the nearest one.
 QFont ToQFont(const FontDesc& desc);
 
+// The face the widgets really show for desc: the installed family and
+// style the system matched the name to, at the description's size. A font
+// dialog opened on it shows the current font, not a guess of its own.
+QFont FaceShown(const FontDesc& desc);
+
 // The description of a widget font. The character set and colour have no
 // place in a QFont and are taken from keep.
 FontDesc FromQFont(const QFont& font, const FontDesc& keep = {});

@@ -1,6 +1,8 @@
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -70,13 +72,28 @@ bool QtDialogs::SaveFile(QWidget* parent, FileDialogState& state) {
 
 bool QtDialogs::ChooseFont(QWidget* parent, FontDesc& font) {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), parent);
-    if (ok) font = FromQFont(chosen, font);
-    return ok;
+    const QFont shown = FaceShown(font);
+    const QFont chosen = QFontDialog::getFont(&ok, shown, parent);
+    if (!ok) return false;
+    // OK on the face it opened with keeps the description as it was, name
+    // included, so a font that is not installed here stays in the settings.
+    const bool unchanged = chosen.family() == shown.family() &&
+                           QFontDatabase::styleString(chosen) == QFontDatabase::styleString(shown) &&
+                           chosen.pointSize() == shown.pointSize() && chosen.underline() == shown.underline() &&
+                           chosen.strikeOut() == shown.strikeOut();
+    if (!unchanged) font = FromQFont(chosen, font);
+    return true;
 }
 
 int QtDialogs::RunDialog(QDialog& dialog) { return dialog.exec(); }
 
-void QtDialogs::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+bool QtDialogs::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+void OpenInBrowser(Dialogs& dialogs, QWidget* parent, const QUrl& url) {
+    if (dialogs.OpenUrl(url)) return;
+    dialogs.Information(parent, QCoreApplication::applicationName(),
+                        QStringLiteral("No web browser could be started for this address:\n") +
+                            url.toString(QUrl::FullyEncoded));
+}
 
 }  // namespace vadrel

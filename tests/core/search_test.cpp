@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -301,4 +302,22 @@ TEST(SearchTool, UsageAndFileErrors) {
     EXPECT_EQ(RunTool("search '" + dict + "' x --source --target").status, 2);
     EXPECT_EQ(RunTool("search '" + dict + "' x --target --from many").status, 2);
     EXPECT_EQ(RunTool("search '" + dir.File("missing.wbt") + "' x --target").status, 1);
+}
+
+TEST_F(SearchScan, SourceSearchIsAWildcardSearchWhateverExactWordsSays) {
+    Load({"a\tx", "house\ty", "horse\tz", "ho_se\tw"});
+    const std::set<int32_t> all{IndexOf("house\ty"), IndexOf("horse\tz"), IndexOf("ho_se\tw")};
+    for (const bool exact : {true, false}) {
+        s.ExactWords = exact;
+        s.TopIndex = IndexOf("a\tx");
+        std::set<int32_t> hits;
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(SearchSource(s, "ho_se")) << exact;
+            hits.insert(s.TopIndex);
+        }
+        EXPECT_EQ(hits, all) << exact;
+    }
+    // The target search still reads the check box.
+    s.ExactWords = true;
+    EXPECT_FALSE(SearchTarget(s, "_"));
 }

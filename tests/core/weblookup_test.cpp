@@ -16,8 +16,11 @@ TEST(UrlEncode, Table) {
         {"big cat", "big+cat"},
         {"3", "%33"},
         {"a+b", "a%2Bb"},
-        {"\xF5", "%F5"},
-        {"\xFF\x80", "%FF%80"},
+        // UTF-8 escapes of the code page's letters.
+        {"\xF5hk", "%C3%B5hk"},
+        {"\xFF\x80", "%C3%BF%E2%82%AC"},
+        {"\x9A\x81", "%C5%A1%C2%81"},
+        {"\xA0", "%C2%A0"},
         {"\t", "%09"},
         {std::string("a\0b", 3), "a%00b"},
         {"/?&=%~", "%2F%3F%26%3D%25%7E"},
@@ -56,6 +59,11 @@ TEST(BuildLookupUrl, Table) {
         {"cat", "httpx://x/<1>", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(BuildLookupUrl(c.word, c.templ), c.url) << c.word << " | " << c.templ;
+}
+
+TEST(Cp1252ToUtf8, EveryByteHasItsCharacter) {
+    EXPECT_EQ(Cp1252ToUtf8("a\xE4\x80\x8D"), "a\xC3\xA4\xE2\x82\xAC\xC2\x8D");
+    for (int b = 1; b < 0x80; ++b) EXPECT_EQ(Cp1252ToUtf8(std::string(1, char(b))), std::string(1, char(b)));
 }
 
 TEST(BuildLookupUrl, BuiltInTemplate) {

@@ -30,6 +30,7 @@ public:
         QString text;
         FileDialogState file;  // as the program handed it over
         FontDesc font;
+        bool defaultYes = false;  // of a yes/no question: what Enter answers
     };
     std::vector<Question> asked;
     QStringList errors;
@@ -63,8 +64,10 @@ public:
     void Information(QWidget*, const QString& caption, const QString& text) override {
         Take({Kind::Information, caption, text});
     }
-    bool AskYesNo(QWidget*, const QString& caption, const QString& text, bool) override {
-        const auto s = Take({Kind::YesNo, caption, text});
+    bool AskYesNo(QWidget*, const QString& caption, const QString& text, bool defaultYes) override {
+        Question q{Kind::YesNo, caption, text};
+        q.defaultYes = defaultYes;
+        const auto s = Take(q);
         return s && s->accept;
     }
     Answer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
@@ -88,7 +91,12 @@ public:
         const auto s = Take(q);
         return s && s->run ? s->run(dialog) : QDialog::Rejected;
     }
-    void OpenUrl(const QUrl& url) override { openedUrls.push_back(url); }
+    bool OpenUrl(const QUrl& url) override {
+        openedUrls.push_back(url);
+        return browserStarts;
+    }
+    // What OpenUrl answers: whether a browser could be started.
+    bool browserStarts = true;
 
 private:
     struct Step {

@@ -233,6 +233,7 @@ private slots:
         QTest::addColumn<QList<int>>("hits");  // TopIndex after each click
         QTest::newRow("source wildcard steps and wraps") << false << 1 << "ab_" << QList<int>{10, 11, 12, 10};
         QTest::newRow("source plain word does nothing") << false << 1 << "aba" << QList<int>{0};
+        QTest::newRow("source wildcard with Exact words ticked") << true << 1 << "ab_" << QList<int>{10, 11, 12, 10};
         QTest::newRow("target anywhere") << false << 2 << "acb" << QList<int>{21, 21};
         QTest::newRow("target whole word") << true << 2 << "dacb" << QList<int>{21};
         QTest::newRow("target whole word, part of one") << true << 2 << "acb" << QList<int>{0};

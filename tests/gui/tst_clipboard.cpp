@@ -3,14 +3,13 @@
 #include <QTest>
 #include <csignal>
 #include <cstdlib>
-#include <spawn.h>
+#include <linux/close_range.h>
+#include <sys/prctl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "GuiTestUtil.h"
-
-extern char** environ;
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -24,16 +23,25 @@ public:
     XServer() {
         int fds[2];
         if (pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24",
-                              nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = fork();
+        if (pid_ == 0) {
+            // The server ends with the test and keeps none of its inherited
+            // descriptors (a build lock held by a lost server would stop
+            // every later build); it reports on descriptor 3.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(fds[0]);
+            if (fds[1] != 3) {
+                dup2(fds[1], 3);
+                close(fds[1]);
+            }
+            close_range(4, ~0U, 0);
+            const char* argv[] = {"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "800x600x24",
+                                  nullptr};
+            execvp("Xvfb", const_cast<char**>(argv));
+            _exit(127);
+        }
         close(fds[1]);
-        if (rc != 0) {
+        if (pid_ < 0) {
             pid_ = 0;
             close(fds[0]);
             return;
@@ -130,6 +138,10 @@ private slots:
         f.Listentoclipboard1->trigger();  // and on again
         CopyInOtherProgram("ccc");
         QTRY_COMPARE_WITH_TIMEOUT(f.searchbox->text(), QStringLiteral("ccc"), 20000);
+
+        // As `echo teacher | xclip` leaves it: the line break does not count.
+        CopyInOtherProgram("teacher\n");
+        QTRY_COMPARE_WITH_TIMEOUT(f.searchbox->text(), QStringLiteral("teacher"), 20000);
     }
 };
 

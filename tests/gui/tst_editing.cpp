@@ -142,12 +142,23 @@ private slots:
         QTest::mouseClick(e, Qt::LeftButton);
         e->end(false);
         const int start = static_cast<int>(e->text().size());
-        // Two characters past the limit: the limit and each one after beep.
+        // Two characters past the limit: the limit and each one after beep,
+        // and the edit stops at what will be stored.
         QTest::keyClicks(e, QString(width + 2 - start, QLatin1Char('z')));
         QCOMPARE(beeps, 3);
-        QCOMPARE(e->text().size(), width + 2);  // the edit keeps what was typed
+        QCOMPARE(e->text().size(), width);
         const QByteArray stored = source ? Entry(f, 0).split('\t')[0] : Entry(f, 0).split('\t')[1];
-        QCOMPARE(stored.size(), width);
+        QCOMPARE(QString::fromLatin1(stored), e->text());
+
+        // A paste is cut at the same place.
+        e->clear();
+        beeps = 0;
+        QGuiApplication::clipboard()->setText(QString(width + 8, QLatin1Char('q')));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QString(width, QLatin1Char('q')));
+        const QByteArray pasted = source ? Entry(f, 0).split('\t')[0] : Entry(f, 0).split('\t')[1];
+        QCOMPARE(pasted, QByteArray(width, 'q'));
+        QVERIFY(beeps >= 1);
     }
 
     void sourceEditCutsLongDestination() {
@@ -243,13 +254,17 @@ private slots:
         QVERIFY(!f.insertrecord1->isEnabled());
         QVERIFY(!f.deleterecord1->isEnabled());
         QVERIFY(dest->isReadOnly());
-        QTest::keyClicks(dest, QStringLiteral("x"));
-        QCOMPARE(dest->text(), QStringLiteral("kass"));
         f.editon->trigger();
         QVERIFY(f.editon->isChecked());
         QVERIFY(!f.editoff->isChecked());
         QVERIFY(f.insertrecord1->isEnabled());
         QVERIFY(!dest->isReadOnly());
+        // Off again, typing in the row goes to the search box.
+        f.editoff->trigger();
+        QTest::keyClicks(dest, QStringLiteral("x"));
+        QCOMPARE(f.searchbox->text(), QStringLiteral("x"));
+        QCOMPARE(Entry(f, 0), QByteArray("cat\tkass"));
+        QVERIFY(f.State().UndoLog.empty());
     }
 
     void deleteRecord_data() {

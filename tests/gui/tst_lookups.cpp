@@ -45,7 +45,9 @@ private slots:
                                         << QByteArray("http://x.test/s?a=cat&b=%2Bcat&c=cat");
         QTest::newRow("placeholder twice, code page letter")
             << QByteArray("http://x.test/<1>/<1>") << QString::fromUtf16(u"\u00F5un") << -1
-            << QByteArray("http://x.test/%F5un/%F5un");
+            << QByteArray("http://x.test/%C3%B5un/%C3%B5un");
+        QTest::newRow("letters as UTF-8") << QByteArray("http://x.test/wiki/<1>") << QString::fromUtf16(u"\u00F5hk \u20AC")
+                                          << -1 << QByteArray("http://x.test/wiki/%C3%B5hk+%E2%82%AC");
         // A web address carries %33 and 3, %2b and %2B alike; the browser is
         // handed the address in its usual form.
         QTest::newRow("digits, plus and a TAB") << three << "\t3+a " << -1
@@ -53,7 +55,7 @@ private slots:
         QTest::newRow("no placeholders") << QByteArray("http://x.test/fixed") << "word" << -1
                                          << QByteArray("http://x.test/fixed");
         QTest::newRow("blank and code page byte in the template")
-            << QByteArray("http://x.test/\xE4 <1>") << "word" << -1 << QByteArray("http://x.test/%E4%20word");
+            << QByteArray("http://x.test/\xE4 <1>") << "word" << -1 << QByteArray("http://x.test/%C3%A4%20word");
         QTest::newRow("capital scheme") << QByteArray("HTTP://x.test/<1>") << "word" << -1
                                         << QByteArray("http://x.test/word");
         QTest::newRow("https") << QByteArray("https://x.test/<1>") << "word" << -1
@@ -85,6 +87,19 @@ private slots:
         f.google->trigger();
         QCOMPARE(Opened(), QByteArrayList{"http://www.google.com/search?num=20&hl=en&lr=lang_et%7Clang_en"
                                           "&q=%22big+cat%22+%2Bbig+%2Bcat"});
+    }
+
+    void noBrowserSaysSoWithTheAddress() {
+        MainWindow& f = StartWithLookup("http://x.test/<1>", QStringLiteral("cat"));
+        fx.dialogs->browserStarts = false;
+        RightClick(f, f.DestEdits[0]);
+        fx.dialogs->QueueMessage();
+        f.LookupItems[0]->trigger();
+        QCOMPARE(Opened(), QByteArrayList{"http://x.test/cat"});
+        const auto* q = fx.dialogs->Last(ScriptedDialogs::Kind::Information);
+        QVERIFY(q);
+        QVERIFY2(q->text.contains(QLatin1String("No web browser could be started")), qPrintable(q->text));
+        QVERIFY2(q->text.contains(QLatin1String("http://x.test/cat")), qPrintable(q->text));
     }
 
     void popupMenuLayout() {

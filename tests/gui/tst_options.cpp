@@ -138,23 +138,42 @@ private slots:
         Copy(QStringLiteral("abc"));
         QCOMPARE(st.TopIndex, 12);
 
-        // Only the first 119 characters; characters without a byte in the
-        // code page arrive as "?", as the search box would hold them.
+        // Only the first 119 characters.
         Copy(QString(200, QLatin1Char('b')));
-        QCOMPARE(f.searchbox->text(), QString(119, QLatin1Char('b')));
-        Copy(QString::fromUtf16(u"d\u0416\u00F5"));
-        QCOMPARE(f.searchbox->text(), QString::fromUtf16(u"d?\u00F5"));
+        const QString kept(119, QLatin1Char('b'));
+        QCOMPARE(f.searchbox->text(), kept);
 
         // No text on the clipboard: nothing changes.
         QImage picture(4, 4, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QGuiApplication::clipboard()->setImage(picture);
-        QCOMPARE(f.searchbox->text(), QString::fromUtf16(u"d?\u00F5"));
+        QCOMPARE(f.searchbox->text(), kept);
 
         f.Listentoclipboard1->trigger();  // stop listening
         QVERIFY(Ini().contains("Clipboard=0\r\n"));
         Copy(QStringLiteral("ggg"));
-        QCOMPARE(f.searchbox->text(), QString::fromUtf16(u"d?\u00F5"));
+        QCOMPARE(f.searchbox->text(), kept);
+    }
+
+    void clipboardTextCleaned_data() {
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("searchText");  // "=": the search box unchanged
+        QTest::newRow("line break at the end") << "teacher\n" << "teacher";
+        QTest::newRow("CR LF at the end") << "teacher\r\n" << "teacher";
+        QTest::newRow("blanks at both ends") << "  big cat \t" << "big cat";
+        QTest::newRow("first of several lines") << "\n  one line \r\nanother\nthird" << "one line";
+        QTest::newRow("code page letters") << QString::fromUtf16(u"\u00F5hk \u20AC") << QString::fromUtf16(u"\u00F5hk \u20AC");
+        QTest::newRow("a letter the code page lacks") << QString::fromUtf16(u"d\u0416\u00F5") << "=";
+        QTest::newRow("only line breaks") << "\r\n\n" << "=";
+        QTest::newRow("long first line cut") << QString(150, QLatin1Char('c')) + "\nx" << QString(119, QLatin1Char('c'));
+    }
+    void clipboardTextCleaned() {
+        QFETCH(QString, copied);
+        QFETCH(QString, searchText);
+        MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
+        f.searchbox->setText(QStringLiteral("before"));
+        Copy(copied);
+        QCOMPARE(f.searchbox->text(), searchText == QLatin1String("=") ? QStringLiteral("before") : searchText);
     }
 
     void clipboardLeftAtClosing() {

@@ -4,6 +4,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <linux/close_range.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "GuiTestUtil.h"
 
@@ -19,7 +23,16 @@ class ProcessTest : public QObject {
 
     static QString Socket(int n) { return QStringLiteral("/tmp/.X11-unix/X%1").arg(n); }
 
+    // In a started child: it ends with the test, and keeps none of the
+    // test's inherited descriptors (a build lock held by a lost child would
+    // stop every later build).
+    static void DieWithTheTest() {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    }
+
     bool StartServer(int n) {
+        xvfb_.setChildProcessModifier(DieWithTheTest);
         xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), "-nolisten", "tcp"});
         if (!xvfb_.waitForStarted(10000)) return false;
         // Either the server comes up, or it gives up (display taken).
@@ -61,6 +74,51 @@ private slots:
         }
     }
 
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        env.remove("QT_QPA_PLATFORM");
+        return env;
+    }
+
+    // A folder without a dictionary: the start shows the Open dialog.
+    void stopWhileTheOpenDialogIsShown_data() {
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("SIGTERM cancels it and ends") << false;
+        QTest::newRow("a second request ends at once") << true;
+    }
+    void stopWhileTheOpenDialogIsShown() {
+        QFETCH(bool, twice);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess app;
+        app.setProcessEnvironment(Environment());
+        app.setChildProcessModifier(DieWithTheTest);
+        app.setWorkingDirectory(dir.path());
+        app.start(QStringLiteral(VADREL_BINARY_PATH), {});
+        QVERIFY(app.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(WindowTree().contains(QLatin1String("\"Open\"")), 30000);
+        const auto pid = static_cast<pid_t>(app.processId());
+        if (twice) {
+            // Two kinds of request, both waiting when the program goes on
+            // (one kind twice would arrive as one).
+            ::kill(pid, SIGSTOP);
+            ::kill(pid, SIGTERM);
+            ::kill(pid, SIGINT);
+            ::kill(pid, SIGCONT);
+        } else {
+            ::kill(pid, SIGTERM);
+        }
+        QVERIFY2(app.waitForFinished(30000), "the program went on running");
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        if (twice)
+            QVERIFY2(app.exitCode() == 128 + SIGTERM || app.exitCode() == 128 + SIGINT,
+                     qPrintable(QString::number(app.exitCode())));
+        else
+            QCOMPARE(app.exitCode(), 0);
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
     void showsTheWindowAndStopsCleanly() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -74,16 +132,17 @@ private slots:
         env.insert("DISPLAY", display_);
         env.remove("QT_QPA_PLATFORM");
         app.setProcessEnvironment(env);
+        app.setChildProcessModifier(DieWithTheTest);
         app.setWorkingDirectory(dir.path());
         app.start(QStringLiteral(VADREL_BINARY_PATH), {});
         QVERIFY(app.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(WindowTree().contains(QLatin1String("\"Vadrel\"")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(WindowTree().contains(QLatin1String("\"d.wb - Vadrel\"")), 30000);
 
         app.terminate();
         QVERIFY(app.waitForFinished(30000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
-        QVERIFY(!WindowTree().contains(QLatin1String("\"Vadrel\"")));
+        QVERIFY(!WindowTree().contains(QLatin1String("\"d.wb - Vadrel\"")));
         // Nothing was changed, so nothing was written.
         QCOMPARE(ReadBytes(dir.filePath("d.wb")), dictionary);
         QCOMPARE(ReadBytes(dir.filePath("d.ini")), settings);

@@ -155,7 +155,7 @@ private slots:
 
     void designedWindow() {
         MainWindow& f = fx.StartWith(3);
-        QCOMPARE(f.windowTitle(), QStringLiteral("Vadrel"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("d.wb[*] - Vadrel"));
         QCOMPARE(f.centralWidget()->size(), QSize(618, 345));
         QCOMPARE(f.centralWidget()->palette().color(QPalette::Window), QColor(0, 128, 0));
         const struct {
