@@ -38,7 +38,7 @@ stop_xvfb() {
 
 # The ids of the windows of this exact name, mapped or not.
 windows_named() {
-  xwininfo -root -tree 2>/dev/null | awk -v n="\"$1\":" '$2 == n { print $1 }'
+  xwininfo -root -tree 2>/dev/null | awk -v n=" \"$1\":" 'index($0, n) { print $1 }'
 }
 
 # The ids of the shown windows of this exact name.

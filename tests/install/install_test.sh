@@ -122,7 +122,7 @@ start_xvfb
 (cd "$work/elsewhere" && unset QT_QPA_PLATFORM && exec "$prefix/bin/vadrel" ../dictionaries/en_et.wbt) \
   >"$work/app.out" 2>&1 &
 app_pid=$!
-if window=$(wait_for_window Vadrel); then
+if window=$(wait_for_window "en_et.wbt - Vadrel"); then
   icon=$(xprop -id "$window" _NET_WM_ICON)
   grep -q 'Icon (16 x 16)' <<<"$icon" || fail "the window has not the program's icon"
   # It opened the file: no error box (titled "vadrel"; the toolkit's own
