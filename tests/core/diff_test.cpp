@@ -175,3 +175,20 @@ TEST(NextUpdate, FirstFreeNumber) {
     EXPECT_EQ(Tool({"next-update", "../en_et", dir.Path().string()}).status, 2);
     EXPECT_EQ(Tool({"next-update", "en_et"}).status, 2);
 }
+
+TEST(MaintainerCommands, HelpAndBadUsage) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"journal", "show"}, {"journal", "apply"},  {"diff"},           {"next-update"},
+        {"import-tsv"},      {"import-dictd"},      {"import-stardict"}, {"export-stardict"},
+    };
+    for (const auto& c : commands) {
+        auto help = c;
+        help.push_back("--help");
+        const auto r = Tool(help);
+        EXPECT_EQ(r.status, 0) << c[0];
+        EXPECT_EQ(r.out.rfind("usage: vadrel-tool " + c[0], 0), 0u) << r.out;
+        auto bad = c;
+        bad.push_back("--no-such-option");
+        EXPECT_EQ(Tool(bad).status, 2) << c[0];
+    }
+}
