@@ -180,8 +180,10 @@ void ParseJournal(const std::string& bytes, const std::string& fileName, std::ve
 
 void ReadJournal(const std::string& path, std::vector<JournalChange>& changes,
                  std::vector<JournalProblem>& problems) {
+    InputFile f(path);
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) throw IoError(path, "no such file");
+    char buf[1 << 16];
+    while (const std::size_t n = f.Read(buf, sizeof buf)) bytes.append(buf, n);
     ParseJournal(bytes, path, changes, problems);
 }
 

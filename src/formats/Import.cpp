@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/FileIo.h"
 #include "formats/Cp1252.h"
@@ -68,38 +70,48 @@ void AddImportedEntry(MainState& s, std::string_view word, std::string_view tran
     ++r.added;
 }
 
+std::string ReadAllBytes(const std::string& path) {
+    InputFile f(path);
+    std::string out;
+    char buf[1 << 16];
+    while (const std::size_t n = f.Read(buf, sizeof buf)) out.append(buf, n);
+    return out;
+}
+
 std::string ReadMaybeCompressed(const std::string& path) {
-    std::string raw;
-    if (!ReadWholeFile(path, raw)) throw IoError(path, "no such file");
+    std::string raw = ReadAllBytes(path);
     if (raw.size() < 2 || static_cast<unsigned char>(raw[0]) != 0x1F || static_cast<unsigned char>(raw[1]) != 0x8B)
         return raw;
 
     std::string out;
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw IoError(path, "cannot start zlib");
-    z.next_in = reinterpret_cast<Bytef*>(raw.data());
-    z.avail_in = static_cast<uInt>(raw.size());
+    std::size_t fed = 0;
     std::string chunk(1 << 20, '\0');
+    auto fail = [&](const std::string& why) {
+        inflateEnd(&z);
+        throw IoError(path, "bad compressed data: " + why);
+    };
     for (;;) {
+        if (z.avail_in == 0 && fed < raw.size()) {
+            // zlib counts in 32 bits; larger files go in by parts.
+            const std::size_t part = std::min<std::size_t>(raw.size() - fed, 1u << 30);
+            z.next_in = reinterpret_cast<Bytef*>(raw.data() + fed);
+            z.avail_in = static_cast<uInt>(part);
+            fed += part;
+        }
         z.next_out = reinterpret_cast<Bytef*>(chunk.data());
         z.avail_out = static_cast<uInt>(chunk.size());
         const int rc = inflate(&z, Z_NO_FLUSH);
         out.append(chunk.data(), chunk.size() - z.avail_out);
         if (rc == Z_STREAM_END) {
             // gzip allows several members one after another.
-            if (z.avail_in == 0) break;
+            if (z.avail_in == 0 && fed == raw.size()) break;
             inflateReset(&z);
             continue;
         }
-        if (rc != Z_OK) {
-            const std::string why = z.msg ? z.msg : "damaged or cut short";
-            inflateEnd(&z);
-            throw IoError(path, "bad compressed data: " + why);
-        }
-        if (z.avail_in == 0 && z.avail_out != 0) {
-            inflateEnd(&z);
-            throw IoError(path, "bad compressed data: cut short");
-        }
+        if (rc != Z_OK) fail(z.msg ? z.msg : "damaged");
+        if (z.avail_in == 0 && fed == raw.size() && z.avail_out != 0) fail("cut short");
     }
     inflateEnd(&z);
     return out;

@@ -30,6 +30,9 @@ void AddImportedEntry(MainState& s, std::string_view word, std::string_view tran
 // The first line of text that is not blank, trimmed.
 std::string_view FirstLine(std::string_view text);
 
+// The whole file. Throws IoError.
+std::string ReadAllBytes(const std::string& path);
+
 // The whole file; a gzip file (a dictzip .dz among them) is inflated. Throws
 // IoError, also for damaged compressed data.
 std::string ReadMaybeCompressed(const std::string& path);

@@ -115,8 +115,7 @@ std::string StripMarkup(std::string_view text) {
 }
 
 void ImportStarDict(MainState& s, const std::string& ifoPath, ImportReport& r) {
-    std::string ifo;
-    if (!ReadWholeFile(ifoPath, ifo)) throw IoError(ifoPath, "no such file");
+    const std::string ifo = ReadAllBytes(ifoPath);
     if (!ifo.starts_with("StarDict's dict ifo file")) throw IoError(ifoPath, "not a StarDict .ifo file");
     std::map<std::string, std::string> keys;
     std::size_t pos = 0;
