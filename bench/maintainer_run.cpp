@@ -98,9 +98,10 @@ int main(int argc, char** argv) {
             bestApply = std::min(bestApply, t2 - t1);
             bestTotal = std::min(bestTotal, t3 - t0);
         }
-        std::printf("journal apply: %d changes (%zu applied) into %zu entries: replay %.0f ms, "
-                    "with reading and writing the master %.0f ms\n",
-                    kChanges, applied, entries, bestApply, bestTotal);
+        std::printf(
+            "journal apply: %d changes (%zu applied) into %zu entries: replay %.0f ms, "
+            "with reading and writing the master %.0f ms\n",
+            kChanges, applied, entries, bestApply, bestTotal);
         RemoveFile(dir + "/master-out.wb");
 
         const std::string index = "/usr/share/dictd/freedict-eng-deu.index";
@@ -122,9 +123,10 @@ int main(int argc, char** argv) {
             bestImport = std::min(bestImport, t1 - t0);
             bestWrite = std::min(bestWrite, t2 - t0);
         }
-        std::printf("import-dictd freedict-eng-deu: %lld entries read, %lld added: %.0f ms, "
-                    "with writing the .wb %.0f ms\n",
-                    static_cast<long long>(report.read), static_cast<long long>(report.added), bestImport, bestWrite);
+        std::printf(
+            "import-dictd freedict-eng-deu: %lld entries read, %lld added: %.0f ms, "
+            "with writing the .wb %.0f ms\n",
+            static_cast<long long>(report.read), static_cast<long long>(report.added), bestImport, bestWrite);
         RemoveFile(dir + "/eng-deu.wb");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_maintainer: %s\n", e.what());

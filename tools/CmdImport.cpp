@@ -13,15 +13,15 @@ namespace vadrel::tool {
 
 namespace {
 
-#define VADREL_IMPORT_COMMON                                                                  \
-    "Text there is UTF-8; it is converted to Windows-1252, and an entry with a\n"             \
-    "character the code page cannot hold is left out whole, never mangled.\n"                 \
-    "Head words are cut to 32 characters and translations to 52.\n"                          \
-    "  -o OUT     the dictionary to write (.wb or .wbt); replaced atomically\n"               \
-    "  --verbose  list the head words of the entries left out on standard error\n"           \
-    "Prints how many entries were read, added and left out.\n"                                \
-    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"              \
-    "3 the dictionary was written but entries were left out or damaged parts\n"               \
+#define VADREL_IMPORT_COMMON                                                       \
+    "Text there is UTF-8; it is converted to Windows-1252, and an entry with a\n"  \
+    "character the code page cannot hold is left out whole, never mangled.\n"      \
+    "Head words are cut to 32 characters and translations to 52.\n"                \
+    "  -o OUT     the dictionary to write (.wb or .wbt); replaced atomically\n"    \
+    "  --verbose  list the head words of the entries left out on standard error\n" \
+    "Prints how many entries were read, added and left out.\n"                     \
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"   \
+    "3 the dictionary was written but entries were left out or damaged parts\n"    \
     "of the input were skipped."
 
 const char* const kTsvUsage =
@@ -65,9 +65,8 @@ int RunImport(const char* name, const char* usage, const Args& args, std::size_t
         if (p.Has("--verbose"))
             for (const std::string& w : r.leftOutWords) std::fprintf(stderr, "left out: %s\n", w.c_str());
         WriteOut("read: " + std::to_string(r.read) + "\nadded: " + std::to_string(r.added) +
-                 "\nleft out (not in Windows-1252): " + std::to_string(r.leftOut) +
-                 "\nwithout a head word: " + std::to_string(r.skipped) +
-                 "\ndamaged parts skipped: " + std::to_string(r.problems.size()) + "\n");
+                 "\nleft out (not in Windows-1252): " + std::to_string(r.leftOut) + "\nwithout a head word: " +
+                 std::to_string(r.skipped) + "\ndamaged parts skipped: " + std::to_string(r.problems.size()) + "\n");
         return r.leftOut || !r.problems.empty() ? kPartly : kOk;
     });
 }
@@ -93,17 +92,15 @@ void ReadTsv(MainState& s, const std::vector<std::string>& files, ImportReport& 
 int RunImportTsv(const Args& args) { return RunImport("import-tsv", kTsvUsage, args, 1, ReadTsv); }
 
 int RunImportDictd(const Args& args) {
-    return RunImport("import-dictd", kDictdUsage, args, 2,
-                     [](MainState& s, const std::vector<std::string>& f, ImportReport& r) {
-                         ImportDictd(s, f[0], f[1], r);
-                     });
+    return RunImport(
+        "import-dictd", kDictdUsage, args, 2,
+        [](MainState& s, const std::vector<std::string>& f, ImportReport& r) { ImportDictd(s, f[0], f[1], r); });
 }
 
 int RunImportStardict(const Args& args) {
-    return RunImport("import-stardict", kStardictUsage, args, 1,
-                     [](MainState& s, const std::vector<std::string>& f, ImportReport& r) {
-                         ImportStarDict(s, f[0], r);
-                     });
+    return RunImport(
+        "import-stardict", kStardictUsage, args, 1,
+        [](MainState& s, const std::vector<std::string>& f, ImportReport& r) { ImportStarDict(s, f[0], r); });
 }
 
 }  // namespace vadrel::tool

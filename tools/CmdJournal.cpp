@@ -136,8 +136,8 @@ int RunApply(const Args& args) {
         else
             std::fputs(report.c_str(), stderr);
         WriteOut("applied: " + std::to_string(applied) + "\nalready in the master: " + std::to_string(already) +
-                 "\nnot applied: " + std::to_string(refused) + "\nmalformed lines: " +
-                 std::to_string(problems.size()) + "\n");
+                 "\nnot applied: " + std::to_string(refused) + "\nmalformed lines: " + std::to_string(problems.size()) +
+                 "\n");
         return refused || !problems.empty() ? kPartly : kOk;
     });
 }

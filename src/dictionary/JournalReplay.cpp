@@ -178,8 +178,7 @@ void ParseJournal(const std::string& bytes, const std::string& fileName, std::ve
     dropPendingOld();
 }
 
-void ReadJournal(const std::string& path, std::vector<JournalChange>& changes,
-                 std::vector<JournalProblem>& problems) {
+void ReadJournal(const std::string& path, std::vector<JournalChange>& changes, std::vector<JournalProblem>& problems) {
     InputFile f(path);
     std::string bytes;
     char buf[1 << 16];

@@ -40,8 +40,7 @@ void ParseJournal(const std::string& bytes, const std::string& fileName, std::ve
                   std::vector<JournalProblem>& problems);
 
 // Reads and parses a journal file. Throws IoError.
-void ReadJournal(const std::string& path, std::vector<JournalChange>& changes,
-                 std::vector<JournalProblem>& problems);
+void ReadJournal(const std::string& path, std::vector<JournalChange>& changes, std::vector<JournalProblem>& problems);
 
 // Folds the changes of one journal into what they do in the end: an entry
 // that the journal inserted and then edited is one insertion of its last

@@ -8,8 +8,7 @@
 namespace vadrel {
 
 int32_t UpdateNumber(const std::string& base, const std::string& name) {
-    if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.')
-        return 0;
+    if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.') return 0;
     const std::string digits = name.substr(base.size() + 1);
     if (digits[0] < '1' || digits[0] > '9') return 0;
     for (char c : digits)

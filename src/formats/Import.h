@@ -11,10 +11,10 @@ namespace vadrel {
 
 // What an import read, added and left out.
 struct ImportReport {
-    int64_t read = 0;      // entries met in the other format
-    int64_t added = 0;     // entries added to the dictionary
-    int64_t skipped = 0;   // entries without a head word
-    int64_t leftOut = 0;   // entries with characters Windows-1252 cannot hold
+    int64_t read = 0;                       // entries met in the other format
+    int64_t added = 0;                      // entries added to the dictionary
+    int64_t skipped = 0;                    // entries without a head word
+    int64_t leftOut = 0;                    // entries with characters Windows-1252 cannot hold
     std::vector<std::string> leftOutWords;  // their head words, UTF-8
     std::vector<std::string> problems;      // damaged parts of the input that were skipped
 };

@@ -166,9 +166,8 @@ void ImportStarDict(MainState& s, const std::string& ifoPath, ImportReport& r) {
 StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const std::string& name) {
     StarDictExport out;
     // Word -> its translations, in the dictionary's order.
-    std::map<std::string, std::vector<std::string>, decltype([](const std::string& a, const std::string& b) {
-                 return StarDictCompare(a, b) < 0;
-             })>
+    std::map<std::string, std::vector<std::string>,
+             decltype([](const std::string& a, const std::string& b) { return StarDictCompare(a, b) < 0; })>
         words;
     for (int32_t i = 0; i < s.srt1.Count(); ++i) {
         const std::string_view e = s.srt1.View(i);
@@ -199,10 +198,10 @@ StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const 
     const std::string base = dir + "/" + name;
     WriteFileAtomically(base + ".dict", dict);
     WriteFileAtomically(base + ".idx", idx);
-    WriteFileAtomically(base + ".ifo", "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" +
-                                           std::to_string(words.size()) + "\nidxfilesize=" +
-                                           std::to_string(idx.size()) + "\nbookname=" + name +
-                                           "\nsametypesequence=m\n");
+    WriteFileAtomically(base + ".ifo",
+                        "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" + std::to_string(words.size()) +
+                            "\nidxfilesize=" + std::to_string(idx.size()) + "\nbookname=" + name +
+                            "\nsametypesequence=m\n");
     return out;
 }
 

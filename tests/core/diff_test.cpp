@@ -105,8 +105,7 @@ TEST(Diff, UpdateMergedIntoOldGivesNew) {
         EXPECT_EQ(ReadBag(merged), expected) << "seed " << seed;
         // Only what changed travels.
         const std::string written = ReadFile(update);
-        EXPECT_LT(std::count(written.begin(), written.end(), '\n'),
-                  static_cast<long>(newEntries.size() / 2));
+        EXPECT_LT(std::count(written.begin(), written.end(), '\n'), static_cast<long>(newEntries.size() / 2));
     }
 }
 
@@ -120,10 +119,15 @@ TEST(Diff, EntriesAnUpdateCannotCarryAreListed) {
         // The merge replaces the first "go" it meets.
         {"a second translation added to a word", {"go\trun"}, {"go\trun", "go\twalk"}, "\"go\" = \"run\""},
         {"a source that reads as a comment", {"a\tx"}, {"a\tx", "#x\ty"}, "\"#x\" = \"y\""},
-        {"a destination of 53 characters", {"a\tx"}, {"a\tx", "b\t" + std::string(53, 'd')},
+        {"a destination of 53 characters",
+         {"a\tx"},
+         {"a\tx", "b\t" + std::string(53, 'd')},
          "\"b\" = \"" + std::string(53, 'd') + "\""},
         {"identical entries twice", {"a\tx"}, {"a\tx", "b\ty", "b\ty"}, "\"b\" = \"y\""},
-        {"a variant of an existing word changes", {"go\trun", "go\twalk"}, {"go\trun", "go\tstroll"}, "\"go\" = \"run\""},
+        {"a variant of an existing word changes",
+         {"go\trun", "go\twalk"},
+         {"go\trun", "go\tstroll"},
+         "\"go\" = \"run\""},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -178,8 +182,8 @@ TEST(NextUpdate, FirstFreeNumber) {
 
 TEST(MaintainerCommands, HelpAndBadUsage) {
     const std::vector<std::vector<std::string>> commands = {
-        {"journal", "show"}, {"journal", "apply"},  {"diff"},           {"next-update"},
-        {"import-tsv"},      {"import-dictd"},      {"import-stardict"}, {"export-stardict"},
+        {"journal", "show"}, {"journal", "apply"}, {"diff"}, {"next-update"}, {"import-tsv"}, {"import-dictd"},
+        {"import-stardict"}, {"export-stardict"},
     };
     for (const auto& c : commands) {
         auto help = c;

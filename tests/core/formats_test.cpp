@@ -42,9 +42,7 @@ std::string Base64Number(uint64_t v) {
     return out;
 }
 
-void Gzip(const std::string& path) {
-    ASSERT_EQ(RunProgram({"gzip", "-n", "-k", "-S", ".dz", path}).status, 0);
-}
+void Gzip(const std::string& path) { ASSERT_EQ(RunProgram({"gzip", "-n", "-k", "-S", ".dz", path}).status, 0); }
 
 void Be32(std::string& b, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
@@ -56,9 +54,7 @@ std::string Bytes(const char (&literal)[N]) {
     return std::string(literal, N - 1);
 }
 
-bool HaveProgram(const std::string& name) {
-    return RunProgram({"sh", "-c", "command -v " + name}).status == 0;
-}
+bool HaveProgram(const std::string& name) { return RunProgram({"sh", "-c", "command -v " + name}).status == 0; }
 
 }  // namespace
 
@@ -79,15 +75,15 @@ TEST(Cp1252, CharactersTheCodePageCannotHoldAreRefused) {
         std::string cp1252;
     } cases[] = {
         {"\xC3\xB5\xC3\xA4\xC3\xB6\xC3\xBC", true, "\xF5\xE4\xF6\xFC"},  // o~ a: o: u:
-        {"\xE2\x80\x9Ehi\xE2\x80\x9C", true, "\x84hi\x93"},            // Estonian quotes
-        {"\xC5\xA0", true, "\x8A"},                                    // S caron
-        {"\xCA\x83", false, ""},                                       // IPA esh
-        {"\xE2\x89\x88", false, ""},                                   // almost equal
-        {"\xF0\x9F\x98\x80", false, ""},                               // emoji
-        {"\xC0\x80", false, ""},                                       // overlong NUL
-        {"\xC3", false, ""},                                           // cut short
-        {"\x80", false, ""},                                           // lone continuation
-        {"\xED\xA0\x80", false, ""},                                   // surrogate
+        {"\xE2\x80\x9Ehi\xE2\x80\x9C", true, "\x84hi\x93"},              // Estonian quotes
+        {"\xC5\xA0", true, "\x8A"},                                      // S caron
+        {"\xCA\x83", false, ""},                                         // IPA esh
+        {"\xE2\x89\x88", false, ""},                                     // almost equal
+        {"\xF0\x9F\x98\x80", false, ""},                                 // emoji
+        {"\xC0\x80", false, ""},                                         // overlong NUL
+        {"\xC3", false, ""},                                             // cut short
+        {"\x80", false, ""},                                             // lone continuation
+        {"\xED\xA0\x80", false, ""},                                     // surrogate
     };
     for (const Case& c : cases) {
         std::string out;
@@ -107,9 +103,9 @@ TEST(ImportTsv, ConvertsCutsAndLeavesOutWhatTheCodePageCannotHold) {
               "\n"
               "ship\tlaev\n"
               "  t\xC3\xA4ht \t star \t extra\n"
-              "nose\t\xCA\x83nos\n"                // a character outside the code page
+              "nose\t\xCA\x83nos\n"  // a character outside the code page
               "word without translation\n"
-              "\t\xC3\xBC\n"                      // no head word
+              "\t\xC3\xBC\n"  // no head word
               "abcdefghijklmnopqrstuvwxyz0123456789\tx\n");
     const auto r = Tool({"import-tsv", tsv, "-o", out, "--verbose"});
     EXPECT_EQ(r.status, 3) << r.err;
@@ -117,9 +113,9 @@ TEST(ImportTsv, ConvertsCutsAndLeavesOutWhatTheCodePageCannotHold) {
               "read: 7\nadded: 5\nleft out (not in Windows-1252): 1\nwithout a head word: 1\n"
               "damaged parts skipped: 0\n");
     EXPECT_EQ(r.err, "left out: nose\n");
-    EXPECT_EQ(Entries(out), (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz012345\tx", "ship\tlaev",
-                                                     "t\xE4ht\tstar   extra", "word without translation\t",
-                                                     "\xF5un\tapple"}));
+    EXPECT_EQ(Entries(out),
+              (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz012345\tx", "ship\tlaev", "t\xE4ht\tstar   extra",
+                                        "word without translation\t", "\xF5un\tapple"}));
 
     EXPECT_EQ(Tool({"import-tsv", tsv}).status, 2);
     EXPECT_EQ(Tool({"import-tsv", tsv, "-o", dir.File("out.txt")}).status, 2);
@@ -151,11 +147,12 @@ TEST(ImportDictd, HeadLinesFoldedIndexWordsAndDamage) {
     WriteFile(dir.File("t.dict"), dict);
     Gzip(dir.File("t.dict"));
 
-    std::vector<std::string> expected = {"\x85 and co.\t\x85 und Konsorten", "House\tHaus <neut>", "onion\tZwiebel <fem>",
-                                               "\xF5un\tapple, \xE4pple"};
+    std::vector<std::string> expected = {"\x85 and co.\t\x85 und Konsorten", "House\tHaus <neut>",
+                                         "onion\tZwiebel <fem>", "\xF5un\tapple, \xE4pple"};
     std::sort(expected.begin(), expected.end());
     for (const char* data : {"t.dict", "t.dict.dz"}) {
-        const auto r = Tool({"import-dictd", dir.File("t.index"), dir.File(data), "-o", dir.File("out.wb"), "--verbose"});
+        const auto r =
+            Tool({"import-dictd", dir.File("t.index"), dir.File(data), "-o", dir.File("out.wb"), "--verbose"});
         EXPECT_EQ(r.status, 3) << data;
         std::vector<std::string> got = Entries(dir.File("out.wb"));
         std::sort(got.begin(), got.end());
@@ -186,15 +183,21 @@ TEST(ImportStarDict, SameTypeSequenceTypedFieldsAndWideOffsets) {
         std::vector<Article> articles;
         bool compress;
     } cases[] = {
-        {"plain text articles", "sametypesequence=m\n", 4,
-         {{"\xC3\xB5un", "apple\nsecond line"}, {"ship", "\n  laev "}, {"nose", "\xCA\x83nos"}}, false},
+        {"plain text articles",
+         "sametypesequence=m\n",
+         4,
+         {{"\xC3\xB5un", "apple\nsecond line"}, {"ship", "\n  laev "}, {"nose", "\xCA\x83nos"}},
+         false},
         {"typed fields, phonetics first, then Pango markup",
-         "", 4,
+         "",
+         4,
          {{"\xC3\xB5un", Bytes("tan\0g<b>apple</b> &amp; pear<br>more\0")},
           {"ship", Bytes("mlaev\0")},
           {"nose", Bytes("t\0m\xCA\x83nos\0")}},
          true},
-        {"64-bit offsets", "sametypesequence=tm\nidxoffsetbits=64\n", 8,
+        {"64-bit offsets",
+         "sametypesequence=tm\nidxoffsetbits=64\n",
+         8,
          {{"\xC3\xB5un", Bytes("an\0apple")}, {"ship", Bytes("\0laev")}, {"nose", Bytes("\0\xCA\x83")}},
          false},
     };
@@ -241,7 +244,8 @@ TEST(ExportStarDict, IndexInTheReadersOrder) {
     EXPECT_EQ(e.empty, 2);
     const std::string idx = ReadFile(dir.File("t.idx"));
     std::vector<std::string> words;
-    for (std::size_t pos = 0; pos < idx.size(); pos = idx.find('\0', pos) + 9) words.push_back(idx.substr(pos, idx.find('\0', pos) - pos));
+    for (std::size_t pos = 0; pos < idx.size(); pos = idx.find('\0', pos) + 9)
+        words.push_back(idx.substr(pos, idx.find('\0', pos) - pos));
     EXPECT_EQ(words, (std::vector<std::string>{"a", "Ab", "ab", "B", "b", "\xC3\xA4"}));
 }
 
@@ -275,9 +279,8 @@ TEST(ExportStarDict, SdcvFindsTheWords) {
         const auto found = RunProgram({"sdcv", "--data-dir", out, "-n", "-e", c.word},
                                       {"HOME=" + home, "XDG_CACHE_HOME=" + home, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
         EXPECT_EQ(found.status, 0) << c.word << found.err;
-        EXPECT_NE(found.out.find("-->" + c.word + "\n\n" + c.article + "\n"), std::string::npos)
-            << c.word << "\n"
-            << found.out;
+        EXPECT_NE(found.out.find("-->" + c.word + "\n\n" + c.article + "\n"), std::string::npos) << c.word << "\n"
+                                                                                                 << found.out;
     }
     const auto missing = RunProgram({"sdcv", "--data-dir", out, "-n", "-e", "horse"},
                                     {"HOME=" + home, "XDG_CACHE_HOME=" + home, "LC_ALL=C.UTF-8"});
@@ -300,7 +303,8 @@ TEST(ExportStarDict, SdcvFindsTheWords) {
 
 // The FreeDict English-German dictionary of Debian, when it is installed.
 TEST(ImportDictd, FreeDictEnglishGerman) {
-    const std::string index = "/usr/share/dictd/freedict-eng-deu.index", dict = "/usr/share/dictd/freedict-eng-deu.dict.dz";
+    const std::string index = "/usr/share/dictd/freedict-eng-deu.index",
+                      dict = "/usr/share/dictd/freedict-eng-deu.dict.dz";
     if (!std::filesystem::exists(index) || !std::filesystem::exists(dict))
         GTEST_SKIP() << "dict-freedict-eng-deu is not installed";
     TempDir dir;
