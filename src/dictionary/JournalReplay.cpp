@@ -1,5 +1,8 @@
 #include "dictionary/JournalReplay.h"
 
+#include <utility>
+#include <vector>
+
 #include "dictionary/ChangeLog.h"
 #include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
@@ -84,6 +87,116 @@ void Place(MainState& s, std::string_view text) {
 }
 
 bool IsKind(std::string_view k) { return k == "O" || k == "C" || k == "D" || k == "I"; }
+
+// Rows of the user's dictionary that hold entries a journal made, each with
+// the number of the change that made it. An insert or delete in the user's
+// dictionary moves every row after it, so the rows live in a treap whose
+// subtrees carry a pending shift: moving all rows from one on is a split
+// and a merge, not a pass over every row.
+class LiveRows {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    void Insert(int32_t row, std::size_t change) {
+        nodes_.push_back({row, 0, NextPriority(), kNil, kNil, change});
+        const int32_t node = static_cast<int32_t>(nodes_.size() - 1);
+        auto [before, after] = Split(root_, row);
+        root_ = Merge(Merge(before, node), after);
+    }
+
+    // Adds delta to every row at or after from.
+    void Shift(int32_t from, int32_t delta) {
+        auto [before, after] = Split(root_, from);
+        if (after != kNil) nodes_[after].pending += delta;
+        root_ = Merge(before, after);
+    }
+
+    // Removes the entry at row whose change fits, and returns that change;
+    // kNone when there is none.
+    template <typename Fits>
+    std::size_t Take(int32_t row, Fits fits) {
+        auto [before, rest] = Split(root_, row);
+        auto [at, after] = Split(rest, row + 1);
+        std::vector<int32_t> here;
+        Collect(at, here);
+        std::size_t found = kNone;
+        int32_t kept = kNil;
+        for (int32_t n : here) {
+            nodes_[n].left = nodes_[n].right = kNil;
+            if (found == kNone && fits(nodes_[n].change))
+                found = nodes_[n].change;
+            else
+                kept = Merge(kept, n);
+        }
+        root_ = Merge(Merge(before, kept), after);
+        return found;
+    }
+
+private:
+    static constexpr int32_t kNil = -1;
+    struct Node {
+        int32_t row, pending;
+        uint32_t priority;
+        int32_t left, right;
+        std::size_t change;
+    };
+
+    uint32_t NextPriority() {
+        seed_ ^= seed_ << 13;
+        seed_ ^= seed_ >> 17;
+        seed_ ^= seed_ << 5;
+        return seed_;
+    }
+
+    void Push(int32_t n) {
+        Node& x = nodes_[n];
+        if (x.pending == 0) return;
+        x.row += x.pending;
+        if (x.left != kNil) nodes_[x.left].pending += x.pending;
+        if (x.right != kNil) nodes_[x.right].pending += x.pending;
+        x.pending = 0;
+    }
+
+    // Rows below row, and rows at or after it.
+    std::pair<int32_t, int32_t> Split(int32_t n, int32_t row) {
+        if (n == kNil) return {kNil, kNil};
+        Push(n);
+        if (nodes_[n].row < row) {
+            auto [a, b] = Split(nodes_[n].right, row);
+            nodes_[n].right = a;
+            return {n, b};
+        }
+        auto [a, b] = Split(nodes_[n].left, row);
+        nodes_[n].left = b;
+        return {a, n};
+    }
+
+    // Every row of a lies at or before every row of b.
+    int32_t Merge(int32_t a, int32_t b) {
+        if (a == kNil) return b;
+        if (b == kNil) return a;
+        if (nodes_[a].priority > nodes_[b].priority) {
+            Push(a);
+            nodes_[a].right = Merge(nodes_[a].right, b);
+            return a;
+        }
+        Push(b);
+        nodes_[b].left = Merge(a, nodes_[b].left);
+        return b;
+    }
+
+    void Collect(int32_t n, std::vector<int32_t>& out) {
+        if (n == kNil) return;
+        Push(n);
+        Collect(nodes_[n].left, out);
+        out.push_back(n);
+        Collect(nodes_[n].right, out);
+    }
+
+    std::vector<Node> nodes_;
+    int32_t root_ = kNil;
+    uint32_t seed_ = 2463534242u;
+};
 
 }  // namespace
 
@@ -189,57 +302,45 @@ void ReadJournal(const std::string& path, std::vector<JournalChange>& changes, s
 std::vector<JournalChange> NetChanges(const std::vector<JournalChange>& changes) {
     std::vector<JournalChange> net;
     std::vector<bool> dropped;
-    // Entries the journal itself made (inserted or edited), by their row
-    // index in the user's dictionary as it moves with later inserts and
-    // deletes, with the change that made them.
-    struct Live {
-        int32_t index;
-        std::size_t change;
-    };
-    std::vector<Live> live;
-    auto findLive = [&](int32_t index, std::string_view text) -> Live* {
-        for (Live& l : live)
-            if (l.index == index && net[l.change].newText == text) return &l;
-        return nullptr;
-    };
-    auto forget = [&](Live* l) {
-        *l = live.back();
-        live.pop_back();
+    // Entries the journal itself made (inserted or edited), by their row in
+    // the user's dictionary as it moves with later inserts and deletes, with
+    // the change that made them.
+    LiveRows live;
+    auto madeAt = [&](int32_t row, std::string_view text) {
+        return live.Take(row, [&](std::size_t k) { return net[k].newText == text; });
     };
 
     for (const JournalChange& c : changes) {
         switch (c.kind) {
             case JournalChange::kInsert:
-                for (Live& l : live)
-                    if (l.index >= c.index) ++l.index;
+                live.Shift(c.index, 1);
                 net.push_back(c);
                 dropped.push_back(false);
-                live.push_back({c.index, net.size() - 1});
+                live.Insert(c.index, net.size() - 1);
                 break;
             case JournalChange::kDelete:
-                if (Live* l = findLive(c.index, c.oldText)) {
-                    JournalChange& made = net[l->change];
+                if (const std::size_t k = madeAt(c.index, c.oldText); k != LiveRows::kNone) {
+                    JournalChange& made = net[k];
                     if (made.kind == JournalChange::kInsert) {
-                        dropped[l->change] = true;
+                        dropped[k] = true;
                     } else {
                         made.kind = JournalChange::kDelete;
                         made.newText.clear();
                     }
-                    forget(l);
                 } else {
                     net.push_back(c);
                     dropped.push_back(false);
                 }
-                for (Live& l : live)
-                    if (l.index > c.index) --l.index;
+                live.Shift(c.index + 1, -1);
                 break;
             case JournalChange::kChange:
-                if (Live* l = findLive(c.index, c.oldText)) {
-                    net[l->change].newText = c.newText;
+                if (const std::size_t k = madeAt(c.index, c.oldText); k != LiveRows::kNone) {
+                    net[k].newText = c.newText;
+                    live.Insert(c.index, k);
                 } else {
                     net.push_back(c);
                     dropped.push_back(false);
-                    live.push_back({c.index, net.size() - 1});
+                    live.Insert(c.index, net.size() - 1);
                 }
                 break;
         }
