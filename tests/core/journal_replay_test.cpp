@@ -84,7 +84,7 @@ TEST(JournalReplay, UserSessionsReachTheMasterByContent) {
         user.CurrentFile = dir.File("user.wb");
         int fresh = 0;
         for (int session = 0; session < 3; ++session) {
-            for (int op = 0; op < 60; ++op) {
+            for (int op = 0; op < 150; ++op) {
                 const int32_t i = static_cast<int32_t>(rng() % static_cast<unsigned>(user.srt1.Count()));
                 user.TopIndex = std::max(0, i - 4);
                 switch (rng() % 6) {
