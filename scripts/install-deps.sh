@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   libcurl4-openssl-dev
+  zlib1g-dev sdcv
   libicu-dev
   python3 python3-pyftpdlib
   xvfb xclip x11-utils xauth

@@ -9,6 +9,8 @@ namespace vadrel::tool {
 inline constexpr int kOk = 0;
 inline constexpr int kFileError = 1;
 inline constexpr int kUsage = 2;
+// Some steps were done, others failed; the output says which.
+inline constexpr int kPartly = 3;
 
 // Thrown for bad usage; the message is printed with the subcommand's usage.
 struct UsageError {
@@ -25,5 +27,12 @@ int RunLookup(const Args& args);
 int RunSearch(const Args& args);
 int RunMerge(const Args& args);
 int RunSync(const Args& args);
+int RunJournal(const Args& args);
+int RunDiff(const Args& args);
+int RunNextUpdate(const Args& args);
+int RunImportTsv(const Args& args);
+int RunImportDictd(const Args& args);
+int RunImportStardict(const Args& args);
+int RunExportStardict(const Args& args);
 
 }  // namespace vadrel::tool

@@ -20,10 +20,21 @@ const char* const kHelp =
     "                                          merge text entries into a dictionary\n"
     "  sync DICT --email ADDRESS [--server HOST[:PORT]] [--dir DIR] [--base NAME]\n"
     "                                          run the update exchange\n"
+    "  journal show JOURNAL...                 print the changes of users' journals\n"
+    "  journal apply MASTER JOURNAL... [-o OUT] [--report FILE]\n"
+    "                                          replay journals into the master\n"
+    "  diff OLD NEW [-o UPDATE]                write the update that takes OLD to NEW\n"
+    "  next-update BASE UPDATE_DIR             print the next free update name\n"
+    "  import-tsv TSV -o OUT                   read UTF-8 word TAB translation lines\n"
+    "  import-dictd INDEX DICT[.dz] -o OUT     read a DICT server dictionary\n"
+    "  import-stardict IFO -o OUT              read a StarDict dictionary\n"
+    "  export-stardict DICT OUT_DIR --name NAME\n"
+    "                                          write a StarDict dictionary\n"
     "\n"
     "Texts are read and printed byte for byte in the dictionary's own code page.\n"
     "Run 'vadrel-tool COMMAND --help' for the options of one command.\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
+    "3 some steps failed and others were done (see the command's help).\n";
 
 }  // namespace
 
@@ -46,6 +57,13 @@ int main(int argc, char** argv) {
     if (cmd == "search") return RunSearch(args);
     if (cmd == "merge") return RunMerge(args);
     if (cmd == "sync") return RunSync(args);
+    if (cmd == "journal") return RunJournal(args);
+    if (cmd == "diff") return RunDiff(args);
+    if (cmd == "next-update") return RunNextUpdate(args);
+    if (cmd == "import-tsv") return RunImportTsv(args);
+    if (cmd == "import-dictd") return RunImportDictd(args);
+    if (cmd == "import-stardict") return RunImportStardict(args);
+    if (cmd == "export-stardict") return RunExportStardict(args);
     std::fprintf(stderr, "vadrel-tool: unknown command '%s'\nusage: vadrel-tool COMMAND [ARGS...]; see vadrel-tool --help\n",
                  cmd.c_str());
     return kUsage;

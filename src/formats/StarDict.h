@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dictionary/MainState.h"
+#include "formats/Import.h"
+
+namespace vadrel {
+
+// Reads a StarDict dictionary given by its .ifo file; the .idx (or .idx.gz)
+// and the .dict (or .dict.dz) files lie beside it with the same base name.
+// Each entry gives its word and the first line of its first text field
+// (markup taken out). Throws IoError when a file is missing or is not what
+// the .ifo says; damaged entries are listed in the report and skipped.
+void ImportStarDict(MainState& s, const std::string& ifoPath, ImportReport& r);
+
+struct StarDictExport {
+    int64_t words = 0;    // head words written (entries of one source share one)
+    int64_t entries = 0;  // dictionary entries written
+    int64_t empty = 0;    // entries without a source or a translation, not written
+};
+
+// Writes s.srt1 as the StarDict dictionary dir/name.ifo, .idx and .dict
+// (UTF-8, plain text articles; the translations of one source word make
+// one article, a line each). Each file is replaced atomically, the .ifo
+// last. Throws IoError.
+StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const std::string& name);
+
+// The order StarDict readers search the .idx in: ASCII letters compared
+// without case, ties broken byte by byte.
+int StarDictCompare(std::string_view a, std::string_view b);
+
+// Plain text of an article field in markup (Pango, HTML, XDXF): tags taken
+// out, line-break tags made line ends, the five standard entities decoded.
+std::string StripMarkup(std::string_view text);
+
+}  // namespace vadrel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+
+namespace vadrel::test {
+
+struct ToolResult {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs a program with the given arguments (passed as they are, no shell) and
+// an optional environment of "NAME=value" texts added to the test's own;
+// captures standard output and standard error.
+inline ToolResult RunProgram(std::vector<std::string> argv, const std::vector<std::string>& env = {}) {
+    TempDir io;
+    const std::string out = io.File("out"), err = io.File("err");
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fi = ::open("/dev/null", O_RDONLY);
+        const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fi < 0 || fo < 0 || fe < 0) ::_exit(127);
+        ::dup2(fi, 0);
+        ::dup2(fo, 1);
+        ::dup2(fe, 2);
+        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        ::execvp(cargv[0], cargv.data());
+        ::_exit(127);
+    }
+    ToolResult r;
+    int st = 0;
+    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+    r.out = ReadFile(out);
+    r.err = ReadFile(err);
+    return r;
+}
+
+// Runs vadrel-tool with the given arguments.
+inline ToolResult Tool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {VADREL_TOOL_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(std::move(argv));
+}
+
+}  // namespace vadrel::test

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "ToolProcess.h"
+#include "dictionary/DictionaryFiles.h"
+#include "dictionary/MainState.h"
+#include "formats/Cp1252.h"
+#include "formats/Dictd.h"
+#include "formats/StarDict.h"
+
+using namespace vadrel;
+using vadrel::test::ReadFile;
+using vadrel::test::RunProgram;
+using vadrel::test::TempDir;
+using vadrel::test::Tool;
+using vadrel::test::WriteFile;
+
+namespace {
+
+// The entries of a dictionary file, in order, one "source TAB destination"
+// each.
+std::vector<std::string> Entries(const std::string& path) {
+    MainState s;
+    ReadDictionaryByExtension(s, path);
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < s.srt1.Count(); ++i) out.push_back(s.srt1.Get(i));
+    return out;
+}
+
+std::string Base64Number(uint64_t v) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    do {
+        out.insert(out.begin(), digits[v % 64]);
+        v /= 64;
+    } while (v);
+    return out;
+}
+
+void Gzip(const std::string& path) { ASSERT_EQ(RunProgram({"gzip", "-n", "-k", "-S", ".dz", path}).status, 0); }
+
+void Be32(std::string& b, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// A byte text from a literal that may hold NUL bytes.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
+bool HaveProgram(const std::string& name) { return RunProgram({"sh", "-c", "command -v " + name}).status == 0; }
+
+}  // namespace
+
+TEST(Cp1252, EveryByteSurvivesTheTripToUtf8AndBack) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    const std::string utf8 = Cp1252ToUtf8(all);
+    std::string back;
+    ASSERT_TRUE(Utf8ToCp1252(utf8, back));
+    EXPECT_EQ(back, all);
+    EXPECT_EQ(Cp1252ToUtf8("\x80\xF5\x9E"), "\xE2\x82\xAC\xC3\xB5\xC5\xBE");  // euro, o tilde, z caron
+}
+
+TEST(Cp1252, CharactersTheCodePageCannotHoldAreRefused) {
+    struct Case {
+        std::string utf8;
+        bool ok;
+        std::string cp1252;
+    } cases[] = {
+        {"\xC3\xB5\xC3\xA4\xC3\xB6\xC3\xBC", true, "\xF5\xE4\xF6\xFC"},  // o~ a: o: u:
+        {"\xE2\x80\x9Ehi\xE2\x80\x9C", true, "\x84hi\x93"},              // Estonian quotes
+        {"\xC5\xA0", true, "\x8A"},                                      // S caron
+        {"\xCA\x83", false, ""},                                         // IPA esh
+        {"\xE2\x89\x88", false, ""},                                     // almost equal
+        {"\xF0\x9F\x98\x80", false, ""},                                 // emoji
+        {"\xC0\x80", false, ""},                                         // overlong NUL
+        {"\xC3", false, ""},                                             // cut short
+        {"\x80", false, ""},                                             // lone continuation
+        {"\xED\xA0\x80", false, ""},                                     // surrogate
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(Utf8ToCp1252(c.utf8, out), c.ok) << c.cp1252;
+        if (c.ok) {
+            EXPECT_EQ(out, c.cp1252);
+        }
+    }
+}
+
+TEST(ImportTsv, ConvertsCutsAndLeavesOutWhatTheCodePageCannotHold) {
+    TempDir dir;
+    const std::string tsv = dir.File("words.tsv"), out = dir.File("out.wbt");
+    WriteFile(tsv,
+              "\xEF\xBB\xBF"
+              "\xC3\xB5un\tapple\r\n"
+              "\n"
+              "ship\tlaev\n"
+              "  t\xC3\xA4ht \t star \t extra\n"
+              "nose\t\xCA\x83nos\n"  // a character outside the code page
+              "word without translation\n"
+              "\t\xC3\xBC\n"  // no head word
+              "abcdefghijklmnopqrstuvwxyz0123456789\tx\n");
+    const auto r = Tool({"import-tsv", tsv, "-o", out, "--verbose"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.out,
+              "read: 7\nadded: 5\nleft out (not in Windows-1252): 1\nwithout a head word: 1\n"
+              "damaged parts skipped: 0\n");
+    EXPECT_EQ(r.err, "left out: nose\n");
+    EXPECT_EQ(Entries(out),
+              (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz012345\tx", "ship\tlaev", "t\xE4ht\tstar   extra",
+                                        "word without translation\t", "\xF5un\tapple"}));
+
+    EXPECT_EQ(Tool({"import-tsv", tsv}).status, 2);
+    EXPECT_EQ(Tool({"import-tsv", tsv, "-o", dir.File("out.txt")}).status, 2);
+    EXPECT_EQ(Tool({"import-tsv", dir.File("missing.tsv"), "-o", out}).status, 1);
+}
+
+TEST(ImportDictd, HeadLinesFoldedIndexWordsAndDamage) {
+    struct Def {
+        std::string indexWord, definition;
+    };
+    const std::vector<Def> defs = {
+        {"00-database-short", "Test dictionary\n"},
+        {"00databaseinfo", "about it\n"},
+        {"house", "House /h\xCB\x88\x61\xCA\x8As/\nHaus <neut>\n      \"build a house\"\n"},
+        {"and co", "\xE2\x80\xA6 and co. /and k\xCB\x88\xC9\x99\xCA\x8A/\n\xE2\x80\xA6 und Konsorten\n"},
+        {"onion", "Zwiebel <fem>\n"},  // a definition of one line has no head line
+        {"nose", "nose\n\n   \xCA\x83nos\n"},
+        {"\xC3\xB5un", "\xC3\xB5un\n apple, \xC3\xA4pple\n"},
+    };
+    TempDir dir;
+    std::string dict, index;
+    for (const Def& d : defs) {
+        index += d.indexWord + "\t" + Base64Number(dict.size()) + "\t" + Base64Number(d.definition.size()) + "\n";
+        dict += d.definition;
+    }
+    index += "broken\tA!\tB\n";
+    index += "past the end\t" + Base64Number(dict.size()) + "\tB\n";
+    WriteFile(dir.File("t.index"), index);
+    WriteFile(dir.File("t.dict"), dict);
+    Gzip(dir.File("t.dict"));
+
+    std::vector<std::string> expected = {"\x85 and co.\t\x85 und Konsorten", "House\tHaus <neut>",
+                                         "onion\tZwiebel <fem>", "\xF5un\tapple, \xE4pple"};
+    std::sort(expected.begin(), expected.end());
+    for (const char* data : {"t.dict", "t.dict.dz"}) {
+        const auto r =
+            Tool({"import-dictd", dir.File("t.index"), dir.File(data), "-o", dir.File("out.wb"), "--verbose"});
+        EXPECT_EQ(r.status, 3) << data;
+        std::vector<std::string> got = Entries(dir.File("out.wb"));
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected) << data;
+        EXPECT_NE(r.out.find("read: 5\nadded: 4\nleft out (not in Windows-1252): 1\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("left out: nose\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("t.index:8: not a head word, offset and length"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("t.index:9: the definition lies past the end"), std::string::npos) << r.err;
+    }
+
+    // Damaged compressed data is a file error, and nothing is written.
+    std::string dz = ReadFile(dir.File("t.dict.dz"));
+    WriteFile(dir.File("cut.dict.dz"), dz.substr(0, dz.size() / 2));
+    const auto cut = Tool({"import-dictd", dir.File("t.index"), dir.File("cut.dict.dz"), "-o", dir.File("cut.wb")});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_NE(cut.err.find("bad compressed data"), std::string::npos) << cut.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("cut.wb")));
+}
+
+TEST(ImportStarDict, SameTypeSequenceTypedFieldsAndWideOffsets) {
+    struct Article {
+        std::string word, data;
+    };
+    struct Case {
+        const char* name;
+        std::string ifoExtra;
+        int offsetBytes;
+        std::vector<Article> articles;
+        bool compress;
+    } cases[] = {
+        {"plain text articles",
+         "sametypesequence=m\n",
+         4,
+         {{"\xC3\xB5un", "apple\nsecond line"}, {"ship", "\n  laev "}, {"nose", "\xCA\x83nos"}},
+         false},
+        {"typed fields, phonetics first, then Pango markup",
+         "",
+         4,
+         {{"\xC3\xB5un", Bytes("tan\0g<b>apple</b> &amp; pear<br>more\0")},
+          {"ship", Bytes("mlaev\0")},
+          {"nose", Bytes("t\0m\xCA\x83nos\0")}},
+         true},
+        {"64-bit offsets",
+         "sametypesequence=tm\nidxoffsetbits=64\n",
+         8,
+         {{"\xC3\xB5un", Bytes("an\0apple")}, {"ship", Bytes("\0laev")}, {"nose", Bytes("\0\xCA\x83")}},
+         false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string idx, dict;
+        for (const Article& a : c.articles) {
+            idx += a.word;
+            idx += '\0';
+            if (c.offsetBytes == 8) Be32(idx, 0);
+            Be32(idx, static_cast<uint32_t>(dict.size()));
+            Be32(idx, static_cast<uint32_t>(a.data.size()));
+            dict += a.data;
+        }
+        WriteFile(dir.File("d.idx"), idx);
+        WriteFile(dir.File("d.dict"), dict);
+        if (c.compress) {
+            Gzip(dir.File("d.dict"));
+            std::filesystem::remove(dir.File("d.dict"));
+        }
+        WriteFile(dir.File("d.ifo"), "StarDict's dict ifo file\nversion=2.4.2\nwordcount=3\nbookname=t\n" + c.ifoExtra);
+        const auto r = Tool({"import-stardict", dir.File("d.ifo"), "-o", dir.File("out.wbt"), "--verbose"});
+        EXPECT_EQ(r.status, 3) << c.name << r.err;
+        EXPECT_EQ(r.err, "left out: nose\n") << c.name;
+        const std::string first = std::string(c.name).starts_with("typed") ? "apple & pear" : "apple";
+        EXPECT_EQ(Entries(dir.File("out.wbt")), (std::vector<std::string>{"ship\tlaev", "\xF5un\t" + first})) << c.name;
+    }
+
+    TempDir dir;
+    WriteFile(dir.File("x.ifo"), "not a dictionary\n");
+    EXPECT_EQ(Tool({"import-stardict", dir.File("x.ifo"), "-o", dir.File("o.wb")}).status, 1);
+    WriteFile(dir.File("y.ifo"), "StarDict's dict ifo file\nversion=2.4.2\n");
+    const auto noIdx = Tool({"import-stardict", dir.File("y.ifo"), "-o", dir.File("o.wb")});
+    EXPECT_EQ(noIdx.status, 1);
+    EXPECT_NE(noIdx.err.find("y.idx: no such file"), std::string::npos) << noIdx.err;
+}
+
+TEST(ExportStarDict, IndexInTheReadersOrder) {
+    MainState s;
+    for (const char* e : {"b\tx", "B\ty", "a\tz", "\xE4\tw", "Ab\tv", "ab\tu", "\tno source", "empty\t"}) s.srt1.Add(e);
+    TempDir dir;
+    const StarDictExport e = ExportStarDict(s, dir.Path().string(), "t");
+    EXPECT_EQ(e.entries, 6);
+    EXPECT_EQ(e.empty, 2);
+    const std::string idx = ReadFile(dir.File("t.idx"));
+    std::vector<std::string> words;
+    for (std::size_t pos = 0; pos < idx.size(); pos = idx.find('\0', pos) + 9)
+        words.push_back(idx.substr(pos, idx.find('\0', pos) - pos));
+    EXPECT_EQ(words, (std::vector<std::string>{"a", "Ab", "ab", "B", "b", "\xC3\xA4"}));
+}
+
+// The export must open in a real StarDict reader and find its words, the
+// Estonian letters among them.
+TEST(ExportStarDict, SdcvFindsTheWords) {
+    if (!HaveProgram("sdcv")) GTEST_SKIP() << "sdcv is not installed (scripts/install-deps.sh installs it)";
+    TempDir dir;
+    const std::string wbt = dir.File("et.wbt"), out = dir.File("dic"), home = dir.File("home");
+    std::filesystem::create_directories(out);
+    std::filesystem::create_directories(home);
+    WriteFile(wbt,
+              "house\tmaja\r\nhouse\tkodu\r\n\xF5un\tapple\r\nt\xE4ht\tstar\r\n\xF6\xF6\tnight\r\n\xFCks\tone\r\n"
+              "M\xFC\xFCr\twall\r\nsmile\t\x84naeratus\x93 \x80\r\n");
+    const auto r = Tool({"export-stardict", wbt, out, "--name", "Eesti s\xC3\xB5nad"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "words: 7\nentries: 8\nnot written (no source or no translation): 0\n");
+
+    struct Case {
+        std::string word, article;
+    } cases[] = {
+        {"house", "maja\nkodu"},
+        {"\xC3\xB5un", "apple"},
+        {"t\xC3\xA4ht", "star"},
+        {"\xC3\xB6\xC3\xB6", "night"},
+        {"\xC3\xBC\x6B\x73", "one"},
+        {"M\xC3\xBC\xC3\xBCr", "wall"},
+        {"smile", "\xE2\x80\x9Enaeratus\xE2\x80\x9C \xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        const auto found = RunProgram({"sdcv", "--data-dir", out, "-n", "-e", c.word},
+                                      {"HOME=" + home, "XDG_CACHE_HOME=" + home, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+        EXPECT_EQ(found.status, 0) << c.word << found.err;
+        EXPECT_NE(found.out.find("-->" + c.word + "\n\n" + c.article + "\n"), std::string::npos) << c.word << "\n"
+                                                                                                 << found.out;
+    }
+    const auto missing = RunProgram({"sdcv", "--data-dir", out, "-n", "-e", "horse"},
+                                    {"HOME=" + home, "XDG_CACHE_HOME=" + home, "LC_ALL=C.UTF-8"});
+    EXPECT_NE(missing.out.find("Nothing similar"), std::string::npos) << missing.out;
+
+    // And back again: the export imports as the entries it came from.
+    std::filesystem::path ifo;
+    for (const auto& f : std::filesystem::directory_iterator(out))
+        if (f.path().extension() == ".ifo") ifo = f.path();
+    const auto back = Tool({"import-stardict", ifo.string(), "-o", dir.File("back.wbt")});
+    EXPECT_EQ(back.status, 0) << back.err;
+    std::vector<std::string> want = Entries(wbt);
+    want.erase(std::find(want.begin(), want.end(), "house\tkodu"));  // an article gives its first line
+    EXPECT_EQ(Entries(dir.File("back.wbt")), want);
+
+    EXPECT_EQ(Tool({"export-stardict", wbt, out}).status, 2);
+    EXPECT_EQ(Tool({"export-stardict", wbt, out, "--name", "../x"}).status, 2);
+    EXPECT_EQ(Tool({"export-stardict", wbt, dir.File("no/dir"), "--name", "x"}).status, 1);
+}
+
+// The FreeDict English-German dictionary of Debian, when it is installed.
+TEST(ImportDictd, FreeDictEnglishGerman) {
+    const std::string index = "/usr/share/dictd/freedict-eng-deu.index",
+                      dict = "/usr/share/dictd/freedict-eng-deu.dict.dz";
+    if (!std::filesystem::exists(index) || !std::filesystem::exists(dict))
+        GTEST_SKIP() << "dict-freedict-eng-deu is not installed";
+    TempDir dir;
+    const auto r = Tool({"import-dictd", index, dict, "-o", dir.File("eng-deu.wb")});
+    ASSERT_TRUE(r.status == 0 || r.status == 3) << r.err;
+    EXPECT_NE(r.out.find("damaged parts skipped: 0\n"), std::string::npos) << r.out;
+    const std::vector<std::string> entries = Entries(dir.File("eng-deu.wb"));
+    EXPECT_GT(entries.size(), 450000u);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "house\tHaus <neut>"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "zucchini\tZucchini <fem> [bot.]"), entries.end());
+}

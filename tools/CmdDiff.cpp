@@ -1,0 +1,91 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "Commands.h"
+#include "ToolCommon.h"
+#include "dictionary/DictionaryDiff.h"
+#include "dictionary/FileIo.h"
+#include "dictionary/JournalReplay.h"
+#include "dictionary/UpdateNames.h"
+
+namespace vadrel::tool {
+
+namespace {
+
+const char* const kDiffUsage =
+    "vadrel-tool diff OLD NEW [-o UPDATE]\n"
+    "Writes the update file (text entry lines, CR LF) that takes the\n"
+    "dictionary OLD to NEW when merged as the program merges updates: the\n"
+    "entries that are new or changed in NEW. The update is checked by merging\n"
+    "it into OLD with policy 1. Entries that NEW deleted cannot travel in an\n"
+    "update file and are listed on standard error, as are entries of NEW that\n"
+    "the merge would not bring over as they are (a second translation of one\n"
+    "source, text the line format trims or cuts).\n"
+    "  -o UPDATE  write the update to UPDATE (default: standard output)\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
+    "3 the update was written but does not carry every entry of NEW.";
+
+const char* const kNextUsage =
+    "vadrel-tool next-update BASE UPDATE_DIR\n"
+    "Prints the name of the next update file to publish in the folder\n"
+    "UPDATE_DIR of published updates BASE.1, BASE.2, ... (e.g. en_et.8).\n"
+    "Programs fetch updates in turn and stop at the first missing number, so\n"
+    "this is the first free number; files numbered after a gap are reported\n"
+    "on standard error.\n"
+    "Exit status: 0 done, 1 the folder could not be read, 2 bad usage,\n"
+    "3 the folder has a gap (the name is printed all the same).";
+
+}  // namespace
+
+int RunDiff(const Args& args) {
+    return RunGuarded("diff", kDiffUsage, args, [&] {
+        const ParsedArgs p = ParseArgs(args, {"-o"});
+        RequireOperands(p, 2, 2);
+        MainState oldDict, newDict;
+        LoadDictionary(oldDict, p.positional[0]);
+        LoadDictionary(newDict, p.positional[1]);
+        const DictionaryDiff d = DiffDictionaries(oldDict, newDict);
+
+        std::string update;
+        for (const std::string& line : d.lines) {
+            update += line;
+            update += "\r\n";
+        }
+        if (p.Has("-o"))
+            WriteFileAtomically(p.Value("-o"), update);
+        else
+            WriteOut(update);
+        std::fflush(stdout);
+        for (const std::string& e : d.leftOver)
+            std::fprintf(stderr, "deleted in NEW, stays after the update: %s\n", DescribeEntry(e).c_str());
+        for (const std::string& e : d.notCarried)
+            std::fprintf(stderr, "not carried by the update as it is: %s\n", DescribeEntry(e).c_str());
+        std::fprintf(stderr, "%zu update lines, %zu entries deleted in NEW, %zu not carried\n", d.lines.size(),
+                     d.leftOver.size(), d.notCarried.size());
+        return d.notCarried.empty() ? kOk : kPartly;
+    });
+}
+
+int RunNextUpdate(const Args& args) {
+    return RunGuarded("next-update", kNextUsage, args, [&] {
+        const ParsedArgs p = ParseArgs(args, {});
+        RequireOperands(p, 2, 2);
+        const std::string& base = p.positional[0];
+        if (base.empty() || base.find('/') != std::string::npos || base == "." || base == "..")
+            throw UsageError{"BASE must be a file name without a folder, such as en_et"};
+        std::vector<std::string> names;
+        std::error_code ec;
+        std::filesystem::directory_iterator it(p.positional[1], ec), end;
+        for (; !ec && it != end; it.increment(ec)) names.push_back(it->path().filename().string());
+        if (ec) throw IoError(p.positional[1], ec.message());
+        const UpdateFolder f = ScanUpdateFolder(base, names);
+        WriteOut(base + "." + std::to_string(f.next) + "\n");
+        std::fflush(stdout);
+        for (int32_t n : f.beyond)
+            std::fprintf(stderr, "vadrel-tool next-update: %s.%d lies after the gap at %s.%d\n", base.c_str(), n,
+                         base.c_str(), f.next);
+        return f.beyond.empty() ? kOk : kPartly;
+    });
+}
+
+}  // namespace vadrel::tool

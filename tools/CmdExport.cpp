@@ -1,0 +1,43 @@
+#include <cstdio>
+
+#include "Commands.h"
+#include "ToolCommon.h"
+#include "formats/StarDict.h"
+
+namespace vadrel::tool {
+
+namespace {
+
+const char* const kUsageText =
+    "vadrel-tool export-stardict DICT OUT_DIR --name NAME\n"
+    "Writes the dictionary DICT (.wb or .wbt) as the StarDict dictionary\n"
+    "OUT_DIR/NAME.ifo, NAME.idx and NAME.dict (UTF-8, plain text), which\n"
+    "StarDict readers such as sdcv open. The translations of one source word\n"
+    "make one article, a line each; entries without a source or a\n"
+    "translation are not written. NAME is also the dictionary's title.\n"
+    "  --name NAME  the file name and title (no '/', no control characters)\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.";
+
+}  // namespace
+
+int RunExportStardict(const Args& args) {
+    return RunGuarded("export-stardict", kUsageText, args, [&] {
+        const ParsedArgs p = ParseArgs(args, {"--name"});
+        RequireOperands(p, 2, 2);
+        const std::string name = p.Value("--name");
+        if (name.empty()) throw UsageError{"--name NAME is required"};
+        if (name == "." || name == ".." || name.front() == '-' || name.find('/') != std::string::npos)
+            throw UsageError{"NAME must be a plain file name: '" + name + "'"};
+        for (char c : name)
+            if (static_cast<unsigned char>(c) < 32 || c == 127)
+                throw UsageError{"NAME must not hold control characters"};
+        MainState s;
+        LoadDictionary(s, p.positional[0]);
+        const StarDictExport e = ExportStarDict(s, p.positional[1], name);
+        WriteOut("words: " + std::to_string(e.words) + "\nentries: " + std::to_string(e.entries) +
+                 "\nnot written (no source or no translation): " + std::to_string(e.empty) + "\n");
+        return kOk;
+    });
+}
+
+}  // namespace vadrel::tool

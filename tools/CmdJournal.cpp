@@ -1,0 +1,162 @@
+#include <cstdio>
+
+#include "Commands.h"
+#include "ToolCommon.h"
+#include "dictionary/FileIo.h"
+#include "dictionary/JournalReplay.h"
+#include "dictionary/Paths.h"
+
+namespace vadrel::tool {
+
+namespace {
+
+const char* const kShowUsage =
+    "vadrel-tool journal show JOURNAL...\n"
+    "Prints the changes of users' journal files (.usr), one a line:\n"
+    "  FILE:LINE: batch B, row I: change \"SOURCE\" = \"DEST\" -> \"SOURCE\" = \"DEST\"\n"
+    "  FILE:LINE: batch B, row I: delete \"SOURCE\" = \"DEST\"\n"
+    "  FILE:LINE: batch B, row I: insert \"SOURCE\" = \"DEST\"\n"
+    "ROW is the index in the user's own dictionary. Malformed lines are\n"
+    "reported on standard error with their file and line and skipped.\n"
+    "Exit status: 0 done, 1 a file could not be read, 2 bad usage,\n"
+    "3 malformed lines were skipped.";
+
+const char* const kApplyUsage =
+    "vadrel-tool journal apply MASTER JOURNAL... [-o OUT] [--report FILE]\n"
+    "Replays users' journals into the master dictionary MASTER (.wb or .wbt)\n"
+    "and writes the result to OUT (default MASTER; atomically). Changes are\n"
+    "applied by the entries' texts, not by the journal's row indices: an edit\n"
+    "looks up its old entry, a deletion the entry it deleted. A change whose\n"
+    "old entry is not in the master, or whose new source is held by another\n"
+    "master entry with a different translation, is not applied and is listed\n"
+    "in the report. A change whose outcome the master already holds is left\n"
+    "alone, so applying the same journal twice changes nothing the second time.\n"
+    "  -o OUT         the dictionary to write; its extension chooses the format\n"
+    "  --report FILE  write the list of changes not applied and of malformed\n"
+    "                 lines to FILE (default: standard error)\n"
+    "Exit status: 0 every change applied or already there, 1 a file could not\n"
+    "be read or written, 2 bad usage, 3 some changes were not applied or some\n"
+    "lines were malformed (the rest is applied and written).";
+
+std::string Where(const JournalOrigin& o) {
+    return o.file + ":" + std::to_string(o.line) + ": batch " + std::to_string(o.batch);
+}
+
+std::string ProblemLine(const JournalProblem& p) { return Where(p.origin) + ": skipped: " + p.reason + "\n"; }
+
+std::string DescribeChange(const JournalChange& c) {
+    switch (c.kind) {
+        case JournalChange::kChange:
+            return "change " + DescribeEntry(c.oldText) + " -> " + DescribeEntry(c.newText);
+        case JournalChange::kDelete:
+            return "delete " + DescribeEntry(c.oldText);
+        case JournalChange::kInsert:
+            return "insert " + DescribeEntry(c.newText);
+    }
+    return {};
+}
+
+void CheckDictionaryName(const std::string& name) {
+    const std::string ext = LowerExt(name);
+    if (ext != ".wb" && ext != ".wbt")
+        throw UsageError{"'" + name + "' is not a dictionary file (extension .wb or .wbt)"};
+}
+
+int RunShow(const Args& args) {
+    return RunGuarded("journal show", kShowUsage, args, [&] {
+        const ParsedArgs p = ParseArgs(args, {});
+        RequireOperands(p, 1, SIZE_MAX);
+        std::size_t problems = 0;
+        for (const std::string& path : p.positional) {
+            std::vector<JournalChange> changes;
+            std::vector<JournalProblem> bad;
+            ReadJournal(path, changes, bad);
+            for (const JournalChange& c : changes) {
+                WriteOut(Where(c.origin) + ", row " + std::to_string(c.index) + ": " + DescribeChange(c) + "\n");
+            }
+            std::fflush(stdout);
+            for (const JournalProblem& b : bad) std::fputs(ProblemLine(b).c_str(), stderr);
+            problems += bad.size();
+        }
+        return problems ? kPartly : kOk;
+    });
+}
+
+int RunApply(const Args& args) {
+    return RunGuarded("journal apply", kApplyUsage, args, [&] {
+        const ParsedArgs p = ParseArgs(args, {"-o", "--report"});
+        RequireOperands(p, 2, SIZE_MAX);
+        const std::string& master = p.positional[0];
+        const std::string out = p.Value("-o", master);
+        CheckDictionaryName(master);
+        CheckDictionaryName(out);
+
+        // Every journal is read before the master is touched, so a missing
+        // journal costs nothing.
+        std::vector<std::vector<JournalChange>> journals;
+        std::vector<JournalProblem> problems;
+        for (std::size_t k = 1; k < p.positional.size(); ++k) {
+            std::vector<JournalChange> changes;
+            ReadJournal(p.positional[k], changes, problems);
+            journals.push_back(NetChanges(changes));
+        }
+
+        MainState s;
+        LoadDictionary(s, master);
+        std::string report;
+        for (const JournalProblem& b : problems) report += ProblemLine(b);
+        std::size_t applied = 0, already = 0, refused = 0;
+        for (const auto& changes : journals) {
+            for (const JournalChange& c : changes) {
+                const ReplayOutcome r = ReplayChange(s, c);
+                switch (r.result) {
+                    case ReplayResult::kApplied:
+                        ++applied;
+                        break;
+                    case ReplayResult::kAlreadyDone:
+                        ++already;
+                        break;
+                    case ReplayResult::kMissing:
+                        ++refused;
+                        report += Where(c.origin) + ": not applied: " + DescribeChange(c) +
+                                  ": the master has no entry " + DescribeEntry(c.oldText) + "\n";
+                        break;
+                    case ReplayResult::kConflict:
+                        ++refused;
+                        report += Where(c.origin) + ": not applied: " + DescribeChange(c) + ": the master has " +
+                                  DescribeEntry(r.otherEntry) + "\n";
+                        break;
+                }
+            }
+        }
+        // An unchanged master is not rewritten in place.
+        if (s.Modified || out != master) SaveDictionary(s, out);
+        if (p.Has("--report"))
+            WriteFileAtomically(p.Value("--report"), report);
+        else
+            std::fputs(report.c_str(), stderr);
+        WriteOut("applied: " + std::to_string(applied) + "\nalready in the master: " + std::to_string(already) +
+                 "\nnot applied: " + std::to_string(refused) + "\nmalformed lines: " + std::to_string(problems.size()) +
+                 "\n");
+        return refused || !problems.empty() ? kPartly : kOk;
+    });
+}
+
+}  // namespace
+
+int RunJournal(const Args& args) {
+    const std::string sub = args.empty() ? std::string() : args[0];
+    const Args rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
+    if (sub == "show") return RunShow(rest);
+    if (sub == "apply") return RunApply(rest);
+    if (sub == "--help" || sub == "-h") {
+        PrintUsage(stdout, kShowUsage);
+        PrintUsage(stdout, kApplyUsage);
+        return kOk;
+    }
+    std::fprintf(stderr, "vadrel-tool journal: %s\nusage: vadrel-tool journal (show|apply) ...\n",
+                 sub.empty() ? "missing subcommand" : ("unknown subcommand '" + sub + "'").c_str());
+    return kUsage;
+}
+
+}  // namespace vadrel::tool
