@@ -68,33 +68,41 @@ void MainWindow::AfterMerge() {
 
 void MainWindow::Synchronize1Click() {
     if (st.Busy) return;
+    // A tool run killed between saving this dictionary and raising Dicver.
+    FinishNotedMerge(st);
     bool updated = false;
     {
         UpdateDialog dlg(this, dialogs_, FtpFactory, LoadExchangeDefaults(st.SettingsFile));
         dlg.BaseName = "en_et";
         dlg.Version = st.Dicver;
+        dlg.Dictionary = st.CurrentFile;
         dialogs_.RunDialog(dlg);
         updated = dlg.Updated;
     }
     if (!updated) return;
 
+    const int32_t before = st.Dicver;
+    int32_t merged = before;
     if (QuerySave()) {
-        const int32_t before = st.Dicver;
         // Files merged before a failure stay merged: the window must show
         // them even when a later file ends the command.
         struct Finish {
             MainWindow& f;
+            const int32_t& merged;
             int32_t before;
             ~Finish() {
-                if (f.st.Dicver != before) f.AfterMerge();
+                if (merged != before) f.AfterMerge();
             }
-        } finish{*this, before};
+        } finish{*this, merged, before};
         FlagScope busy(st.Busy);
-        ApplyLocalUpdates(st);
+        ApplyLocalUpdates(st, merged);
     }
     // After the merge the dictionary must be saved or the changes declined.
     while (!QuerySave()) {
     }
+    // Dicver counts the merged files, and they go, only once a saved
+    // dictionary holds them; declined, they are merged again next time.
+    if (merged != before && !st.Modified) CommitMergedUpdates(st, merged);
 }
 
 }  // namespace vadrel
