@@ -963,8 +963,10 @@ TEST(ToolSync, ExitStatusForNoConnectionAndBadUsage) {
 
     const ToolRun refused = RunSync("'" + dict + "' --server " + host + " --dir /u --email a@b.ee");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.out.rfind(kNoConnection + "\n", 0), 0u) << refused.out;
+    EXPECT_EQ(refused.out.rfind(kNoConnection + "\nno connection to " + host + ": Connection refused\n", 0), 0u)
+        << refused.out;
     EXPECT_EQ(ReadFile(dict), "cat\tkass\r\n");
+    WriteFile(dir.File("words.wbt"), "cat\tkass\r\n");
 
     const struct {
         std::string args;
@@ -974,9 +976,167 @@ TEST(ToolSync, ExitStatusForNoConnectionAndBadUsage) {
         {"--server " + host + " --email a@b.ee", 2},           // no DICT
         {"'" + dir.File("en_et.txt") + "' --email a@b.ee", 2},
         {"'" + dict + "' --email a@b.ee --port 21", 2},
+        // Refused before connecting: what would be commands to the server,
+        // and updates that nothing would merge.
+        {"'" + dict + "' --server " + host + " --email \"$(printf 'a@b.ee\\r\\nMKD /incoming/x')\"", 2},
+        {"'" + dict + "' --server " + host + " --email a@b.ee --dir \"$(printf '/u\\nDELE x')\"", 2},
+        {"'" + dir.File("words.wbt") + "' --server " + host + " --email a@b.ee", 2},
         {"--help", 0},
     };
     for (const auto& u : usage) EXPECT_EQ(RunSync(u.args).status, u.status) << u.args;
+}
+
+// The tool's exit status tells a scheduled job whether every step worked.
+TEST_F(ExchangeServerTest, ToolSyncExitsThreeWhenAStepFailed) {
+    const struct {
+        const char* name;
+        bool incoming;
+        std::string dir;
+        int status;
+        std::string firstMessage;
+    } cases[] = {
+        {"all done", true, "/pub/updates", 0, ""},
+        {"journal not sent", false, "/pub/updates", 3, kNotSent + "\n"},
+        {"no listing", true, "/nowhere", 3, kNoListing + "\nthe server said: 550 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root, work;
+        fs::create_directories(root.Path() / "pub" / "updates");
+        if (c.incoming) fs::create_directories(root.Path() / "incoming");
+        WriteFile((root.Path() / "pub" / "updates" / "en_et.5").string(), "dog\tkoer\r\n");
+        const std::string dict = work.File("en_et.wbt");
+        WriteFile(dict, "cat\tkass\r\n");
+        WriteFile(work.File("en_et.usr"), kJournal);
+        FtpServerProcess server(root.Path());
+        const ToolRun run = RunSync("'" + dict + "' --server " + server.Host() + " --dir " + c.dir +
+                                    " --email " + kEmail);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        if (!c.firstMessage.empty()) EXPECT_EQ(run.out.rfind(c.firstMessage, 0), 0u) << run.out;
+        EXPECT_EQ(fs::exists(work.File("en_et.usr")), !c.incoming);
+    }
+}
+
+// A dictionary that cannot be saved (here: a file-size limit, as a full
+// disk would) keeps Dicver and the update files for the next run.
+TEST_F(ExchangeServerTest, ToolSyncFailedSaveKeepsDicverAndUpdates) {
+    const std::string dict = work_.File("en_et.wbt");
+    std::string big;
+    for (int i = 0; i < 100; ++i) big += "word" + std::to_string(1000 + i) + "\tsona\r\n";
+    WriteFile(dict, big);
+    WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=4\r\n");
+    WriteFile((Updates() / "en_et.5").string(), "dog\tkoer\r\n");
+    WriteFile((Updates() / "en_et.6").string(), "owl\tkull\r\n");
+    FtpServerProcess server(root_.Path());
+    const std::string args = "sync '" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail;
+
+    const std::string limited = std::string("trap '' XFSZ; ulimit -f 1; '") + VADREL_TOOL_PATH + "' " + args +
+                                " >/dev/null 2>&1";
+    const int rc = std::system(limited.c_str());
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
+    EXPECT_EQ(ReadFile(dict), big);
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadString("Update", "Merging", ""), "");
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.5", "en_et.6"}));
+
+    const ToolRun again = vadrel::test::RunTool(args);
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_NE(again.out.find("Dicver 4 -> 6"), std::string::npos) << again.out;
+    EXPECT_EQ(ReadFile(dict), "dog\tkoer\r\nowl\tkull\r\n" + big);
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+}
+
+// A run killed at any moment, followed by a second run: every update is
+// merged exactly once (policy 2 would add a second variant for a second
+// merge) and the journal is on the server, at most twice, or still here.
+TEST_F(ExchangeServerTest, ToolSyncKilledAtAnyMomentLosesNothing) {
+    const std::string dictText = "cat\tkass\r\n";
+    const std::string settings = "[Global]\r\nDicver=4\r\nUpdatepolicy=2\r\n";
+    WriteFile((Updates() / "en_et.5").string(), "cat\tkiisu\r\n");
+    WriteFile((Updates() / "en_et.6").string(), "dog\tkoer\r\ncat\tmiisu\r\n");
+    auto prepare = [&](const TempDir& dir) {
+        WriteFile(dir.File("en_et.wbt"), dictText);
+        WriteFile(dir.File("en_et.ini"), settings);
+        WriteFile(dir.File("en_et.usr"), kJournal);
+    };
+    FtpServerProcess server(root_.Path());
+    auto args = [&](const TempDir& dir) {
+        return "sync '" + dir.File("en_et.wbt") + "' --server " + server.Host() + " --dir /pub/updates --email " +
+               kEmail;
+    };
+
+    TempDir reference;
+    prepare(reference);
+    ASSERT_EQ(vadrel::test::RunTool(args(reference)).status, 0);
+    const std::string merged = ReadFile(reference.File("en_et.wbt"));
+    ASSERT_NE(merged.find("cat!!!\tmiisu"), std::string::npos) << merged;
+
+    for (const char* moment : {"uploaded", "fetched en_et.5", "fetched en_et.6", "merged 5", "merged 6", "noted",
+                               "saved", "committed"}) {
+        SCOPED_TRACE(moment);
+        fs::remove_all(Incoming());
+        fs::create_directories(Incoming());
+        TempDir dir;
+        prepare(dir);
+        const std::string killed = std::string("VADREL_TEST_KILL_AT='") + moment + "' '" + VADREL_TOOL_PATH + "' " +
+                                   args(dir) + " >/dev/null 2>&1";
+        const int rc = std::system(killed.c_str());
+        ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 128 + SIGKILL) << rc;
+
+        const ToolRun again = vadrel::test::RunTool(args(dir));
+        EXPECT_EQ(again.status, 0) << again.out;
+        EXPECT_EQ(ReadFile(dir.File("en_et.wbt")), merged);
+        EXPECT_EQ(IniFile(dir.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
+        EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+        const auto sent = FilesIn(Incoming());
+        EXPECT_EQ(sent.size(), std::string(moment) == "uploaded" ? 2u : 1u);
+        for (const auto& name : sent) EXPECT_EQ(ReadFile((Incoming() / name).string()), kJournal);
+    }
+}
+
+// SIGTERM (or Ctrl+C) during a download stops the tool at once: exit 3,
+// nothing partial, nothing merged; the next run takes it up.
+TEST_F(ExchangeServerTest, ToolSyncStopsCleanlyOnSigterm) {
+    const std::string dict = work_.File("en_et.wbt");
+    WriteFile(dict, "cat\tkass\r\n");
+    WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=4\r\n");
+    WriteFile(work_.File("en_et.usr"), kJournal);
+    WriteFile((Updates() / "en_et.5").string(), "dog\tkoer\r\n" + std::string(3000, '#') + "\r\n");
+    int status = -1;
+    {
+        FtpServerProcess slow(root_.Path(), {"--trickle=3"});
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            const std::string server = slow.Host();
+            ::execl(VADREL_TOOL_PATH, VADREL_TOOL_PATH, "sync", dict.c_str(), "--server", server.c_str(), "--dir",
+                    "/pub/updates", "--email", kEmail.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Waits until the download has begun.
+        auto downloading = [&] {
+            for (const auto& name : FilesIn(work_.Path()))
+                if (name.rfind("en_et.5.part", 0) == 0) return true;
+            return false;
+        };
+        for (int i = 0; i < 500 && !downloading(); ++i) ::usleep(20000);
+        EXPECT_TRUE(downloading());
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+    EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
+
+    FtpServerProcess server(root_.Path());
+    const ToolRun again = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 5);
 }
 
 }  // namespace
