@@ -102,7 +102,7 @@ public:
         Show(what);
     }
     void Bytes(int64_t done, int64_t total) {
-        if (!on_ || done == shownBytes_) return;
+        if (!on_ || done <= 0 || done == shownBytes_) return;
         const auto now = std::chrono::steady_clock::now();
         if (now - shownAt_ < std::chrono::milliseconds(200)) return;
         shownAt_ = now;

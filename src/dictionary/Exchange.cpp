@@ -101,9 +101,16 @@ std::string FileStamp(const std::string& path) {
 constexpr const char* kNoteSection = "Update";
 constexpr const char* kNoteKey = "Merging";
 
+// ".N" (built in two steps: GCC 12 warns wrongly about "." + to_string).
+std::string UpdateExt(int32_t n) {
+    std::string ext = ".";
+    ext += std::to_string(n);
+    return ext;
+}
+
 void DeleteMergedFiles(const MainState& s, int32_t from, int32_t to) {
     for (int32_t n = from + 1; n <= to && n > from; ++n) {
-        const std::string name = ChangeExt(s.CurrentFile, "." + std::to_string(n));
+        const std::string name = ChangeExt(s.CurrentFile, UpdateExt(n));
         if (FileExists(name)) RemoveFile(name);
     }
 }
@@ -375,7 +382,7 @@ void KillPointForTests(const char* name) {
 void ApplyLocalUpdates(MainState& s, int32_t& merged) {
     merged = s.Dicver;
     while (merged < INT32_MAX) {
-        const std::string name = ChangeExt(s.CurrentFile, "." + std::to_string(merged + 1));
+        const std::string name = ChangeExt(s.CurrentFile, UpdateExt(merged + 1));
         if (!FileExists(name)) break;
         ImportFile(s, name);
         ++merged;

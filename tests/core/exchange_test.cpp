@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -1012,7 +1013,9 @@ TEST_F(ExchangeServerTest, ToolSyncExitsThreeWhenAStepFailed) {
         const ToolRun run = RunSync("'" + dict + "' --server " + server.Host() + " --dir " + c.dir +
                                     " --email " + kEmail);
         EXPECT_EQ(run.status, c.status) << run.out;
-        if (!c.firstMessage.empty()) EXPECT_EQ(run.out.rfind(c.firstMessage, 0), 0u) << run.out;
+        if (!c.firstMessage.empty()) {
+            EXPECT_EQ(run.out.rfind(c.firstMessage, 0), 0u) << run.out;
+        }
         EXPECT_EQ(fs::exists(work.File("en_et.usr")), !c.incoming);
     }
 }
@@ -1137,6 +1140,58 @@ TEST_F(ExchangeServerTest, ToolSyncStopsCleanlyOnSigterm) {
     const ToolRun again = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
     EXPECT_EQ(again.status, 0) << again.out;
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 5);
+}
+
+// Progress goes to standard error only when it is a terminal.
+TEST_F(ExchangeServerTest, ToolSyncShowsProgressOnATerminal) {
+    const std::string dict = work_.File("en_et.wbt");
+    WriteFile(dict, "cat\tkass\r\n");
+    WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=4\r\n");
+    WriteFile(work_.File("en_et.usr"), kJournal);
+    WriteFile((Updates() / "en_et.5").string(), "dog\tkoer\r\n");
+    FtpServerProcess server(root_.Path());
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(master);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(slave, STDERR_FILENO);
+        const std::string host = server.Host();
+        ::execl(VADREL_TOOL_PATH, VADREL_TOOL_PATH, "sync", dict.c_str(), "--server", host.c_str(), "--dir",
+                "/pub/updates", "--email", kEmail.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(slave);
+    std::string shown;
+    char buf[512];
+    for (;;) {
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n > 0) shown.append(buf, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR) continue;
+        else break;  // EIO once the tool has closed the terminal
+    }
+    ::close(master);
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const std::string& stage : {"\r\033[KConnecting to " + server.Host(), std::string("\r\033[KSending the journal"),
+                                     std::string("\r\033[KLooking for updates"), std::string("\r\033[KFetching en_et.5")})
+        EXPECT_NE(shown.find(stage), std::string::npos) << shown;
+    // The line is cleared at the end.
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\r\033[K") << shown;
+
+    // Not a terminal: nothing on standard error.
+    WriteFile(work_.File("en_et.usr"), kJournal);
+    const std::string quiet = "'" + std::string(VADREL_TOOL_PATH) + "' sync '" + dict + "' --server " + server.Host() +
+                              " --dir /pub/updates --email " + kEmail + " 2>&1 >/dev/null";
+    FILE* p = ::popen(quiet.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string err;
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) err.append(buf, n);
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_EQ(err, "");
 }
 
 }  // namespace
