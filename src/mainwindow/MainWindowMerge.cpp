@@ -24,7 +24,11 @@ const QString kImportFilter =
 // Merging and the update exchange: "import", "import definitions" and
 // "Synchronize".
 void MainWindow::SetupMerging() {
-    FtpFactory = [] { return std::make_unique<CurlFtpClient>(); };
+    FtpFactory = [this] {
+        CurlFtpClient::Timeouts limits;
+        limits.maxFileBytes = LoadExchangeDefaults(st.SettingsFile).maxUpdateBytes;
+        return std::make_unique<CurlFtpClient>(limits);
+    };
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
         {import1, &MainWindow::import1Click},
         {importdefi1, &MainWindow::importdefi1Click},

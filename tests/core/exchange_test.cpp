@@ -896,14 +896,19 @@ TEST(FinishNotedMerge, CommitsOnlyWhatASavedDictionaryHolds) {
 TEST(LoadExchangeDefaults, SettingsFileOverridesEachDefaultOnItsOwn) {
     const ExchangeDefaults builtIn;
     TempDir dir;
+    const int64_t max = builtIn.maxUpdateBytes;
     struct {
         const char* content;  // nullptr: no file
         std::string server, directory;
+        int64_t maxUpdateBytes;
     } const cases[] = {
-        {nullptr, builtIn.server, builtIn.directory},
-        {"[Global]\r\nDicver=3\r\n", builtIn.server, builtIn.directory},
-        {"[Update]\r\nServer=ftp.example.ee:2121\r\n", "ftp.example.ee:2121", builtIn.directory},
-        {"[update]\r\nserver=a\r\nDirectory=/u\r\n", "a", "/u"},
+        {nullptr, builtIn.server, builtIn.directory, max},
+        {"[Global]\r\nDicver=3\r\n", builtIn.server, builtIn.directory, max},
+        {"[Update]\r\nServer=ftp.example.ee:2121\r\n", "ftp.example.ee:2121", builtIn.directory, max},
+        {"[update]\r\nserver=a\r\nDirectory=/u\r\nMaxUpdateSize=5000000000\r\n", "a", "/u", 5000000000},
+        // Not a positive number of bytes: the default.
+        {"[Update]\r\nMaxUpdateSize=0\r\n", builtIn.server, builtIn.directory, max},
+        {"[Update]\r\nMaxUpdateSize=12MB\r\n", builtIn.server, builtIn.directory, max},
     };
     for (const auto& c : cases) {
         const std::string ini = dir.File("en_et.ini");
@@ -912,6 +917,7 @@ TEST(LoadExchangeDefaults, SettingsFileOverridesEachDefaultOnItsOwn) {
         const ExchangeDefaults d = LoadExchangeDefaults(ini);
         EXPECT_EQ(d.server, c.server) << (c.content ? c.content : "no file");
         EXPECT_EQ(d.directory, c.directory) << (c.content ? c.content : "no file");
+        EXPECT_EQ(d.maxUpdateBytes, c.maxUpdateBytes) << (c.content ? c.content : "no file");
     }
 }
 
