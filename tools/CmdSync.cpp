@@ -189,9 +189,12 @@ int RunSync(const Args& args) {
                 },
                 watch);
         }
+        if (r.cancelled && !r.connected) {
+            PrintLine("sync: stopped while connecting; nothing exchanged");
+            return kStepFailed;
+        }
         if (!r.connected) {
-            PrintLine(r.cancelled ? "sync: stopped while connecting; nothing exchanged"
-                                  : "sync: no connection to " + req.server + "; nothing exchanged");
+            PrintLine("sync: no connection to " + req.server + "; nothing exchanged");
             return kFileError;
         }
         const std::string sent = r.journalSent ? "sent" : "not sent";
