@@ -45,7 +45,7 @@ std::string InDir(const std::string& dir, const std::string& name) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
@@ -115,11 +115,34 @@ void DeleteMergedFiles(const MainState& s, int32_t from, int32_t to) {
     }
 }
 
+// Takes the note out of the settings file, and its section when nothing
+// else is in it. The file is otherwise written back as IniFile keeps it.
 void ClearNote(const std::string& settingsFile) {
-    IniFile ini(settingsFile);
-    if (ini.ReadString(kNoteSection, kNoteKey, "").empty()) return;
-    ini.WriteString(kNoteSection, kNoteKey, "");
-    ini.UpdateFile();
+    if (settingsFile.empty() || !FileExists(settingsFile)) return;
+    const IniFile ini(settingsFile);
+    if (!ini.ValueExists(kNoteSection, kNoteKey)) return;
+    const bool alone = ini.ReadSectionValues(kNoteSection).size() == 1;
+    const std::string text = ini.Text();
+    std::string out;
+    bool inNoteSection = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view line(text.data() + pos, end - pos);
+        pos = end;
+        std::string_view bare = line;
+        while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.remove_suffix(1);
+        if (!bare.empty() && bare.front() == '[' && bare.back() == ']') {
+            inNoteSection = SameIgnoringCase(bare.substr(1, bare.size() - 2), kNoteSection);
+            if (inNoteSection && alone) continue;
+        } else if (inNoteSection) {
+            const auto eq = bare.find('=');
+            if (alone || (eq != std::string_view::npos && SameIgnoringCase(bare.substr(0, eq), kNoteKey))) continue;
+        }
+        out += line;
+    }
+    WriteFileAtomically(settingsFile, out);
 }
 
 }  // namespace
@@ -404,6 +427,8 @@ void CommitMergedUpdates(MainState& s, int32_t merged) {
 }
 
 void NoteMergeBeingSaved(MainState& s, int32_t merged) {
+    // A new settings file gets its usual sections first, the note after them.
+    if (!FileExists(s.SettingsFile)) SaveSettingsValues(s);
     IniFile ini(s.SettingsFile);
     ini.WriteString(kNoteSection, kNoteKey,
                     std::to_string(s.Dicver) + " " + std::to_string(merged) + " " + FileStamp(s.CurrentFile));

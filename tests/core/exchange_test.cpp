@@ -867,7 +867,7 @@ TEST(FinishNotedMerge, CommitsOnlyWhatASavedDictionaryHolds) {
         s.CurrentFile = dir.File("en_et.wbt");
         s.SettingsFile = dir.File("en_et.ini");
         WriteFile(s.CurrentFile, "cat\tkass\r\n");
-        WriteFile(s.SettingsFile, "[Global]\r\nDicver=4\r\n");
+        WriteFile(s.SettingsFile, "[Global]\r\nDicver=4\r\n[Update]\r\nServer=ftp.example.ee\r\n");
         WriteFile(dir.File("en_et.5"), "dog\tkoer\r\n");
         WriteFile(dir.File("en_et.6"), "owl\tkull\r\n");
         s.Dicver = 4;
@@ -884,7 +884,9 @@ TEST(FinishNotedMerge, CommitsOnlyWhatASavedDictionaryHolds) {
         FinishNotedMerge(next);
         EXPECT_EQ(next.Dicver, saved ? 6 : 4);
         EXPECT_EQ(IniFile(s.SettingsFile).ReadInteger("Global", "Dicver", 0), saved ? 6 : 4);
-        EXPECT_EQ(IniFile(s.SettingsFile).ReadString("Update", "Merging", ""), "");
+        // The note goes; the section's other keys stay.
+        EXPECT_EQ(ReadFile(s.SettingsFile).find("Merging"), std::string::npos);
+        EXPECT_EQ(IniFile(s.SettingsFile).ReadString("Update", "Server", ""), "ftp.example.ee");
         EXPECT_EQ(fs::exists(dir.File("en_et.5")), !saved);
         EXPECT_EQ(fs::exists(dir.File("en_et.6")), !saved);
     }
@@ -1045,7 +1047,7 @@ TEST_F(ExchangeServerTest, ToolSyncFailedSaveKeepsDicverAndUpdates) {
     EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
     EXPECT_EQ(ReadFile(dict), big);
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
-    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadString("Update", "Merging", ""), "");
+    EXPECT_EQ(ReadFile(work_.File("en_et.ini")), "[Global]\r\nDicver=4\r\n\r\n");
     EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.5", "en_et.6"}));
 
     const ToolRun again = vadrel::test::RunTool(args);
@@ -1097,6 +1099,7 @@ TEST_F(ExchangeServerTest, ToolSyncKilledAtAnyMomentLosesNothing) {
         EXPECT_EQ(again.status, 0) << again.out;
         EXPECT_EQ(ReadFile(dir.File("en_et.wbt")), merged);
         EXPECT_EQ(IniFile(dir.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
+        EXPECT_EQ(ReadFile(dir.File("en_et.ini")).find("Merging"), std::string::npos);
         EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
         const auto sent = FilesIn(Incoming());
         EXPECT_EQ(sent.size(), std::string(moment) == "uploaded" ? 2u : 1u);
