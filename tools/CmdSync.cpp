@@ -86,7 +86,8 @@ public:
     StopSignals& operator=(const StopSignals&) = delete;
 
 private:
-    struct sigaction oldInt_ {}, oldTerm_ {};
+    struct sigaction oldInt_ {
+    }, oldTerm_{};
 };
 
 // One changing line on standard error, when it is a terminal.
@@ -139,8 +140,7 @@ int RunSync(const Args& args) {
         if (!p.Has("--email")) throw UsageError{"--email ADDRESS is required"};
         const std::string dict = p.positional[0];
         const std::string base = p.Value("--base", "en_et");
-        if (base.empty() || base.find('/') != std::string::npos)
-            throw UsageError{"bad base name '" + base + "'"};
+        if (base.empty() || base.find('/') != std::string::npos) throw UsageError{"bad base name '" + base + "'"};
         // The upload name has one "_" per character of the address, as the
         // dictionary's code page counts them.
         const std::string email = Utf8AddressToCodePage(p.Value("--email"));

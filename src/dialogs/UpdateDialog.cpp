@@ -5,8 +5,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -45,8 +45,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, const std::string& text, int 
 
 }  // namespace
 
-UpdateDialog::UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient,
-                             const ExchangeDefaults& defaults)
+UpdateDialog::UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient, const ExchangeDefaults& defaults)
     : QDialog(parent), dialogs_(dialogs), makeClient_(std::move(makeClient)) {
     setObjectName(QStringLiteral("OKBottomDlg2"));
     setWindowTitle(QStringLiteral("S\u00F5nastiku uuendus"));
@@ -148,8 +147,8 @@ void UpdateDialog::OKBtnClick() {
             Say(kNoConnection);
             return;
         }
-        const ExchangeResult r =
-            RunExchange(*ftp, req, [&](const std::string& text) { Say(text); }, watch);
+        const ExchangeResult r = RunExchange(
+            *ftp, req, [&](const std::string& text) { Say(text); }, watch);
         // Stopped by the user: what was fetched stays for the next exchange,
         // which merges it; nothing is merged now.
         Updated = r.updated && !r.cancelled;

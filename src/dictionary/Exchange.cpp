@@ -1,5 +1,6 @@
 #include "dictionary/Exchange.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <signal.h>
 #include <sstream>
 #include <thread>
 
@@ -93,8 +93,7 @@ std::string FileStamp(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return "-";
     std::ostringstream out;
-    out << st.st_dev << ':' << st.st_ino << ':' << st.st_size << ':' << st.st_mtim.tv_sec << '.'
-        << st.st_mtim.tv_nsec;
+    out << st.st_dev << ':' << st.st_ino << ':' << st.st_size << ':' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec;
     return out.str();
 }
 
@@ -213,10 +212,14 @@ std::string Utf8AddressToCodePage(const std::string& text) {
         }
         int len = 0;
         uint32_t cp = 0;
-        if ((b & 0xE0) == 0xC0) len = 2, cp = b & 0x1F;
-        else if ((b & 0xF0) == 0xE0) len = 3, cp = b & 0x0F;
-        else if ((b & 0xF8) == 0xF0) len = 4, cp = b & 0x07;
-        else return text;  // not UTF-8: already single bytes
+        if ((b & 0xE0) == 0xC0)
+            len = 2, cp = b & 0x1F;
+        else if ((b & 0xF0) == 0xE0)
+            len = 3, cp = b & 0x0F;
+        else if ((b & 0xF8) == 0xF0)
+            len = 4, cp = b & 0x07;
+        else
+            return text;  // not UTF-8: already single bytes
         if (i + len > text.size()) return text;
         for (int k = 1; k < len; ++k) {
             const auto c = static_cast<unsigned char>(text[i + k]);
@@ -242,8 +245,8 @@ std::string UpdatesMissTheDictionary(const std::string& dictPath, const std::str
     const fs::path dict(dictPath);
     const std::string stem = dict.stem().string();
     if (stem != baseName)
-        return "the update files " + baseName + ".N are merged only into a dictionary named " + baseName +
-               ".wb or " + baseName + ".wbt, not " + dict.filename().string();
+        return "the update files " + baseName + ".N are merged only into a dictionary named " + baseName + ".wb or " +
+               baseName + ".wbt, not " + dict.filename().string();
     std::error_code ec;
     const fs::path dictDir = dict.parent_path().empty() ? fs::path(".") : dict.parent_path();
     const fs::path work = workDir.empty() ? fs::path(".") : fs::path(workDir);

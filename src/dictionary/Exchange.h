@@ -86,14 +86,14 @@ struct ExchangeWatch {
 };
 
 struct ExchangeResult {
-    bool connected = false;     // logged in; false ends the exchange at once
-    bool journalSent = false;   // uploaded and deleted locally
-    bool journalFailed = false; // a journal was there and is still here
+    bool connected = false;      // logged in; false ends the exchange at once
+    bool journalSent = false;    // uploaded and deleted locally
+    bool journalFailed = false;  // a journal was there and is still here
     bool listingFailed = false;
     bool downloadFailed = false;
-    bool cancelled = false;     // stopped on request; nothing after that ran
-    bool updated = false;       // at least one update file is held
-    int32_t version = 0;        // the number of the last update file held
+    bool cancelled = false;  // stopped on request; nothing after that ran
+    bool updated = false;    // at least one update file is held
+    int32_t version = 0;     // the number of the last update file held
 
     // Every step that was tried worked.
     bool AllDone() const { return connected && !journalFailed && !listingFailed && !downloadFailed && !cancelled; }
@@ -124,8 +124,7 @@ std::string UpdatesMissTheDictionary(const std::string& dictPath, const std::str
 // reason. The journal (baseName ".usr") and the fetched update files live in
 // req.workDir; an update file that is already there counts as fetched.
 ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
-                           const std::function<void(const std::string&)>& message,
-                           const ExchangeWatch& watch = {});
+                           const std::function<void(const std::string&)>& message, const ExchangeWatch& watch = {});
 
 // Merges the numbered update files beside the dictionary that follow
 // Dicver, in order; merged starts at Dicver and counts each file merged, also
