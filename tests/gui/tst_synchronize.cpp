@@ -22,6 +22,7 @@ namespace {
 struct FakeServer {
     bool refuse = false;
     bool trickle = false;  // a download that never ends by itself
+    bool breakDownloads = false;
     std::map<std::string, std::string> updates;  // the update directory
     std::map<std::string, std::string> incoming;
     QStringList calls;
@@ -61,6 +62,7 @@ public:
         s_.calls << QString::fromStdString("get " + remoteName);
         const QString local = QString::fromStdString(localFile);
         if (QFileInfo::exists(local)) throw FtpError("local file exists");
+        if (s_.breakDownloads) throw FtpError("connection lost");
         if (s_.trickle) {
             for (int64_t done = 0;; ++done) {
                 if (tick_ && !tick_(done, 0)) throw FtpCancelled();
@@ -251,22 +253,24 @@ private slots:
     void exchangeMessages_data() {
         QTest::addColumn<bool>("refuse");
         QTest::addColumn<bool>("onlySix");
-        QTest::addColumn<bool>("fiveHere");
+        QTest::addColumn<bool>("broken");
         QTest::addColumn<QStringList>("messages");
         // The reason under the message is what the client said.
         QTest::newRow("no connection") << true << false << false << QStringList{NoConnection() + "\nrefused"};
         QTest::newRow("next number missing") << false << true << false << QStringList{UpToDate()};
+        QTest::newRow("download breaks")
+            << false << false << true << QStringList{Broken() + "\nconnection lost", UpToDate()};
     }
     void exchangeMessages() {
         QFETCH(bool, refuse);
         QFETCH(bool, onlySix);
-        QFETCH(bool, fiveHere);
+        QFETCH(bool, broken);
         QFETCH(QStringList, messages);
         MainWindow& f = StartExchange();
         f.State().Modified = true;
         server.refuse = refuse;
         if (onlySix) server.updates.erase("en_et.5");
-        if (fiveHere) fx.ws->Write("en_et.5", "old\tfile\r\n");
+        server.breakDownloads = broken;
         QueueOk();
         for (int i = 0; i < messages.size(); ++i) fx.dialogs->QueueMessage();
         f.Synchronize1->trigger();
@@ -275,8 +279,8 @@ private slots:
         QCOMPARE(server.calls.contains("quit"), !refuse);
         QCOMPARE(f.State().Dicver, 4);
         QCOMPARE(IniDicver(), QStringLiteral("4"));
+        QVERIFY(!fx.ws->Exists("en_et.5"));
         QVERIFY(!fx.ws->Exists("en_et.6"));
-        if (fiveHere) QCOMPARE(fx.ws->Read("en_et.5"), std::string("old\tfile\r\n"));
     }
 
     // An update file that an interrupted exchange left whole is merged, and
