@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <exception>
 
 #include "dialogs/UpdateDialog.h"
 #include "dictionary/Exchange.h"
@@ -101,12 +102,27 @@ void MainWindow::Synchronize1Click() {
         FlagScope busy(st.Busy);
         ApplyLocalUpdates(st, merged);
     }
+    if (merged == before) {
+        while (!QuerySave()) {
+        }
+        return;
+    }
+    // Should the program die between the save and the commit after it, the
+    // next exchange finds this note and commits; without it the merge is
+    // only done again.
+    try {
+        NoteMergeBeingSaved(st, merged);
+    } catch (const std::exception&) {
+    }
     // After the merge the dictionary must be saved or the changes declined.
     while (!QuerySave()) {
     }
     // Dicver counts the merged files, and they go, only once a saved
     // dictionary holds them; declined, they are merged again next time.
-    if (merged != before && !st.Modified) CommitMergedUpdates(st, merged);
+    if (!st.Modified)
+        CommitMergedUpdates(st, merged);
+    else
+        FinishNotedMerge(st);  // the dictionary file is as it was: the note goes
 }
 
 }  // namespace vadrel

@@ -1028,6 +1028,20 @@ TEST_F(ExchangeServerTest, ToolSyncExitsThreeWhenAStepFailed) {
     }
 }
 
+// An address typed in UTF-8 is taken one letter a byte, as the window
+// takes it: "jüri" gives one "_" for the "ü".
+TEST_F(ExchangeServerTest, ToolSyncCleansTheAddressLetterByLetter) {
+    const std::string dict = work_.File("en_et.wbt");
+    WriteFile(dict, "cat\tkass\r\n");
+    WriteFile(work_.File("en_et.usr"), kJournal);
+    FtpServerProcess server(root_.Path());
+    const ToolRun run = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email 'j\xC3\xBCri@x.ee'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const auto sent = FilesIn(Incoming());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.begin()->rfind("en_et_j_ri_x.ee", 0), 0u) << *sent.begin();
+}
+
 // A dictionary that cannot be saved (here: a file-size limit, as a full
 // disk would) keeps Dicver and the update files for the next run.
 TEST_F(ExchangeServerTest, ToolSyncFailedSaveKeepsDicverAndUpdates) {

@@ -423,6 +423,7 @@ private slots:
         // Dicver rises and the update files go only when the dictionary
         // holding the merge was saved; declined, they wait for the next time.
         const bool committed = merged && script.endsWith('y');
+        QVERIFY(!QString::fromStdString(fx.ws->Read("en_et.ini")).contains("Merging"));
         QCOMPARE(st.Dicver, committed ? 6 : 4);
         QCOMPARE(IniDicver(), committed ? QStringLiteral("6") : QStringLiteral("4"));
         QCOMPARE(fx.ws->Exists("en_et.5"), !committed);
