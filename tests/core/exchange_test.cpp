@@ -662,6 +662,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "en_et.5 is larger than 1000 bytes"}),
     [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
+// The other side of the bound: a slow server that keeps sending above the
+// minimum rate is waited for, however long the whole file takes.
+TEST_F(ExchangeServerTest, SlowButSteadySenderIsWaitedFor) {
+    const std::string bytes = std::string(1200, 'x') + "\tslow\r\n";
+    WriteFile((Updates() / "en_et.5").string(), bytes);
+    FtpServerProcess server(root_.Path(), {"--trickle=400"});
+    const ExchangeResult r = Run(server.Host(), "/pub/updates", Limits(2, 1 << 20, 1 << 20));
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_TRUE(r.AllDone());
+    EXPECT_EQ(ReadFile(work_.File("en_et.5")), bytes);
+}
+
 // A journal already on the server under the name of this step is left as
 // it is: the upload waits for the next step, whether the server answers
 // SIZE or only lists /incoming.
