@@ -2,9 +2,13 @@
 
 Serves ROOT on 127.0.0.1 on a port the system picks and prints that port on
 the first line of standard output once it is listening. Anonymous users may
-read everywhere and write only into ROOT/incoming. With --user NAME:PASS only
-that account exists, so an anonymous login is refused. With --stall-downloads
-every download stops after its first bytes, as if the server had hung.
+read everywhere and write (overwriting too) only into ROOT/incoming. With
+--user NAME:PASS only that account exists, so an anonymous login is refused.
+The other options make it misbehave the way real servers do:
+  --stall-downloads   every download stops after its first bytes
+  --trickle BYTES     every download is sent at BYTES a second
+  --endless-listing   a name listing never ends
+  --no-size           SIZE is not implemented
 """
 
 import argparse
@@ -14,15 +18,57 @@ import sys
 import warnings
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
-class StallingHandler(FTPHandler):
-    def ftp_RETR(self, file):
-        self.respond("150 File status okay. About to open data connection.")
-        if self.data_channel is not None:
-            self.data_channel.push(b"word\tpartial")
+class EndlessNames:
+    """A producer of names that never runs dry."""
+
+    def __init__(self):
+        self.n = 0
+
+    def more(self):
+        chunk = "".join("name%09d\r\n" % (self.n + i) for i in range(1000))
+        self.n += 1000
+        return chunk.encode("ascii")
+
+
+class TrickleDTPHandler(ThrottledDTPHandler):
+    """Throttles downloads only; listings come at full speed."""
+
+    def send(self, data):
+        if getattr(self, "cmd", None) != "RETR":
+            return super(ThrottledDTPHandler, self).send(data)
+        return super().send(data)
+
+
+def make_handler(args):
+    class Handler(FTPHandler):
+        def ftp_RETR(self, file):
+            if args.stall_downloads:
+                self.respond("150 File status okay. About to open data connection.")
+                if self.data_channel is not None:
+                    self.data_channel.push(b"word\tpartial")
+                return None
+            return super().ftp_RETR(file)
+
+        def ftp_NLST(self, path):
+            if args.endless_listing:
+                self.push_dtp_data(EndlessNames(), isproducer=True, cmd="NLST")
+                return path
+            return super().ftp_NLST(path)
+
+        def ftp_SIZE(self, path):
+            if args.no_size:
+                self.respond("502 Command not implemented.")
+                return None
+            return super().ftp_SIZE(path)
+
+    if args.trickle:
+        TrickleDTPHandler.write_limit = args.trickle
+        Handler.dtp_handler = TrickleDTPHandler
+    return Handler
 
 
 def main():
@@ -30,6 +76,9 @@ def main():
     parser.add_argument("root")
     parser.add_argument("--user")
     parser.add_argument("--stall-downloads", action="store_true")
+    parser.add_argument("--trickle", type=int)
+    parser.add_argument("--endless-listing", action="store_true")
+    parser.add_argument("--no-size", action="store_true")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL)
@@ -46,7 +95,7 @@ def main():
         if os.path.isdir(incoming):
             authorizer.override_perm("anonymous", incoming, perm="elrw", recursive=True)
 
-    handler = StallingHandler if args.stall_downloads else FTPHandler
+    handler = make_handler(args)
     handler.authorizer = authorizer
     handler.banner = "test server ready"
     # Refused logins are answered at once, not after the usual pause.

@@ -1,3 +1,8 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,23 +20,37 @@ namespace vadrel::tool {
 
 namespace {
 
+// The exchange ran but a step of it failed.
+constexpr int kStepFailed = 3;
+
 const char* const kUsageText =
     "vadrel-tool sync DICT --email ADDRESS [--server HOST[:PORT]] [--dir DIR] [--base NAME]\n"
     "Runs the update exchange without a window, for scheduled use. The journal\n"
     "NAME.usr in DICT's folder is sent to /incoming on the server and deleted;\n"
     "the numbered update files NAME.N that follow DICT's Dicver are fetched into\n"
-    "DICT's folder, merged into DICT in order and deleted; Dicver rises in the\n"
-    "settings file (DICT with .ini) after each, and DICT is saved. The update\n"
-    "files are looked for under DICT's own name, so DICT should be NAME.wb or\n"
-    "NAME.wbt.\n"
+    "DICT's folder and merged into DICT in order. Only once DICT has been saved\n"
+    "does Dicver rise in the settings file (DICT with .ini) and are the merged\n"
+    "files deleted; an update file already in the folder counts as fetched, so a\n"
+    "run that was stopped or failed to save is taken up by the next one. DICT\n"
+    "must be NAME.wb or NAME.wbt.\n"
     "  --email ADDRESS       your e-mail address: the anonymous login's password\n"
     "  --server HOST[:PORT]  the FTP server (port 21 when none is given)\n"
-    "  --dir DIR             the server's update directory\n"
+    "  --dir DIR             the server's update directory (a relative one starts\n"
+    "                        at the directory the login puts you in)\n"
     "  --base NAME           base name of the exchanged files (default en_et)\n"
     "Without --server or --dir the keys Server and Directory of the section\n"
-    "[Update] of the settings file are used, else the program's defaults.\n"
-    "Each message of the exchange is printed on a line of its own, then a summary.\n"
-    "Exit status: 0 done, 1 no connection or a file error, 2 bad usage.";
+    "[Update] of the settings file are used, else the program's defaults;\n"
+    "MaxUpdateSize there caps the size of one update file (bytes, default 256 MB).\n"
+    "A transfer slower than 100 bytes a second for 60 seconds is given up.\n"
+    "Each message of the exchange is printed on standard output, followed for a\n"
+    "failure by a line with the reason (the server's reply or the system's), then\n"
+    "a summary. When standard error is a terminal, what the exchange is doing\n"
+    "(connecting, sending the journal, fetching NAME.N with the bytes so far) is\n"
+    "shown there on one changing line. Ctrl+C or SIGTERM stops the exchange at\n"
+    "once: nothing partial is left, nothing is merged, and the next run goes on.\n"
+    "Exit status: 0 every step done; 3 the exchange ran but a step failed (the\n"
+    "journal not sent, no listing, a download broken) or it was stopped; 1 no\n"
+    "connection, or a file could not be read or saved; 2 bad usage.";
 
 void PrintLine(const std::string& text) {
     WriteOut(text);
@@ -43,6 +62,75 @@ std::string FolderOf(const std::string& path) {
     return dir.empty() ? "." : dir;
 }
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+// SIGINT and SIGTERM only ask the exchange to stop while it runs, so that it
+// ends where it stands and leaves nothing partial behind.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = OnStopSignal;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGINT, &sa, &oldInt_);
+        ::sigaction(SIGTERM, &sa, &oldTerm_);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction oldInt_ {
+    }, oldTerm_{};
+};
+
+// One changing line on standard error, when it is a terminal.
+class ProgressLine {
+public:
+    ProgressLine() : on_(::isatty(STDERR_FILENO) == 1) {}
+    ~ProgressLine() { Clear(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void Stage(const std::string& what) {
+        stage_ = what;
+        Show(what);
+    }
+    void Bytes(int64_t done, int64_t total) {
+        if (!on_ || done <= 0 || done == shownBytes_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shownAt_ < std::chrono::milliseconds(200)) return;
+        shownAt_ = now;
+        shownBytes_ = done;
+        std::string line = stage_ + ": " + std::to_string(done);
+        if (total > 0) line += " of " + std::to_string(total);
+        Show(line + " bytes");
+    }
+    void Clear() {
+        if (on_ && shown_) std::fputs("\r\033[K", stderr);
+        shown_ = false;
+    }
+
+private:
+    void Show(const std::string& line) {
+        if (!on_) return;
+        std::fprintf(stderr, "\r\033[K%s", line.c_str());
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    bool on_;
+    bool shown_ = false;
+    std::string stage_;
+    int64_t shownBytes_ = -1;
+    std::chrono::steady_clock::time_point shownAt_{};
+};
+
 }  // namespace
 
 int RunSync(const Args& args) {
@@ -52,56 +140,100 @@ int RunSync(const Args& args) {
         if (!p.Has("--email")) throw UsageError{"--email ADDRESS is required"};
         const std::string dict = p.positional[0];
         const std::string base = p.Value("--base", "en_et");
-        if (base.empty() || base.find('/') != std::string::npos)
-            throw UsageError{"bad base name '" + base + "'"};
+        if (base.empty() || base.find('/') != std::string::npos) throw UsageError{"bad base name '" + base + "'"};
+        // The upload name has one "_" per character of the address, as the
+        // dictionary's code page counts them.
+        const std::string email = Utf8AddressToCodePage(p.Value("--email"));
+        if (const std::string why = UnsafeForServer(email, "e-mail address"); !why.empty()) throw UsageError{why};
+        if (p.Has("--dir"))
+            if (const std::string why = UnsafeForServer(p.Value("--dir"), "directory"); !why.empty())
+                throw UsageError{why};
+        if (const std::string why = UpdatesMissTheDictionary(dict, base, FolderOf(dict)); !why.empty())
+            throw UsageError{why + "; nothing was exchanged"};
 
         MainState s;
         s.ShowMessage = PrintLine;
         LoadDictionary(s, dict);
         s.SettingsFile = ChangeExt(dict, ".ini");
         if (FileExists(s.SettingsFile)) LoadSettingsValues(s);
+        // A run killed between saving the dictionary and raising Dicver.
+        FinishNotedMerge(s);
         const ExchangeDefaults defaults = LoadExchangeDefaults(s.SettingsFile);
-
-        if (std::filesystem::path(dict).stem().string() != base)
-            std::fprintf(stderr,
-                         "vadrel-tool sync: warning: update files %s.N are merged only into a dictionary "
-                         "named %s.wb or %s.wbt\n",
-                         base.c_str(), base.c_str(), base.c_str());
 
         ExchangeRequest req;
         req.server = p.Value("--server", defaults.server);
         req.directory = p.Value("--dir", defaults.directory);
-        req.email = p.Value("--email");
+        req.email = email;
         req.baseName = base;
         req.version = s.Dicver;
         req.workDir = FolderOf(dict);
 
-        CurlFtpClient ftp;
-        const ExchangeResult r = RunExchange(ftp, req, PrintLine);
+        CurlFtpClient::Timeouts limits;
+        limits.maxFileBytes = defaults.maxUpdateBytes;
+        CurlFtpClient ftp(limits);
+        ExchangeResult r;
+        {
+            StopSignals stopSignals;
+            ProgressLine progress;
+            ExchangeWatch watch;
+            watch.stage = [&](const std::string& what) { progress.Stage(what); };
+            watch.tick = [&](int64_t done, int64_t total) {
+                progress.Bytes(done, total);
+                return g_stopSignal == 0;
+            };
+            r = RunExchange(
+                ftp, req,
+                [&](const std::string& m) {
+                    progress.Clear();
+                    PrintLine(m);
+                },
+                watch);
+        }
+        if (r.cancelled && !r.connected) {
+            PrintLine("sync: stopped while connecting; nothing exchanged");
+            return kStepFailed;
+        }
         if (!r.connected) {
             PrintLine("sync: no connection to " + req.server + "; nothing exchanged");
             return kFileError;
         }
+        const std::string sent = r.journalSent ? "sent" : "not sent";
+        const std::string fetched = std::to_string(r.version - req.version) + " update file(s) held";
+        if (r.cancelled) {
+            PrintLine("sync: stopped; journal " + sent + "; " + fetched + ", merged by the next run");
+            return kStepFailed;
+        }
 
         const int32_t before = s.Dicver;
+        int32_t merged = before;
+        // Saves what was merged and only then counts it as merged.
+        auto saveAndCommit = [&] {
+            if (merged == before) return;
+            NoteMergeBeingSaved(s, merged);
+            try {
+                SaveDictionary(s, dict);
+            } catch (...) {
+                FinishNotedMerge(s);  // the dictionary is unchanged: drop the note
+                throw;
+            }
+            KillPointForTests("saved");
+            CommitMergedUpdates(s, merged);
+        };
         if (r.updated) {
             try {
-                ApplyLocalUpdates(s);
+                ApplyLocalUpdates(s, merged);
             } catch (const IoError&) {
-                // Dicver already counts the files merged before the failure,
-                // so the dictionary must hold them too.
-                if (s.Dicver != before) SaveDictionary(s, dict);
+                saveAndCommit();
                 throw;
             }
         }
-        const bool saved = s.Dicver != before;
-        if (saved) SaveDictionary(s, dict);
+        saveAndCommit();
+        const bool saved = merged != before;
 
-        PrintLine(std::string("sync: journal ") + (r.journalSent ? "sent" : "not sent") + "; " +
-                  std::to_string(r.version - req.version) + " update file(s) fetched, " +
-                  std::to_string(s.Dicver - before) + " merged; Dicver " + std::to_string(before) + " -> " +
-                  std::to_string(s.Dicver) + "; " + (saved ? dict + " saved" : "dictionary unchanged"));
-        return kOk;
+        PrintLine("sync: journal " + sent + "; " + fetched + ", " + std::to_string(s.Dicver - before) +
+                  " merged; Dicver " + std::to_string(before) + " -> " + std::to_string(s.Dicver) + "; " +
+                  (saved ? dict + " saved" : "dictionary unchanged"));
+        return r.AllDone() ? kOk : kStepFailed;
     });
 }
 

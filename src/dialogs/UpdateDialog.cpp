@@ -5,12 +5,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <algorithm>
+#include <climits>
 #include <exception>
+#include <filesystem>
 
 #include "widgets/Cp1252.h"
 #include "widgets/Dialogs.h"
-#include "widgets/WaitCursor.h"
 
 namespace vadrel {
 
@@ -19,6 +22,8 @@ namespace {
 // Shown when no client could even be made: to the user that is the same as
 // a server that cannot be reached.
 constexpr const char* kNoConnection = "Uuendus \xE4pardus - ei saa \xFChendust serveriga.";
+// The fetched files would not be merged into the open dictionary.
+constexpr const char* kNotMergeable = "Uuendus \xE4pardus - uuendusi ei saa sellesse s\xF5nastikku liita.";
 
 QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* l = new QLabel(text, parent);
@@ -40,8 +45,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, const std::string& text, int 
 
 }  // namespace
 
-UpdateDialog::UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient,
-                             const ExchangeDefaults& defaults)
+UpdateDialog::UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient, const ExchangeDefaults& defaults)
     : QDialog(parent), dialogs_(dialogs), makeClient_(std::move(makeClient)) {
     setObjectName(QStringLiteral("OKBottomDlg2"));
     setWindowTitle(QStringLiteral("S\u00F5nastiku uuendus"));
@@ -80,6 +84,22 @@ void UpdateDialog::Say(const std::string& text) {
     dialogs_.Information(this, QCoreApplication::applicationName(), Cp1252ToQString(text));
 }
 
+bool UpdateDialog::Tick(int64_t done, int64_t total) {
+    if (progress == nullptr) return true;
+    if (done > 0) {
+        QString text = stage_ + QStringLiteral(": %1").arg(done);
+        if (total > 0) text += QStringLiteral(" of %1").arg(total);
+        progress->setLabelText(text + QStringLiteral(" bytes"));
+        if (total > 0 && total <= INT_MAX) {
+            progress->setMaximum(static_cast<int>(total));
+            progress->setValue(static_cast<int>(std::min<int64_t>(done, total)));
+        }
+    }
+    // The exchange runs on this thread: the window lives on in these calls.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !progress->wasCanceled();
+}
+
 void UpdateDialog::OKBtnClick() {
     Updated = false;
     ExchangeRequest req;
@@ -88,32 +108,55 @@ void UpdateDialog::OKBtnClick() {
     req.email = QStringToCp1252(parool->text());
     req.baseName = BaseName;
     req.version = Version;
-    // The program keeps its journal and the fetched update files in the
-    // folder it runs in.
-    req.workDir = ".";
+    // The journal and the fetched update files live beside the dictionary,
+    // where the merge looks for them.
+    const std::string folder = std::filesystem::path(Dictionary).parent_path().string();
+    req.workDir = folder.empty() ? "." : folder;
+    if (const std::string why = UpdatesMissTheDictionary(Dictionary, BaseName, req.workDir); !why.empty()) {
+        Say(std::string(kNotMergeable) + "\n" + why);
+        return;
+    }
 
-    // The hourglass shows while the network blocks the window, but not over
-    // the exchange's own messages.
-    auto hourglass = std::make_unique<WaitCursor>();
-    const auto say = [&](const std::string& text) {
-        hourglass.reset();
-        Say(text);
-        hourglass = std::make_unique<WaitCursor>();
+    QProgressDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("progress"));
+    dlg.setWindowTitle(windowTitle());
+    dlg.setWindowModality(Qt::WindowModal);
+    dlg.setMinimumDuration(0);
+    dlg.setRange(0, 0);
+    dlg.setAutoReset(false);
+    dlg.setAutoClose(false);
+    dlg.setCancelButtonText(QStringLiteral("Cancel"));
+    dlg.show();
+    progress = &dlg;
+    struct Forget {
+        QProgressDialog*& p;
+        ~Forget() { p = nullptr; }
+    } forget{progress};
+
+    ExchangeWatch watch;
+    watch.stage = [&](const std::string& what) {
+        stage_ = Cp1252ToQString(what);
+        dlg.setRange(0, 0);
+        dlg.setLabelText(stage_);
+        QCoreApplication::processEvents();
     };
+    watch.tick = [this](int64_t done, int64_t total) { return Tick(done, total); };
     try {
         std::unique_ptr<FtpClient> ftp = makeClient_ ? makeClient_() : nullptr;
         if (!ftp) {
-            say(kNoConnection);
+            Say(kNoConnection);
             return;
         }
-        const ExchangeResult r = RunExchange(*ftp, req, say);
-        Updated = r.updated;
+        const ExchangeResult r = RunExchange(
+            *ftp, req, [&](const std::string& text) { Say(text); }, watch);
+        // Stopped by the user: what was fetched stays for the next exchange,
+        // which merges it; nothing is merged now.
+        Updated = r.updated && !r.cancelled;
         Version = r.version;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Only the client's own set-up can get here (the exchange catches
         // every failure of the server); nothing was fetched.
-        hourglass.reset();
-        Say(kNoConnection);
+        Say(std::string(kNoConnection) + "\n" + e.what());
     }
 }
 

@@ -11,6 +11,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 
 namespace vadrel {
@@ -35,6 +36,9 @@ public:
     std::string BaseName = "en_et";
     int32_t Version = 0;
     bool Updated = false;
+    // The open dictionary: the journal and the fetched files live beside it,
+    // and only a dictionary named BaseName takes the updates.
+    std::string Dictionary;
 
     QFrame* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -46,8 +50,15 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
+    // Shown while the exchange runs; its Cancel stops the exchange where it
+    // stands. Only there during OKBtnClick.
+    QProgressDialog* progress = nullptr;
+
 private:
     void Say(const std::string& text);
+    bool Tick(int64_t done, int64_t total);
+
+    QString stage_;  // what the exchange is doing now
 
     Dialogs& dialogs_;
     FtpFactory makeClient_;

@@ -1,7 +1,17 @@
 #include "dictionary/Exchange.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <sstream>
+#include <thread>
 
 #include "dictionary/FileIo.h"
 #include "dictionary/IniFile.h"
@@ -23,6 +33,10 @@ constexpr const char* kUpToDate = "Uuendusi pole. Teie s\xF5nastik on nii v\xE4r
 constexpr const char* kUploadDir = "/incoming";
 constexpr const char* kAnonymous = "anonymous";
 
+// How many two-second steps an upload waits for a free name before it gives
+// up: only the same address sending again within these seconds takes one.
+constexpr int kNameTries = 5;
+
 std::string InDir(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     if (dir.back() == '/') return dir + name;
@@ -31,9 +45,103 @@ std::string InDir(const std::string& dir, const std::string& name) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+void KillPoint(const char* name) { KillPointForTests(name); }
+
+void WaitForNextDosTick() {
+    // The name's clock counts two-second steps; sleep into the next one.
+    const std::time_t start = std::time(nullptr);
+    const std::time_t next = start + 2 - (start % 2);
+    while (std::time(nullptr) < next) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// A file left by a download that did not finish: NAME.N.partXXXXXX.
+bool IsLeftoverDownload(const std::string& file, const std::string& baseName) {
+    const std::string head = baseName + ".";
+    if (file.size() <= head.size() || file.compare(0, head.size(), head) != 0) return false;
+    std::size_t i = head.size();
+    const std::size_t digits = i;
+    while (i < file.size() && std::isdigit(static_cast<unsigned char>(file[i]))) ++i;
+    if (i == digits) return false;
+    return file.compare(i, 5, ".part") == 0 && file.size() == i + 5 + 6;
+}
+
+void RemoveLeftoverDownloads(const std::string& workDir, const std::string& baseName) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(workDir.empty() ? "." : workDir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (IsLeftoverDownload(it->path().filename().string(), baseName)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+std::string Absolute(const std::string& startDir, const std::string& dir) {
+    if (dir.empty() || dir.front() == '/' || startDir.empty()) return dir;
+    return InDir(startDir, dir);
+}
+
+// The dictionary file as it stands: device, inode, size and change time. A
+// save replaces the file by a new one, which changes all of them but the
+// device.
+std::string FileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "-";
+    std::ostringstream out;
+    out << st.st_dev << ':' << st.st_ino << ':' << st.st_size << ':' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec;
+    return out.str();
+}
+
+constexpr const char* kNoteSection = "Update";
+constexpr const char* kNoteKey = "Merging";
+
+// ".N" (built in two steps: GCC 12 warns wrongly about "." + to_string).
+std::string UpdateExt(int32_t n) {
+    std::string ext = ".";
+    ext += std::to_string(n);
+    return ext;
+}
+
+void DeleteMergedFiles(const MainState& s, int32_t from, int32_t to) {
+    for (int32_t n = from + 1; n <= to && n > from; ++n) {
+        const std::string name = ChangeExt(s.CurrentFile, UpdateExt(n));
+        if (FileExists(name)) RemoveFile(name);
+    }
+}
+
+// Takes the note out of the settings file, and its section when nothing
+// else is in it. The file is otherwise written back as IniFile keeps it.
+void ClearNote(const std::string& settingsFile) {
+    if (settingsFile.empty() || !FileExists(settingsFile)) return;
+    const IniFile ini(settingsFile);
+    if (!ini.ValueExists(kNoteSection, kNoteKey)) return;
+    const bool alone = ini.ReadSectionValues(kNoteSection).size() == 1;
+    const std::string text = ini.Text();
+    std::string out;
+    bool inNoteSection = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view line(text.data() + pos, end - pos);
+        pos = end;
+        std::string_view bare = line;
+        while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.remove_suffix(1);
+        if (!bare.empty() && bare.front() == '[' && bare.back() == ']') {
+            inNoteSection = SameIgnoringCase(bare.substr(1, bare.size() - 2), kNoteSection);
+            if (inNoteSection && alone) continue;
+        } else if (inNoteSection) {
+            const auto eq = bare.find('=');
+            if (alone || (eq != std::string_view::npos && SameIgnoringCase(bare.substr(0, eq), kNoteKey))) continue;
+        }
+        out += line;
+    }
+    WriteFileAtomically(settingsFile, out);
 }
 
 }  // namespace
@@ -44,6 +152,12 @@ ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile) {
     const IniFile ini(settingsFile);
     d.server = ini.ReadString("Update", "Server", d.server);
     d.directory = ini.ReadString("Update", "Directory", d.directory);
+    const std::string max = ini.ReadString("Update", "MaxUpdateSize", "");
+    if (!max.empty()) {
+        char* end = nullptr;
+        const long long v = std::strtoll(max.c_str(), &end, 10);
+        if (end != nullptr && *end == '\0' && v > 0) d.maxUpdateBytes = v;
+    }
     return d;
 }
 
@@ -67,81 +181,282 @@ std::string MakeUploadName(const std::string& email, const std::string& baseName
     return baseName + "_" + cleaned + std::to_string(DosDateTime(local));
 }
 
+std::string UnsafeForServer(const std::string& text, const std::string& what) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c == 127) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", c);
+            return "the " + what + " holds a control character (byte " + code + " at position " +
+                   std::to_string(i + 1) + ")";
+        }
+    }
+    return {};
+}
+
+std::string Utf8AddressToCodePage(const std::string& text) {
+    // Unicode of the bytes 0x80..0x9F of Windows-1252; 0 where it has none.
+    static const char16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    std::string out;
+    std::size_t i = 0;
+    bool wide = false;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        int len = 0;
+        uint32_t cp = 0;
+        if ((b & 0xE0) == 0xC0)
+            len = 2, cp = b & 0x1F;
+        else if ((b & 0xF0) == 0xE0)
+            len = 3, cp = b & 0x0F;
+        else if ((b & 0xF8) == 0xF0)
+            len = 4, cp = b & 0x07;
+        else
+            return text;  // not UTF-8: already single bytes
+        if (i + len > text.size()) return text;
+        for (int k = 1; k < len; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80) return text;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[len] || cp > 0x10FFFF) return text;
+        wide = true;
+        char one = '?';
+        if (cp >= 0xA0 && cp <= 0xFF) one = static_cast<char>(cp);
+        for (int k = 0; k < 32; ++k)
+            if (k80[k] != 0 && k80[k] == cp) one = static_cast<char>(0x80 + k);
+        out += one;
+        i += static_cast<std::size_t>(len);
+    }
+    return wide ? out : text;
+}
+
+std::string UpdatesMissTheDictionary(const std::string& dictPath, const std::string& baseName,
+                                     const std::string& workDir) {
+    namespace fs = std::filesystem;
+    const fs::path dict(dictPath);
+    const std::string stem = dict.stem().string();
+    if (stem != baseName)
+        return "the update files " + baseName + ".N are merged only into a dictionary named " + baseName + ".wb or " +
+               baseName + ".wbt, not " + dict.filename().string();
+    std::error_code ec;
+    const fs::path dictDir = dict.parent_path().empty() ? fs::path(".") : dict.parent_path();
+    const fs::path work = workDir.empty() ? fs::path(".") : fs::path(workDir);
+    if (!fs::equivalent(dictDir, work, ec) && !ec)
+        return "the update files are fetched into " + work.string() + ", but the dictionary lies in " +
+               dictDir.string();
+    return {};
+}
+
 ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
-                           const std::function<void(const std::string&)>& message) {
-    auto say = [&](const char* text) {
-        if (message) message(text);
+                           const std::function<void(const std::string&)>& message, const ExchangeWatch& watch) {
+    auto say = [&](const char* text, const std::string& reason = {}) {
+        if (message) message(reason.empty() ? std::string(text) : std::string(text) + "\n" + reason);
+    };
+    auto stage = [&](const std::string& what) {
+        if (watch.stage) watch.stage(what);
     };
     ExchangeResult r;
     r.version = req.version;
 
+    // Nothing the user typed may reach the server as a command of its own.
+    for (const auto& [text, what] : {std::pair{req.email, "e-mail address"}, std::pair{req.directory, "directory"}}) {
+        if (const std::string why = UnsafeForServer(text, what); !why.empty()) {
+            say(kNoConnection, why);
+            return r;
+        }
+    }
+
+    // What an interrupted run left behind: a partial download is worth
+    // nothing, a complete one is used below.
+    RemoveLeftoverDownloads(req.workDir, req.baseName);
+
+    struct TickScope {
+        FtpClient& ftp;
+        TickScope(FtpClient& f, const FtpTick& t) : ftp(f) { ftp.SetTick(t); }
+        ~TickScope() { ftp.SetTick({}); }
+    } tickScope(ftp, watch.tick);
+
+    auto quit = [&] {
+        try {
+            ftp.Quit();
+        } catch (const std::exception&) {
+            // The exchange is over; a lost goodbye changes nothing.
+        }
+    };
+
+    stage("Connecting to " + req.server);
     try {
         ftp.Connect(req.server, kAnonymous, req.email);
-    } catch (const std::exception&) {
-        say(kNoConnection);
+    } catch (const FtpCancelled&) {
+        r.cancelled = true;
+        return r;
+    } catch (const std::exception& e) {
+        say(kNoConnection, e.what());
         return r;
     }
     r.connected = true;
+    const std::string startDir = ftp.StartDir();
 
-    const std::string journal = InDir(req.workDir, req.baseName + ".usr");
-    if (FileExists(journal)) {
-        try {
-            ftp.ChangeDir(kUploadDir);
-            ftp.Upload(journal, MakeUploadName(req.email, req.baseName, std::time(nullptr)));
-            RemoveFile(journal);
-            r.journalSent = true;
-        } catch (const std::exception&) {
-            say(kNotSent);
-        }
-    }
-
-    std::vector<std::string> names;
     try {
-        ftp.ChangeDir(req.directory);
-        names = ftp.ListNames();
-    } catch (const std::exception&) {
-        say(kNoListing);
-        names.clear();
-    }
-
-    // Only the name built from the base name and the number is used, here
-    // and for the local file; the server's listing is only looked through.
-    for (;;) {
-        if (r.version == INT32_MAX) break;
-        const std::string want = req.baseName + "." + std::to_string(r.version + 1);
-        const bool listed = std::any_of(names.begin(), names.end(),
-                                        [&](const std::string& n) { return SameIgnoringCase(n, want); });
-        if (!listed) break;
-        try {
-            ftp.Download(want, InDir(req.workDir, want));
-        } catch (const std::exception&) {
-            say(kBroken);
-            break;
+        const std::string journal = InDir(req.workDir, req.baseName + ".usr");
+        if (FileExists(journal)) {
+            stage("Sending the journal");
+            try {
+                ftp.ChangeDir(kUploadDir);
+                const auto now = req.now ? req.now : [] { return std::time(nullptr); };
+                std::string name = MakeUploadName(req.email, req.baseName, now());
+                // A name taken by an earlier journal is never written over:
+                // wait for the clock's next step and build it again.
+                for (int tries = 1;; ++tries) {
+                    int taken = ftp.Exists(name);
+                    if (taken < 0) {
+                        try {
+                            const auto names = ftp.ListNames();
+                            taken = std::find(names.begin(), names.end(), name) != names.end() ? 1 : 0;
+                        } catch (const FtpCancelled&) {
+                            throw;
+                        } catch (const FtpError&) {
+                            // A write-only upload directory: nothing more to learn.
+                        }
+                    }
+                    if (taken != 1) break;
+                    if (tries == kNameTries) throw FtpError("the server already holds " + name);
+                    if (req.waitForNextTick)
+                        req.waitForNextTick();
+                    else
+                        WaitForNextDosTick();
+                    name = MakeUploadName(req.email, req.baseName, now());
+                }
+                ftp.Upload(journal, name);
+                KillPoint("uploaded");
+                RemoveFile(journal);
+                r.journalSent = true;
+            } catch (const FtpCancelled&) {
+                throw;
+            } catch (const std::exception& e) {
+                r.journalFailed = true;
+                say(kNotSent, e.what());
+            }
         }
-        r.updated = true;
-        ++r.version;
+
+        std::vector<std::string> names;
+        stage("Looking for updates");
+        try {
+            ftp.ChangeDir(Absolute(startDir, req.directory));
+            names = ftp.ListNames();
+        } catch (const FtpCancelled&) {
+            throw;
+        } catch (const std::exception& e) {
+            r.listingFailed = true;
+            say(kNoListing, e.what());
+            names.clear();
+        }
+
+        // Only the name built from the base name and the number is used, here
+        // and for the local file; the server's listing is only looked through.
+        // A file of that name here is complete (downloads are renamed into
+        // place only when whole) and counts as fetched.
+        for (;;) {
+            if (r.version == INT32_MAX) break;
+            const std::string want = req.baseName + "." + std::to_string(r.version + 1);
+            const std::string local = InDir(req.workDir, want);
+            if (!FileExists(local)) {
+                const bool listed = std::any_of(names.begin(), names.end(),
+                                                [&](const std::string& n) { return SameIgnoringCase(n, want); });
+                if (!listed) break;
+                stage("Fetching " + want);
+                try {
+                    ftp.Download(want, local);
+                } catch (const FtpCancelled&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    r.downloadFailed = true;
+                    say(kBroken, e.what());
+                    break;
+                }
+                KillPoint(("fetched " + want).c_str());
+            }
+            r.updated = true;
+            ++r.version;
+        }
+    } catch (const FtpCancelled&) {
+        // Stopped where it stood: what is whole stays, nothing else is shown.
+        r.cancelled = true;
+        quit();
+        return r;
     }
 
     if (!r.updated) say(kUpToDate);
-
-    try {
-        ftp.Quit();
-    } catch (const std::exception&) {
-        // The exchange is over; a lost goodbye changes nothing.
-    }
+    quit();
     return r;
 }
 
-void ApplyLocalUpdates(MainState& s) {
-    while (s.Dicver < INT32_MAX) {
-        const std::string name = ChangeExt(s.CurrentFile, "." + std::to_string(s.Dicver + 1));
+void KillPointForTests(const char* name) {
+    const char* at = std::getenv("VADREL_TEST_KILL_AT");
+    if (at != nullptr && std::string(at) == name) ::raise(SIGKILL);
+}
+
+void ApplyLocalUpdates(MainState& s, int32_t& merged) {
+    merged = s.Dicver;
+    while (merged < INT32_MAX) {
+        const std::string name = ChangeExt(s.CurrentFile, UpdateExt(merged + 1));
         if (!FileExists(name)) break;
         ImportFile(s, name);
-        ++s.Dicver;
-        // The settings file learns of each merged file before it is deleted.
-        SaveSettingsValues(s);
-        RemoveFile(name);
+        ++merged;
+        KillPoint(("merged " + std::to_string(merged)).c_str());
     }
+}
+
+void CommitMergedUpdates(MainState& s, int32_t merged) {
+    const int32_t before = s.Dicver;
+    if (merged <= before) {
+        ClearNote(s.SettingsFile);
+        return;
+    }
+    s.Dicver = merged;
+    SaveSettingsValues(s);
+    KillPoint("committed");
+    DeleteMergedFiles(s, before, merged);
+    ClearNote(s.SettingsFile);
+}
+
+void NoteMergeBeingSaved(MainState& s, int32_t merged) {
+    // A new settings file gets its usual sections first, the note after them.
+    if (!FileExists(s.SettingsFile)) SaveSettingsValues(s);
+    IniFile ini(s.SettingsFile);
+    ini.WriteString(kNoteSection, kNoteKey,
+                    std::to_string(s.Dicver) + " " + std::to_string(merged) + " " + FileStamp(s.CurrentFile));
+    ini.UpdateFile();
+    KillPoint("noted");
+}
+
+void FinishNotedMerge(MainState& s) {
+    if (s.SettingsFile.empty() || !FileExists(s.SettingsFile)) return;
+    const std::string note = IniFile(s.SettingsFile).ReadString(kNoteSection, kNoteKey, "");
+    if (note.empty()) return;
+    std::istringstream in(note);
+    long long from = -1, to = -1;
+    std::string stamp;
+    const bool parsed = static_cast<bool>(in >> from >> to >> stamp) && from >= 0 && to > from && to <= INT32_MAX;
+    if (parsed && s.Dicver >= to) {
+        // Dicver was written, the files perhaps not all deleted yet.
+        DeleteMergedFiles(s, static_cast<int32_t>(from), static_cast<int32_t>(to));
+    } else if (parsed && s.Dicver == from && FileStamp(s.CurrentFile) != stamp) {
+        // A replaced dictionary holds the merge: the save went through and
+        // only the commit after it was missed.
+        CommitMergedUpdates(s, static_cast<int32_t>(to));
+        return;
+    }
+    ClearNote(s.SettingsFile);
 }
 
 }  // namespace vadrel

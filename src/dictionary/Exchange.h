@@ -12,51 +12,91 @@
 
 namespace vadrel {
 
-// Any failure of an FTP operation.
+// Any failure of an FTP operation. what() is the reason as the user should
+// read it: the server's reply, or what the system said.
 class FtpError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The six operations the update exchange needs from an FTP client. Every
+// The operation was stopped on request (Cancel, a signal) before it ended.
+class FtpCancelled : public FtpError {
+public:
+    FtpCancelled() : FtpError("stopped on request") {}
+};
+
+// Called often while an FTP operation runs (at least every tenth of a
+// second, also while the network is silent) with the bytes of the current
+// transfer so far and its size (0 when unknown); false stops the operation
+// with FtpCancelled.
+using FtpTick = std::function<bool(int64_t done, int64_t total)>;
+
+// The operations the update exchange needs from an FTP client. Every
 // failure throws FtpError.
 class FtpClient {
 public:
     virtual ~FtpClient() = default;
     // host may carry ":port"; port 21 otherwise.
     virtual void Connect(const std::string& host, const std::string& user, const std::string& password) = 0;
+    // The directory the server put the login in; empty when unknown.
+    virtual std::string StartDir() { return {}; }
     virtual void ChangeDir(const std::string& path) = 0;
+    // 1 when the working directory holds remoteName, 0 when it does not, -1
+    // when the server cannot tell.
+    virtual int Exists(const std::string& /*remoteName*/) { return -1; }
     virtual void Upload(const std::string& localFile, const std::string& remoteName) = 0;
     virtual std::vector<std::string> ListNames() = 0;
     // Fails when localFile exists; never leaves a partial localFile.
     virtual void Download(const std::string& remoteName, const std::string& localFile) = 0;
     virtual void Quit() = 0;
+    virtual void SetTick(FtpTick tick) { (void)tick; }
 };
 
-// The defaults of the update dialog's edits.
+// The defaults of the update dialog's edits, and the largest update file
+// that is fetched.
 struct ExchangeDefaults {
     std::string server = "ftp.vadrel.org";
     std::string directory = "/pub/vadrel/updates";
+    int64_t maxUpdateBytes = int64_t{256} << 20;
 };
 
-// The defaults, overridden by the keys "Server" and "Directory" of the
-// section "Update" of a dictionary settings file when it has them.
+// The defaults, overridden by the keys "Server", "Directory" and
+// "MaxUpdateSize" (bytes) of the section "Update" of a dictionary settings
+// file when it has them.
 ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile);
 
 struct ExchangeRequest {
     std::string server;
     std::string directory;
-    std::string email;
+    std::string email;  // in the dictionary's code page
     std::string baseName = "en_et";
-    int32_t version = 0;     // Dicver
+    int32_t version = 0;        // Dicver
     std::string workDir = ".";  // where the journal and downloads live
+    // The clock of the upload name, and the wait for its next two-second
+    // step; the real clock when empty.
+    std::function<std::time_t()> now;
+    std::function<void()> waitForNextTick;
+};
+
+// What the exchange tells while it runs: what it is doing now, and the tick
+// of the FTP client (whose false stops the exchange).
+struct ExchangeWatch {
+    std::function<void(const std::string& stage)> stage;
+    FtpTick tick;
 };
 
 struct ExchangeResult {
-    bool connected = false;    // logged in; false ends the exchange at once
-    bool journalSent = false;  // uploaded and deleted locally
-    bool updated = false;      // at least one update file was fetched
-    int32_t version = 0;       // the number of the last update file held
+    bool connected = false;      // logged in; false ends the exchange at once
+    bool journalSent = false;    // uploaded and deleted locally
+    bool journalFailed = false;  // a journal was there and is still here
+    bool listingFailed = false;
+    bool downloadFailed = false;
+    bool cancelled = false;  // stopped on request; nothing after that ran
+    bool updated = false;    // at least one update file is held
+    int32_t version = 0;     // the number of the last update file held
+
+    // Every step that was tried worked.
+    bool AllDone() const { return connected && !journalFailed && !listingFailed && !downloadFailed && !cancelled; }
 };
 
 // The remote name of a sent journal: baseName "_" cleaned address and the
@@ -64,13 +104,52 @@ struct ExchangeResult {
 std::string MakeUploadName(const std::string& email, const std::string& baseName, std::time_t now);
 int32_t DosDateTime(const std::tm& local);
 
-// The exchange itself, with its messages shown through message. The journal
-// (baseName ".usr") and the fetched update files live in req.workDir.
-ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
-                           const std::function<void(const std::string&)>& message);
+// Why text cannot go to the server as an e-mail address or a directory (a
+// control character in it), or empty when it can.
+std::string UnsafeForServer(const std::string& text, const std::string& what);
 
-// Merges the numbered update files beside the dictionary, in order, raising
-// Dicver and saving the settings after each.
-void ApplyLocalUpdates(MainState& s);
+// An address typed as UTF-8 in the dictionary's code page (Windows-1252),
+// so that each letter is one byte; text that is not UTF-8 comes back as it
+// is, and a character the code page lacks becomes "?".
+std::string Utf8AddressToCodePage(const std::string& text);
+
+// Why update files of baseName fetched into workDir would never be merged
+// into the dictionary at dictPath (another name, or another folder), or
+// empty when they would.
+std::string UpdatesMissTheDictionary(const std::string& dictPath, const std::string& baseName,
+                                     const std::string& workDir);
+
+// The exchange itself, with its messages shown through message: each is one
+// of the exchange's fixed texts, followed for a failure by a line with the
+// reason. The journal (baseName ".usr") and the fetched update files live in
+// req.workDir; an update file that is already there counts as fetched.
+ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
+                           const std::function<void(const std::string&)>& message, const ExchangeWatch& watch = {});
+
+// Merges the numbered update files beside the dictionary that follow
+// Dicver, in order; merged starts at Dicver and counts each file merged, also
+// when a later one fails (ImportFile's IoError goes on to the caller).
+// Dicver, the settings file and the update files stay as they are: the merge
+// is only in memory until the dictionary is saved.
+void ApplyLocalUpdates(MainState& s, int32_t& merged);
+
+// After the dictionary holding the merge up to number merged has been
+// saved: Dicver becomes merged in the state and the settings file, and the
+// merged update files are deleted.
+void CommitMergedUpdates(MainState& s, int32_t merged);
+
+// For a save that the program cannot see through to the end itself (a
+// process that may be killed): notes in the settings file, before the save,
+// that the merge up to number merged is being saved into the dictionary as
+// it stands now. CommitMergedUpdates clears the note; the next exchange
+// finishes or drops a note left by a killed process, by looking whether the
+// dictionary file was replaced since.
+void NoteMergeBeingSaved(MainState& s, int32_t merged);
+void FinishNotedMerge(MainState& s);
+
+// Kills the process at the named moment when the environment variable
+// VADREL_TEST_KILL_AT names it: the tests' way to stop a run at a moment of
+// their choosing.
+void KillPointForTests(const char* name);
 
 }  // namespace vadrel

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <exception>
 
 #include "dialogs/UpdateDialog.h"
 #include "dictionary/Exchange.h"
@@ -24,7 +25,11 @@ const QString kImportFilter =
 // Merging and the update exchange: "import", "import definitions" and
 // "Synchronize".
 void MainWindow::SetupMerging() {
-    FtpFactory = [] { return std::make_unique<CurlFtpClient>(); };
+    FtpFactory = [this] {
+        CurlFtpClient::Timeouts limits;
+        limits.maxFileBytes = LoadExchangeDefaults(st.SettingsFile).maxUpdateBytes;
+        return std::make_unique<CurlFtpClient>(limits);
+    };
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
         {import1, &MainWindow::import1Click},
         {importdefi1, &MainWindow::importdefi1Click},
@@ -68,33 +73,56 @@ void MainWindow::AfterMerge() {
 
 void MainWindow::Synchronize1Click() {
     if (st.Busy) return;
+    // A tool run killed between saving this dictionary and raising Dicver.
+    FinishNotedMerge(st);
     bool updated = false;
     {
         UpdateDialog dlg(this, dialogs_, FtpFactory, LoadExchangeDefaults(st.SettingsFile));
         dlg.BaseName = "en_et";
         dlg.Version = st.Dicver;
+        dlg.Dictionary = st.CurrentFile;
         dialogs_.RunDialog(dlg);
         updated = dlg.Updated;
     }
     if (!updated) return;
 
+    const int32_t before = st.Dicver;
+    int32_t merged = before;
     if (QuerySave()) {
-        const int32_t before = st.Dicver;
         // Files merged before a failure stay merged: the window must show
         // them even when a later file ends the command.
         struct Finish {
             MainWindow& f;
+            const int32_t& merged;
             int32_t before;
             ~Finish() {
-                if (f.st.Dicver != before) f.AfterMerge();
+                if (merged != before) f.AfterMerge();
             }
-        } finish{*this, before};
+        } finish{*this, merged, before};
         FlagScope busy(st.Busy);
-        ApplyLocalUpdates(st);
+        ApplyLocalUpdates(st, merged);
+    }
+    if (merged == before) {
+        while (!QuerySave()) {
+        }
+        return;
+    }
+    // Should the program die between the save and the commit after it, the
+    // next exchange finds this note and commits; without it the merge is
+    // only done again.
+    try {
+        NoteMergeBeingSaved(st, merged);
+    } catch (const std::exception&) {
     }
     // After the merge the dictionary must be saved or the changes declined.
     while (!QuerySave()) {
     }
+    // Dicver counts the merged files, and they go, only once a saved
+    // dictionary holds them; declined, they are merged again next time.
+    if (!st.Modified)
+        CommitMergedUpdates(st, merged);
+    else
+        FinishNotedMerge(st);  // the dictionary file is as it was: the note goes
 }
 
 }  // namespace vadrel

@@ -17,6 +17,10 @@ namespace vadrel {
 namespace {
 
 CURL* H(void* p) { return static_cast<CURL*>(p); }
+CURLM* M(void* p) { return static_cast<CURLM*>(p); }
+
+// RunTransfer's answer when the tick stopped the transfer.
+constexpr int kStopped = -1;
 
 void GlobalInit() {
     static const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -34,6 +38,19 @@ void CheckHost(const std::string& host) {
     }
 }
 
+// Text that a user, a program or the server gave, as one line that a
+// message may show.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        out += (u < 32 || u == 127) ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (out.size() > 200) out.resize(200);
+    return out;
+}
+
 std::string Escape(CURL* h, const std::string& part) {
     char* e = curl_easy_escape(h, part.data(), static_cast<int>(part.size()));
     if (e == nullptr) throw FtpError("out of memory");
@@ -42,19 +59,62 @@ std::string Escape(CURL* h, const std::string& part) {
     return out;
 }
 
+// Where a transfer's bytes go, with the most it may bring.
+struct Sink {
+    std::string* text = nullptr;
+    FILE* file = nullptr;
+    int64_t cap = 0;
+    int64_t written = 0;
+    bool* overLimit = nullptr;
+    int* sysError = nullptr;
+};
+
 size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
 
-size_t ToString(char* data, size_t size, size_t n, void* out) {
-    static_cast<std::string*>(out)->append(data, size * n);
-    return size * n;
+size_t ToSink(char* data, size_t size, size_t n, void* p) {
+    auto* s = static_cast<Sink*>(p);
+    const size_t bytes = size * n;
+    if (s->written + static_cast<int64_t>(bytes) > s->cap) {
+        *s->overLimit = true;
+        return 0;  // libcurl stops the transfer
+    }
+    s->written += static_cast<int64_t>(bytes);
+    if (s->text != nullptr) {
+        s->text->append(data, bytes);
+        return bytes;
+    }
+    if (std::fwrite(data, 1, bytes, s->file) != bytes) {
+        *s->sysError = errno;
+        return 0;
+    }
+    return bytes;
 }
-
-size_t ToFile(char* data, size_t size, size_t n, void* f) { return std::fwrite(data, size, n, static_cast<FILE*>(f)) * size; }
 
 size_t FromFile(char* data, size_t size, size_t n, void* f) {
     const size_t got = std::fread(data, size, n, static_cast<FILE*>(f));
     if (got == 0 && std::ferror(static_cast<FILE*>(f))) return CURL_READFUNC_ABORT;
     return got;
+}
+
+int OnProgress(void* p, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+    auto* t = static_cast<CurlFtpClient::Transfer*>(p);
+    if (dlnow > 0 || dltotal > 0) {
+        t->done = dlnow;
+        t->total = dltotal;
+    } else {
+        t->done = ulnow;
+        t->total = ultotal;
+    }
+    return 0;
+}
+
+// Keeps the server's replies, and nothing the client sent (the password
+// among it).
+int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* p) {
+    if (type != CURLINFO_HEADER_IN) return 0;
+    const std::string line = OneLine(std::string(data, size));
+    if (!line.empty()) static_cast<CurlFtpClient::Transfer*>(p)->lastReply = line;
+    return 0;
 }
 
 std::string SysError(const std::string& file, int err) { return file + ": " + std::strerror(err); }
@@ -77,21 +137,84 @@ CurlFtpClient::CurlFtpClient(Timeouts timeouts) : timeouts_(timeouts) {}
 CurlFtpClient::~CurlFtpClient() { Reset(); }
 
 void CurlFtpClient::Reset() {
-    // Cleaning up the handle sends QUIT on its cached control connection.
+    // Cleaning up sends QUIT on the cached control connection, unless a
+    // stopped transfer has already dropped it.
     if (curl_ != nullptr) curl_easy_cleanup(H(curl_));
+    if (multi_ != nullptr) curl_multi_cleanup(M(multi_));
     curl_ = nullptr;
+    multi_ = nullptr;
     host_.clear();
     cwd_.clear();
+    startDir_.clear();
 }
 
 void CurlFtpClient::NeedConnection() const {
     if (curl_ == nullptr) throw FtpError("not connected");
 }
 
-void CurlFtpClient::Perform(const std::string& what) {
+int CurlFtpClient::RunTransfer() {
+    CURL* h = H(curl_);
+    CURLM* m = M(multi_);
+    if (curl_multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
+    int result = CURLE_OK;
+    bool stopped = false;
+    int running = 1;
+    for (;;) {
+        if (curl_multi_perform(m, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) break;
+        if (tick_ && !tick_(transfer_.done, transfer_.total)) {
+            stopped = true;
+            break;
+        }
+        // A tenth of a second at most between two looks at the tick.
+        curl_multi_poll(m, nullptr, 0, 100, nullptr);
+    }
+    if (!stopped) {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m, &left))
+            if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+    }
+    curl_multi_remove_handle(m, h);
+    return stopped ? kStopped : result;
+}
+
+std::string CurlFtpClient::Reason(int code, const std::string& overLimit) const {
+    const std::string reply = transfer_.lastReply;
+    const bool refusal = !reply.empty() && (reply[0] == '4' || reply[0] == '5');
+    const std::string detail = errbuf_[0] != '\0' ? OneLine(errbuf_) : curl_easy_strerror(static_cast<CURLcode>(code));
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "host not found: " + host_;
+        case CURLE_COULDNT_CONNECT: {
+            long err = 0;
+            curl_easy_getinfo(H(curl_), CURLINFO_OS_ERRNO, &err);
+            return "no connection to " + host_ + ": " + (err != 0 ? std::strerror(static_cast<int>(err)) : detail);
+        }
+        case CURLE_OPERATION_TIMEDOUT:
+            return "time-out: " + detail;
+        case CURLE_LOGIN_DENIED:
+            return "login refused: " + (reply.empty() ? detail : reply);
+        case CURLE_FILESIZE_EXCEEDED:
+            return overLimit.empty() ? detail : overLimit;
+        case CURLE_WRITE_ERROR:
+            if (limitHit_ && !overLimit.empty()) return overLimit;
+            if (sysError_ != 0) return std::strerror(sysError_);
+            return detail;
+        default:
+            return refusal ? "the server said: " + reply : detail;
+    }
+}
+
+void CurlFtpClient::Perform(const std::string& overLimit) {
     CURL* h = H(curl_);
     errbuf_[0] = '\0';
-    const CURLcode rc = curl_easy_perform(h);
+    transfer_ = Transfer{};
+    limitHit_ = false;
+    sysError_ = 0;
+    const int rc = RunTransfer();
     // Whatever an operation set up must not leak into the next one.
     curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
@@ -99,8 +222,14 @@ void CurlFtpClient::Perform(const std::string& what) {
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
-    if (rc != CURLE_OK)
-        throw FtpError(what + ": " + (errbuf_[0] != '\0' ? std::string(errbuf_) : curl_easy_strerror(rc)));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
+    lastCode_ = rc;
+    if (rc == kStopped) {
+        // Stopped halfway, the control connection is in no known state.
+        Reset();
+        throw FtpCancelled();
+    }
+    if (rc != CURLE_OK) throw FtpError(Reason(rc, overLimit));
 }
 
 std::string CurlFtpClient::DirUrl() const {
@@ -134,9 +263,18 @@ std::string CurlFtpClient::FileUrl(const std::string& name) const { return DirUr
 void CurlFtpClient::Connect(const std::string& host, const std::string& user, const std::string& password) {
     Reset();
     CheckHost(host);
+    // The address is the password of an FTP command line: a line break in it
+    // would end that command and start another.
+    for (const std::string* text : {&user, &password})
+        for (const char c : *text)
+            if (static_cast<unsigned char>(c) < 32) throw FtpError("a control character in the login");
     GlobalInit();
     curl_ = curl_easy_init();
-    if (curl_ == nullptr) throw FtpError("libcurl: cannot start");
+    multi_ = curl_multi_init();
+    if (curl_ == nullptr || multi_ == nullptr) {
+        Reset();
+        throw FtpError("libcurl: cannot start");
+    }
     CURL* h = H(curl_);
     host_ = host;
 
@@ -149,10 +287,17 @@ void CurlFtpClient::Connect(const std::string& host, const std::string& user, co
     curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeouts_.connectSeconds);
     curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeouts_.responseSeconds);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeouts_.stallSeconds);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, timeouts_.lowSpeedBytes);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeouts_.lowSpeedSeconds);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer_);
+    // The trace only serves to keep the server's replies for the messages.
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, OnDebug);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &transfer_);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     // The password is the user's e-mail address: it goes to the server and
-    // nowhere else (no verbose trace, not in the URL).
+    // nowhere else (not kept from the trace, not in the URL).
     curl_easy_setopt(h, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
@@ -161,11 +306,14 @@ void CurlFtpClient::Connect(const std::string& host, const std::string& user, co
     curl_easy_setopt(h, CURLOPT_URL, DirUrl().c_str());
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     try {
-        Perform("connect to " + host);
+        Perform();
     } catch (...) {
         Reset();
         throw;
     }
+    // Where the login put us, for update directories given relative to it.
+    const char* entry = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry != nullptr) startDir_ = entry;
 }
 
 void CurlFtpClient::ChangeDir(const std::string& path) {
@@ -181,11 +329,32 @@ void CurlFtpClient::ChangeDir(const std::string& path) {
     curl_easy_setopt(h, CURLOPT_URL, DirUrl().c_str());
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     try {
-        Perform("change directory to " + path);
+        Perform();
+    } catch (const FtpCancelled&) {
+        throw;
     } catch (...) {
         cwd_ = old;
         throw;
     }
+}
+
+int CurlFtpClient::Exists(const std::string& remoteName) {
+    NeedConnection();
+    CURL* h = H(curl_);
+    // Without a body libcurl asks the file's SIZE and fetches nothing.
+    curl_easy_setopt(h, CURLOPT_URL, FileUrl(remoteName).c_str());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    try {
+        Perform();
+    } catch (const FtpCancelled&) {
+        throw;
+    } catch (const FtpError&) {
+        if (lastCode_ == CURLE_REMOTE_FILE_NOT_FOUND) return 0;
+        throw;
+    }
+    curl_off_t size = -1;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    return size >= 0 ? 1 : -1;
 }
 
 void CurlFtpClient::Upload(const std::string& localFile, const std::string& remoteName) {
@@ -206,7 +375,7 @@ void CurlFtpClient::Upload(const std::string& localFile, const std::string& remo
     curl_easy_setopt(h, CURLOPT_READDATA, f);
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
     try {
-        Perform("upload " + remoteName);
+        Perform();
     } catch (...) {
         std::fclose(f);
         throw;
@@ -217,12 +386,17 @@ void CurlFtpClient::Upload(const std::string& localFile, const std::string& remo
 std::vector<std::string> CurlFtpClient::ListNames() {
     NeedConnection();
     std::string text;
+    Sink sink;
+    sink.text = &text;
+    sink.cap = timeouts_.maxListingBytes;
+    sink.overLimit = &limitHit_;
+    sink.sysError = &sysError_;
     CURL* h = H(curl_);
     curl_easy_setopt(h, CURLOPT_URL, DirUrl().c_str());
     curl_easy_setopt(h, CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ToString);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &text);
-    Perform("list " + cwd_);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ToSink);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    Perform("the listing of " + cwd_ + " is longer than " + std::to_string(sink.cap) + " bytes");
 
     std::vector<std::string> names;
     std::size_t pos = 0;
@@ -260,12 +434,18 @@ void CurlFtpClient::Download(const std::string& remoteName, const std::string& l
         ::unlink(tmp.c_str());
     };
 
+    Sink sink;
+    sink.file = f;
+    sink.cap = timeouts_.maxFileBytes;
+    sink.overLimit = &limitHit_;
+    sink.sysError = &sysError_;
     CURL* h = H(curl_);
     curl_easy_setopt(h, CURLOPT_URL, FileUrl(remoteName).c_str());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ToFile);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, f);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ToSink);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.cap));
     try {
-        Perform("download " + remoteName);
+        Perform(remoteName + " is larger than " + std::to_string(sink.cap) + " bytes");
     } catch (...) {
         discardTemp();
         throw;

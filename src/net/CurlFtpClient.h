@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,19 @@ namespace vadrel {
 // transfers, one control connection kept from Connect to Quit.
 class CurlFtpClient : public FtpClient {
 public:
-    // A silent server must not hang the exchange: every step gives up after
-    // these many seconds without an answer or without any data moving.
+    // A silent, slow or endless server must not hold the exchange: each step
+    // gives up after these limits.
     struct Timeouts {
         long connectSeconds = 30;   // connection and login
         long responseSeconds = 30;  // each reply on the control connection
-        long stallSeconds = 30;     // a transfer that moves no data
+        // A transfer that moves fewer than lowSpeedBytes a second for this
+        // long. A server that sends in bursts with long pauses keeps going as
+        // long as its average over this window is fast enough.
+        long lowSpeedSeconds = 60;
+        long lowSpeedBytes = 100;
+        // A name listing larger than this is not an update directory.
+        int64_t maxListingBytes = int64_t{4} << 20;
+        int64_t maxFileBytes = int64_t{256} << 20;  // one downloaded file
     };
 
     CurlFtpClient();
@@ -26,23 +34,43 @@ public:
     CurlFtpClient& operator=(const CurlFtpClient&) = delete;
 
     void Connect(const std::string& host, const std::string& user, const std::string& password) override;
+    std::string StartDir() override { return startDir_; }
     void ChangeDir(const std::string& path) override;
+    int Exists(const std::string& remoteName) override;
     void Upload(const std::string& localFile, const std::string& remoteName) override;
     std::vector<std::string> ListNames() override;
     void Download(const std::string& remoteName, const std::string& localFile) override;
     void Quit() override;
+    void SetTick(FtpTick tick) override { tick_ = std::move(tick); }
+
+    // Filled by libcurl's callbacks.
+    struct Transfer {
+        int64_t done = 0, total = 0;
+        std::string lastReply;  // the server's newest reply line
+    };
 
 private:
     void Reset();
-    void Perform(const std::string& what);
+    // Runs the prepared request; throws FtpError with the reason, and
+    // FtpCancelled when the tick said stop (the connection is dropped then).
+    void Perform(const std::string& overLimit = {});
+    int RunTransfer();  // CURLcode
+    std::string Reason(int code, const std::string& overLimit) const;
     void NeedConnection() const;
     std::string DirUrl() const;
     std::string FileUrl(const std::string& name) const;
 
     Timeouts timeouts_;
-    void* curl_ = nullptr;  // CURL*, kept for its cached control connection
+    void* curl_ = nullptr;   // CURL*, kept for its cached control connection
+    void* multi_ = nullptr;  // CURLM*, drives it so that a tick can stop it
     std::string host_;
     std::string cwd_;
+    std::string startDir_;
+    FtpTick tick_;
+    Transfer transfer_;
+    bool limitHit_ = false;
+    int sysError_ = 0;
+    int lastCode_ = 0;  // CURLcode of the last request
     char errbuf_[256] = {};
 };
 

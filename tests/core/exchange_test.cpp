@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -121,20 +122,32 @@ class ScriptedFtp : public FtpClient {
 public:
     std::string failAt;  // the operation that throws
     std::vector<std::string> listing;
+    std::vector<std::string> incoming;  // what /incoming holds
+    bool sizeUnknown = false;           // Exists cannot tell
+    std::string startDir;
     std::vector<std::string> calls;
     std::string uploadName;
 
     void Connect(const std::string& host, const std::string& user, const std::string& password) override {
         Step("Connect " + host + " " + user + " " + password, "Connect");
     }
-    void ChangeDir(const std::string& path) override { Step("ChangeDir " + path, "ChangeDir " + path); }
+    std::string StartDir() override { return startDir; }
+    void ChangeDir(const std::string& path) override {
+        Step("ChangeDir " + path, "ChangeDir " + path);
+        cwd_ = path;
+    }
+    int Exists(const std::string& remoteName) override {
+        Step("Exists", "Exists");
+        if (sizeUnknown) return -1;
+        return std::find(incoming.begin(), incoming.end(), remoteName) != incoming.end() ? 1 : 0;
+    }
     void Upload(const std::string& localFile, const std::string& remoteName) override {
         uploadName = remoteName;
         Step("Upload " + fs::path(localFile).filename().string(), "Upload");
     }
     std::vector<std::string> ListNames() override {
         Step("ListNames", "ListNames");
-        return listing;
+        return cwd_ == "/incoming" ? incoming : listing;
     }
     void Download(const std::string& remoteName, const std::string& localFile) override {
         Step("Download " + remoteName + " -> " + localFile, "Download " + remoteName);
@@ -146,7 +159,13 @@ private:
         calls.push_back(call);
         if (op == failAt) throw FtpError("scripted failure");
     }
+    std::string cwd_;
 };
+
+// A failure message: the fixed text and the reason under it.
+std::string Why(const std::string& message, const std::string& reason = "scripted failure") {
+    return message + "\n" + reason;
+}
 
 struct StepCase {
     const char* failAt;
@@ -160,6 +179,7 @@ TEST(RunExchangeSteps, FollowTheExchangeAndStopWhereAStepFails) {
     const std::vector<std::string> full = {
         "Connect ftp.example.ee:2121 anonymous " + kEmail,
         "ChangeDir /incoming",
+        "Exists",
         "Upload en_et.usr",
         "ChangeDir /pub/updates",
         "ListNames",
@@ -173,16 +193,22 @@ TEST(RunExchangeSteps, FollowTheExchangeAndStopWhereAStepFails) {
         v.insert(v.end(), full.begin() + to, full.end());
         return v;
     };
+    auto thenQuit = [&](std::size_t n) {
+        auto v = upTo(n);
+        v.push_back("Quit");
+        return v;
+    };
     const StepCase cases[] = {
         {"", {}, false, 6, full},
         // No quit after a failed connect.
-        {"Connect", {kNoConnection}, true, 4, upTo(1)},
-        {"ChangeDir /incoming", {kNotSent}, true, 6, without(2, 3)},
-        {"Upload", {kNotSent}, true, 6, full},
-        {"ChangeDir /pub/updates", {kNoListing, kUpToDate}, false, 4, {full[0], full[1], full[2], full[3], "Quit"}},
-        {"ListNames", {kNoListing, kUpToDate}, false, 4, {full[0], full[1], full[2], full[3], full[4], "Quit"}},
-        {"Download en_et.5", {kBroken, kUpToDate}, false, 4, without(6, 7)},
-        {"Download en_et.6", {kBroken}, false, 5, full},
+        {"Connect", {Why(kNoConnection)}, true, 4, upTo(1)},
+        {"ChangeDir /incoming", {Why(kNotSent)}, true, 6, without(2, 4)},
+        {"Exists", {Why(kNotSent)}, true, 6, without(3, 4)},
+        {"Upload", {Why(kNotSent)}, true, 6, full},
+        {"ChangeDir /pub/updates", {Why(kNoListing), kUpToDate}, false, 4, thenQuit(5)},
+        {"ListNames", {Why(kNoListing), kUpToDate}, false, 4, thenQuit(6)},
+        {"Download en_et.5", {Why(kBroken), kUpToDate}, false, 4, without(7, 8)},
+        {"Download en_et.6", {Why(kBroken)}, false, 5, full},
         {"Quit", {}, false, 6, full},
     };
     for (const StepCase& c : cases) {
@@ -218,6 +244,149 @@ TEST(RunExchangeSteps, FollowTheExchangeAndStopWhereAStepFails) {
             EXPECT_EQ(ftp.uploadName.rfind(kUploadPrefix, 0), 0u) << ftp.uploadName;
         }
     }
+}
+
+ExchangeRequest ScriptedRequest(const TempDir& work) {
+    ExchangeRequest req;
+    req.server = "ftp.example.ee";
+    req.directory = "/pub/updates";
+    req.email = kEmail;
+    req.version = 4;
+    req.workDir = work.Path().string();
+    return req;
+}
+
+TEST(RunExchangeSteps, ControlCharactersNeverReachTheServer) {
+    const struct {
+        std::string email, directory, reason;
+    } cases[] = {
+        {"a@b.c\r\nMKD /incoming/injected", "/pub/updates", "e-mail address holds a control character (byte 0x0D"},
+        {std::string("a@b.c\0x", 7), "/pub/updates", "e-mail address holds a control character (byte 0x00"},
+        {"a@b.c\tx", "/pub/updates", "(byte 0x09 at position 6)"},
+        {kEmail, "/pub\nDELE en_et.5", "directory holds a control character (byte 0x0A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TempDir work;
+        WriteFile(work.File("en_et.usr"), kJournal);
+        ScriptedFtp ftp;
+        ExchangeRequest req = ScriptedRequest(work);
+        req.email = c.email;
+        req.directory = c.directory;
+        std::vector<std::string> messages;
+        const ExchangeResult r = RunExchange(ftp, req, [&](const std::string& m) { messages.push_back(m); });
+        EXPECT_TRUE(ftp.calls.empty());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(kNoConnection + "\nthe ", 0), 0u) << messages[0];
+        EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+        EXPECT_FALSE(r.connected);
+        EXPECT_TRUE(fs::exists(work.File("en_et.usr")));
+    }
+}
+
+// Two journals of one address within one two-second step would get one
+// name: the second waits for the next step, whether the server answers SIZE
+// or only lists /incoming.
+TEST(RunExchangeSteps, TakenUploadNameWaitsForTheNextStep) {
+    UtcZone utc;
+    const std::time_t t0 = 1715953530;
+    const std::string first = MakeUploadName(kEmail, "en_et", t0);
+    const std::string second = MakeUploadName(kEmail, "en_et", t0 + 2);
+    for (const bool sizeUnknown : {false, true}) {
+        for (const int takenSteps : {0, 1, 5}) {
+            SCOPED_TRACE(std::to_string(takenSteps) + (sizeUnknown ? " steps taken, by listing" : " steps taken"));
+            TempDir work;
+            WriteFile(work.File("en_et.usr"), kJournal);
+            ScriptedFtp ftp;
+            ftp.sizeUnknown = sizeUnknown;
+            for (int i = 0; i < takenSteps; ++i) ftp.incoming.push_back(MakeUploadName(kEmail, "en_et", t0 + 2 * i));
+            ExchangeRequest req = ScriptedRequest(work);
+            std::time_t clock = t0;
+            int waits = 0;
+            req.now = [&] { return clock; };
+            req.waitForNextTick = [&] {
+                ++waits;
+                clock += 2;
+            };
+            std::vector<std::string> messages;
+            const ExchangeResult r = RunExchange(ftp, req, [&](const std::string& m) { messages.push_back(m); });
+            if (takenSteps == 5) {
+                // Never written over: the journal stays for the next exchange.
+                EXPECT_TRUE(ftp.uploadName.empty());
+                ASSERT_FALSE(messages.empty());
+                EXPECT_EQ(messages[0], Why(kNotSent, "the server already holds " +
+                                                         MakeUploadName(kEmail, "en_et", t0 + 8)));
+                EXPECT_TRUE(r.journalFailed);
+                EXPECT_TRUE(fs::exists(work.File("en_et.usr")));
+            } else {
+                EXPECT_EQ(ftp.uploadName, takenSteps == 0 ? first : second);
+                EXPECT_EQ(waits, takenSteps);
+                EXPECT_TRUE(r.journalSent);
+            }
+            const auto lists = std::count(ftp.calls.begin(), ftp.calls.end(), "ListNames");
+            EXPECT_EQ(lists, 1 + (sizeUnknown ? std::min(takenSteps + 1, 5) : 0));
+        }
+    }
+}
+
+// The update directory, when relative, starts where the login put the
+// client, also after the journal went to /incoming.
+TEST(RunExchangeSteps, RelativeDirectoryStartsAtTheLoginDirectory) {
+    for (const bool journal : {false, true}) {
+        TempDir work;
+        if (journal) WriteFile(work.File("en_et.usr"), kJournal);
+        ScriptedFtp ftp;
+        ftp.startDir = "/home/ftp";
+        ExchangeRequest req = ScriptedRequest(work);
+        req.directory = "pub/updates";
+        RunExchange(ftp, req, {});
+        EXPECT_NE(std::find(ftp.calls.begin(), ftp.calls.end(), "ChangeDir /home/ftp/pub/updates"), ftp.calls.end())
+            << (journal ? "with a journal" : "without");
+    }
+}
+
+// A whole update file from an interrupted run is used, and what a broken
+// download left is removed; neither stops the exchange.
+TEST(RunExchangeSteps, UpdateFileAlreadyHereCountsAsFetched) {
+    TempDir work;
+    WriteFile(work.File("en_et.5"), "earlier\tcopy\r\n");
+    WriteFile(work.File("en_et.6.partAb12Cd"), "half");
+    WriteFile(work.File("en_et.7"), "not reached: 6 is missing on the server");
+    WriteFile(work.File("en_et.notes.partAb12Cd"), "not ours");
+    WriteFile(work.File("other.6.partAb12Cd"), "not ours");
+    ScriptedFtp ftp;
+    ftp.listing = {"en_et.6"};
+    ftp.failAt = "Download en_et.6";
+    std::vector<std::string> messages;
+    const ExchangeResult r =
+        RunExchange(ftp, ScriptedRequest(work), [&](const std::string& m) { messages.push_back(m); });
+    EXPECT_EQ(messages, std::vector<std::string>{Why(kBroken)});
+    EXPECT_TRUE(r.updated);
+    EXPECT_EQ(r.version, 5);
+    EXPECT_TRUE(r.downloadFailed);
+    EXPECT_FALSE(r.AllDone());
+    EXPECT_EQ(std::count_if(ftp.calls.begin(), ftp.calls.end(),
+                            [](const std::string& c) { return c.rfind("Download", 0) == 0; }),
+              1);
+    EXPECT_EQ(FilesIn(work.Path()),
+              (std::set<std::string>{"en_et.5", "en_et.7", "en_et.notes.partAb12Cd", "other.6.partAb12Cd"}));
+    EXPECT_EQ(ReadFile(work.File("en_et.5")), "earlier\tcopy\r\n");
+}
+
+TEST(Utf8AddressToCodePage, OneByteALetterSoOneUnderscoreALetter) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"j\xC3\xBCri@x.ee", "j\xFCri@x.ee"},   // ü
+        {"\xE2\x82\xACuro@x.ee", "\x80uro@x.ee"},  // the euro sign has a byte of its own
+        {"\xE4\xB8\xAD@x.ee", "?@x.ee"},          // not in the code page
+        {"j\xFCri@x.ee", "j\xFCri@x.ee"},          // already single bytes
+        {"plain@x.ee", "plain@x.ee"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8AddressToCodePage(c.in), c.out) << c.in;
+    UtcZone utc;
+    EXPECT_EQ(MakeUploadName(Utf8AddressToCodePage("j\xC3\xBCri@x.ee"), "en_et", 1715953531),
+              "en_et_j_ri_x.ee1488022959");
 }
 
 // ---------------------------------------------------------------------------
@@ -284,6 +453,22 @@ private:
 
 CurlFtpClient::Timeouts ShortTimeouts() { return {5, 5, 5}; }
 
+// The messages without their reasons; every failure must have one.
+std::vector<std::string> FirstLines(const std::vector<std::string>& messages) {
+    std::vector<std::string> heads;
+    for (const auto& m : messages) {
+        const auto nl = m.find('\n');
+        heads.push_back(m.substr(0, nl));
+        if (m != kUpToDate) {
+            EXPECT_NE(nl, std::string::npos) << "no reason: " << m;
+            if (nl != std::string::npos) {
+                EXPECT_GT(m.size(), nl + 1) << "empty reason: " << m;
+            }
+        }
+    }
+    return heads;
+}
+
 class ExchangeServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -296,15 +481,21 @@ protected:
     fs::path Updates() const { return root_.Path() / "pub" / "updates"; }
     fs::path Incoming() const { return root_.Path() / "incoming"; }
 
-    ExchangeResult Run(const std::string& host, const std::string& directory = "/pub/updates") {
-        CurlFtpClient ftp(ShortTimeouts());
+    ExchangeRequest Request(const std::string& host, const std::string& directory = "/pub/updates") const {
         ExchangeRequest req;
         req.server = host;
         req.directory = directory;
         req.email = kEmail;
         req.version = 4;
         req.workDir = work_.Path().string();
-        return RunExchange(ftp, req, [&](const std::string& m) { messages_.push_back(m); });
+        return req;
+    }
+
+    ExchangeResult Run(const std::string& host, const std::string& directory = "/pub/updates",
+                       CurlFtpClient::Timeouts limits = ShortTimeouts(), const ExchangeWatch& watch = {}) {
+        CurlFtpClient ftp(limits);
+        return RunExchange(
+            ftp, Request(host, directory), [&](const std::string& m) { messages_.push_back(m); }, watch);
     }
 
     TempDir root_, work_;
@@ -337,7 +528,7 @@ TEST_P(ExchangeCases, AgainstRealServer) {
     FtpServerProcess server(root_.Path());
     const ExchangeResult r = Run(server.Host(), c.directory);
 
-    EXPECT_EQ(messages_, c.messages);
+    EXPECT_EQ(FirstLines(messages_), c.messages);
     EXPECT_TRUE(r.connected);
     EXPECT_EQ(r.version, c.version);
     EXPECT_EQ(r.updated, c.version > 4);
@@ -373,9 +564,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"en_et.5", "en_et.6", "en_et.8"}, true, true, "/pub/updates", {}, {}, 6, {"en_et.5", "en_et.6"}},
         ServerCase{"NoJournalNoUpdates", {}, false, true, "/pub/updates", {}, {kUpToDate}, 4, {}},
         ServerCase{"GapIsNotFetched", {"en_et.6"}, true, true, "/pub/updates", {}, {kUpToDate}, 4, {}},
-        // An update file left from an earlier exchange is never overwritten.
+        // An update file left from an earlier exchange is whole (downloads
+        // are renamed into place only when complete): it counts as fetched,
+        // is never overwritten, and the next number is fetched.
         ServerCase{"ExistingLocalFile",
-                   {"en_et.5", "en_et.6"}, false, true, "/pub/updates", {"en_et.5"}, {kBroken, kUpToDate}, 4, {}},
+                   {"en_et.5", "en_et.6"}, false, true, "/pub/updates", {"en_et.5"}, {}, 6, {"en_et.6"}},
+        // A relative directory starts at the login directory, also after the
+        // journal went to /incoming.
+        ServerCase{"RelativeDirectoryAfterJournal",
+                   {"en_et.5"}, true, true, "pub/updates", {}, {}, 5, {"en_et.5"}},
         // This server tells capitals apart: the listing's EN_ET.5 counts as
         // en_et.5, but the server has no file of that exact name to send.
         ServerCase{"CapitalsOnCaseSensitiveServer",
@@ -392,7 +589,10 @@ TEST_F(ExchangeServerTest, RefusedLoginEndsTheExchangeAtOnce) {
 
     const ExchangeResult r = Run(server.Host());
 
-    EXPECT_EQ(messages_, std::vector<std::string>{kNoConnection});
+    EXPECT_EQ(FirstLines(messages_), std::vector<std::string>{kNoConnection});
+    // The server's own reply says why.
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("login refused: 530"), std::string::npos) << messages_[0];
     EXPECT_FALSE(r.connected);
     EXPECT_FALSE(r.updated);
     EXPECT_EQ(FilesIn(work_.Path()), std::set<std::string>{"en_et.usr"});
@@ -412,9 +612,119 @@ TEST_F(ExchangeServerTest, StalledDownloadEndsWithoutLeavingAPartialFile) {
 
     const ExchangeResult r = RunExchange(ftp, req, [&](const std::string& m) { messages_.push_back(m); });
 
-    EXPECT_EQ(messages_, (std::vector<std::string>{kBroken, kUpToDate}));
+    EXPECT_EQ(FirstLines(messages_), (std::vector<std::string>{kBroken, kUpToDate}));
+    EXPECT_NE(messages_[0].find("time-out"), std::string::npos) << messages_[0];
     EXPECT_FALSE(r.updated);
     EXPECT_TRUE(FilesIn(work_.Path()).empty());
+}
+
+// Servers that misbehave: each step ends by its bound with its reason, and
+// leaves nothing partial behind.
+struct BoundCase {
+    const char* name;
+    std::vector<std::string> serverOptions;
+    CurlFtpClient::Timeouts limits;
+    std::vector<std::string> messages;
+    const char* reason;
+};
+
+class ExchangeBounds : public ExchangeServerTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(ExchangeBounds, EndsWithTheReason) {
+    const BoundCase& c = GetParam();
+    WriteFile((Updates() / "en_et.5").string(), std::string(2000, 'x') + "\tslow\r\n");
+    FtpServerProcess server(root_.Path(), c.serverOptions);
+    const ExchangeResult r = Run(server.Host(), "/pub/updates", c.limits);
+    EXPECT_EQ(FirstLines(messages_), c.messages);
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_NE(messages_[0].find(c.reason), std::string::npos) << messages_[0];
+    EXPECT_FALSE(r.updated);
+    EXPECT_FALSE(r.AllDone());
+    EXPECT_TRUE(FilesIn(work_.Path()).empty());
+}
+
+CurlFtpClient::Timeouts Limits(long lowSpeedSeconds, int64_t maxListing, int64_t maxFile) {
+    CurlFtpClient::Timeouts t{5, 5, lowSpeedSeconds};
+    t.maxListingBytes = maxListing;
+    t.maxFileBytes = maxFile;
+    return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, ExchangeBounds,
+    ::testing::Values(
+        // 3 bytes a second would take ten minutes for this file.
+        BoundCase{"TricklingSender", {"--trickle=3"}, Limits(2, 1 << 20, 1 << 20), {kBroken, kUpToDate},
+                  "time-out: Operation too slow"},
+        BoundCase{"EndlessListing", {"--endless-listing"}, Limits(5, 64 << 10, 1 << 20), {kNoListing, kUpToDate},
+                  "is longer than 65536 bytes"},
+        BoundCase{"UpdateFileOverTheCap", {}, Limits(5, 1 << 20, 1000), {kBroken, kUpToDate},
+                  "en_et.5 is larger than 1000 bytes"}),
+    [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+// The other side of the bound: a slow server that keeps sending above the
+// minimum rate is waited for, however long the whole file takes.
+TEST_F(ExchangeServerTest, SlowButSteadySenderIsWaitedFor) {
+    const std::string bytes = std::string(1200, 'x') + "\tslow\r\n";
+    WriteFile((Updates() / "en_et.5").string(), bytes);
+    FtpServerProcess server(root_.Path(), {"--trickle=400"});
+    const ExchangeResult r = Run(server.Host(), "/pub/updates", Limits(2, 1 << 20, 1 << 20));
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_TRUE(r.AllDone());
+    EXPECT_EQ(ReadFile(work_.File("en_et.5")), bytes);
+}
+
+// A journal already on the server under the name of this step is left as
+// it is: the upload waits for the next step, whether the server answers
+// SIZE or only lists /incoming.
+TEST_F(ExchangeServerTest, JournalNeverReplacesOneOnTheServer) {
+    UtcZone utc;
+    const std::time_t t0 = 1715953530;
+    const std::string taken = MakeUploadName(kEmail, "en_et", t0);
+    const std::string next = MakeUploadName(kEmail, "en_et", t0 + 2);
+    for (const bool noSize : {false, true}) {
+        SCOPED_TRACE(noSize ? "without SIZE" : "with SIZE");
+        fs::remove_all(Incoming());
+        fs::create_directories(Incoming());
+        WriteFile((Incoming() / taken).string(), "an earlier journal");
+        WriteFile(work_.File("en_et.usr"), kJournal);
+        FtpServerProcess server(root_.Path(), noSize ? std::vector<std::string>{"--no-size"}
+                                                      : std::vector<std::string>{});
+        CurlFtpClient ftp(ShortTimeouts());
+        ExchangeRequest req = Request(server.Host());
+        std::time_t clock = t0;
+        req.now = [&] { return clock; };
+        req.waitForNextTick = [&] { clock += 2; };
+        const ExchangeResult r = RunExchange(ftp, req, {});
+        EXPECT_TRUE(r.journalSent);
+        EXPECT_EQ(FilesIn(Incoming()), (std::set<std::string>{taken, next}));
+        EXPECT_EQ(ReadFile((Incoming() / taken).string()), "an earlier journal");
+        EXPECT_EQ(ReadFile((Incoming() / next).string()), kJournal);
+    }
+}
+
+// Stopping through the tick ends the exchange where it stands: no message,
+// no partial file, the journal sent because its upload had completed.
+TEST_F(ExchangeServerTest, StopRequestEndsTheExchangeWhereItStands) {
+    WriteFile((Updates() / "en_et.5").string(), UpdateBytes("en_et.5"));
+    WriteFile((Updates() / "en_et.6").string(), std::string(3000, 'x'));
+    WriteFile(work_.File("en_et.usr"), kJournal);
+    FtpServerProcess server(root_.Path(), {"--trickle=3"});
+    std::vector<std::string> stages;
+    ExchangeWatch watch;
+    watch.stage = [&](const std::string& s) { stages.push_back(s); };
+    // Stops once en_et.5 has begun to come in.
+    watch.tick = [&](int64_t done, int64_t) { return !(stages.back() == "Fetching en_et.5" && done > 0); };
+    const ExchangeResult r = Run(server.Host(), "/pub/updates", Limits(60, 1 << 20, 1 << 20), watch);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.AllDone());
+    EXPECT_TRUE(r.journalSent);
+    EXPECT_FALSE(r.updated);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(stages, (std::vector<std::string>{"Connecting to " + server.Host(), "Sending the journal",
+                                                "Looking for updates", "Fetching en_et.5"}));
+    EXPECT_TRUE(FilesIn(work_.Path()).empty());
+    EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
 }
 
 TEST_F(ExchangeServerTest, ClientKeepsWorkingDirectoryAndRefusesToOverwrite) {
@@ -462,9 +772,32 @@ TEST(ExchangeTimeout, SilentServerEndsTheExchangeWithTheConnectMessage) {
     const ExchangeResult r = RunExchange(ftp, req, [&](const std::string& m) { messages.push_back(m); });
     ::close(fd);
 
-    EXPECT_EQ(messages, std::vector<std::string>{kNoConnection});
+    EXPECT_EQ(FirstLines(messages), std::vector<std::string>{kNoConnection});
+    EXPECT_NE(messages[0].find("time-out"), std::string::npos) << messages[0];
     EXPECT_FALSE(r.connected);
     EXPECT_TRUE(fs::exists(work.File("en_et.usr")));
+
+    // A stop asked for while the server is silent is heard at once.
+    const int fd2 = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in b{};
+    b.sin_family = AF_INET;
+    b.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd2, reinterpret_cast<sockaddr*>(&b), sizeof b), 0);
+    ASSERT_EQ(::listen(fd2, 4), 0);
+    len = sizeof b;
+    ASSERT_EQ(::getsockname(fd2, reinterpret_cast<sockaddr*>(&b), &len), 0);
+    CurlFtpClient patient({600, 600, 600});
+    req.server = "127.0.0.1:" + std::to_string(ntohs(b.sin_port));
+    int ticks = 0;
+    ExchangeWatch watch;
+    watch.tick = [&](int64_t, int64_t) { return ++ticks < 3; };
+    messages.clear();
+    const ExchangeResult stopped = RunExchange(patient, req, [&](const std::string& m) { messages.push_back(m); }, watch);
+    ::close(fd2);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_FALSE(stopped.connected);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ticks, 3);
 }
 
 TEST(CurlFtpClient, RefusesServerNamesThatWouldBendTheAddress) {
@@ -477,7 +810,7 @@ TEST(CurlFtpClient, RefusesServerNamesThatWouldBendTheAddress) {
 // ---------------------------------------------------------------------------
 // Merging the fetched files.
 
-TEST(ApplyLocalUpdates, MergesInOrderRaisingDicverAndDeletingEachFile) {
+TEST(ApplyLocalUpdates, MergesInOrderAndCommitsOnlyWhenAsked) {
     TempDir dir;
     const std::string dict = dir.File("en_et.wbt");
     WriteFile(dict, "cat\tkass\r\ndog\r\n");
@@ -497,8 +830,17 @@ TEST(ApplyLocalUpdates, MergesInOrderRaisingDicverAndDeletingEachFile) {
     std::vector<std::string> messages;
     s.ShowMessage = [&](const std::string& m) { messages.push_back(m); };
 
-    ApplyLocalUpdates(s);
+    int32_t merged = 0;
+    ApplyLocalUpdates(s, merged);
 
+    // Merged in memory only: until a saved dictionary holds the merge,
+    // Dicver and the update files stay as they were.
+    EXPECT_EQ(merged, 6);
+    EXPECT_EQ(s.Dicver, 4);
+    EXPECT_FALSE(fs::exists(s.SettingsFile));
+    EXPECT_EQ(FilesIn(dir.Path()).size(), 5u);
+
+    CommitMergedUpdates(s, merged);
     EXPECT_EQ(s.Dicver, 6);
     EXPECT_EQ(IniFile(s.SettingsFile).ReadInteger("Global", "Dicver", 0), 6);
     // 6 after 5: its kass replaces the kiisu that 5 brought.
@@ -517,10 +859,49 @@ TEST(ApplyLocalUpdates, NothingToMergeLeavesTheSettingsAlone) {
     s.SettingsFile = dir.File("en_et.ini");
     s.Dicver = 4;
     WriteFile(dir.File("en_et.6"), "x\ty\r\n");
-    ApplyLocalUpdates(s);
+    int32_t merged = 0;
+    ApplyLocalUpdates(s, merged);
+    EXPECT_EQ(merged, 4);
+    CommitMergedUpdates(s, merged);
     EXPECT_EQ(s.Dicver, 4);
     EXPECT_FALSE(fs::exists(s.SettingsFile));
     EXPECT_TRUE(fs::exists(dir.File("en_et.6")));
+}
+
+// A process killed around the save of a merge leaves a note; the next
+// exchange commits the merge when the dictionary was replaced since the
+// note, and drops the note (merging again) when it was not.
+TEST(FinishNotedMerge, CommitsOnlyWhatASavedDictionaryHolds) {
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "not saved");
+        TempDir dir;
+        MainState s;
+        s.CurrentFile = dir.File("en_et.wbt");
+        s.SettingsFile = dir.File("en_et.ini");
+        WriteFile(s.CurrentFile, "cat\tkass\r\n");
+        WriteFile(s.SettingsFile, "[Global]\r\nDicver=4\r\n[Update]\r\nServer=ftp.example.ee\r\n");
+        WriteFile(dir.File("en_et.5"), "dog\tkoer\r\n");
+        WriteFile(dir.File("en_et.6"), "owl\tkull\r\n");
+        s.Dicver = 4;
+        NoteMergeBeingSaved(s, 6);
+        if (saved) {
+            // What a save does: a new file under the old name.
+            WriteFile(dir.File("new"), "cat\tkass\r\ndog\tkoer\r\nowl\tkull\r\n");
+            fs::rename(dir.File("new"), s.CurrentFile);
+        }
+        MainState next;
+        next.CurrentFile = s.CurrentFile;
+        next.SettingsFile = s.SettingsFile;
+        next.Dicver = 4;
+        FinishNotedMerge(next);
+        EXPECT_EQ(next.Dicver, saved ? 6 : 4);
+        EXPECT_EQ(IniFile(s.SettingsFile).ReadInteger("Global", "Dicver", 0), saved ? 6 : 4);
+        // The note goes; the section's other keys stay.
+        EXPECT_EQ(ReadFile(s.SettingsFile).find("Merging"), std::string::npos);
+        EXPECT_EQ(IniFile(s.SettingsFile).ReadString("Update", "Server", ""), "ftp.example.ee");
+        EXPECT_EQ(fs::exists(dir.File("en_et.5")), !saved);
+        EXPECT_EQ(fs::exists(dir.File("en_et.6")), !saved);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -529,14 +910,19 @@ TEST(ApplyLocalUpdates, NothingToMergeLeavesTheSettingsAlone) {
 TEST(LoadExchangeDefaults, SettingsFileOverridesEachDefaultOnItsOwn) {
     const ExchangeDefaults builtIn;
     TempDir dir;
+    const int64_t max = builtIn.maxUpdateBytes;
     struct {
         const char* content;  // nullptr: no file
         std::string server, directory;
+        int64_t maxUpdateBytes;
     } const cases[] = {
-        {nullptr, builtIn.server, builtIn.directory},
-        {"[Global]\r\nDicver=3\r\n", builtIn.server, builtIn.directory},
-        {"[Update]\r\nServer=ftp.example.ee:2121\r\n", "ftp.example.ee:2121", builtIn.directory},
-        {"[update]\r\nserver=a\r\nDirectory=/u\r\n", "a", "/u"},
+        {nullptr, builtIn.server, builtIn.directory, max},
+        {"[Global]\r\nDicver=3\r\n", builtIn.server, builtIn.directory, max},
+        {"[Update]\r\nServer=ftp.example.ee:2121\r\n", "ftp.example.ee:2121", builtIn.directory, max},
+        {"[update]\r\nserver=a\r\nDirectory=/u\r\nMaxUpdateSize=5000000000\r\n", "a", "/u", 5000000000},
+        // Not a positive number of bytes: the default.
+        {"[Update]\r\nMaxUpdateSize=0\r\n", builtIn.server, builtIn.directory, max},
+        {"[Update]\r\nMaxUpdateSize=12MB\r\n", builtIn.server, builtIn.directory, max},
     };
     for (const auto& c : cases) {
         const std::string ini = dir.File("en_et.ini");
@@ -545,6 +931,7 @@ TEST(LoadExchangeDefaults, SettingsFileOverridesEachDefaultOnItsOwn) {
         const ExchangeDefaults d = LoadExchangeDefaults(ini);
         EXPECT_EQ(d.server, c.server) << (c.content ? c.content : "no file");
         EXPECT_EQ(d.directory, c.directory) << (c.content ? c.content : "no file");
+        EXPECT_EQ(d.maxUpdateBytes, c.maxUpdateBytes) << (c.content ? c.content : "no file");
     }
 }
 
@@ -597,8 +984,10 @@ TEST(ToolSync, ExitStatusForNoConnectionAndBadUsage) {
 
     const ToolRun refused = RunSync("'" + dict + "' --server " + host + " --dir /u --email a@b.ee");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.out.rfind(kNoConnection + "\n", 0), 0u) << refused.out;
+    EXPECT_EQ(refused.out.rfind(kNoConnection + "\nno connection to " + host + ": Connection refused\n", 0), 0u)
+        << refused.out;
     EXPECT_EQ(ReadFile(dict), "cat\tkass\r\n");
+    WriteFile(dir.File("words.wbt"), "cat\tkass\r\n");
 
     const struct {
         std::string args;
@@ -608,9 +997,236 @@ TEST(ToolSync, ExitStatusForNoConnectionAndBadUsage) {
         {"--server " + host + " --email a@b.ee", 2},           // no DICT
         {"'" + dir.File("en_et.txt") + "' --email a@b.ee", 2},
         {"'" + dict + "' --email a@b.ee --port 21", 2},
+        // Refused before connecting: what would be commands to the server,
+        // and updates that nothing would merge.
+        {"'" + dict + "' --server " + host + " --email \"$(printf 'a@b.ee\\r\\nMKD /incoming/x')\"", 2},
+        {"'" + dict + "' --server " + host + " --email a@b.ee --dir \"$(printf '/u\\nDELE x')\"", 2},
+        {"'" + dir.File("words.wbt") + "' --server " + host + " --email a@b.ee", 2},
         {"--help", 0},
     };
     for (const auto& u : usage) EXPECT_EQ(RunSync(u.args).status, u.status) << u.args;
+}
+
+// The tool's exit status tells a scheduled job whether every step worked.
+TEST_F(ExchangeServerTest, ToolSyncExitsThreeWhenAStepFailed) {
+    const struct {
+        const char* name;
+        bool incoming;
+        std::string dir;
+        int status;
+        std::string firstMessage;
+    } cases[] = {
+        {"all done", true, "/pub/updates", 0, ""},
+        {"journal not sent", false, "/pub/updates", 3, kNotSent + "\n"},
+        {"no listing", true, "/nowhere", 3, kNoListing + "\nthe server said: 550 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root, work;
+        fs::create_directories(root.Path() / "pub" / "updates");
+        if (c.incoming) fs::create_directories(root.Path() / "incoming");
+        WriteFile((root.Path() / "pub" / "updates" / "en_et.5").string(), "dog\tkoer\r\n");
+        const std::string dict = work.File("en_et.wbt");
+        WriteFile(dict, "cat\tkass\r\n");
+        WriteFile(work.File("en_et.usr"), kJournal);
+        FtpServerProcess server(root.Path());
+        const ToolRun run = RunSync("'" + dict + "' --server " + server.Host() + " --dir " + c.dir +
+                                    " --email " + kEmail);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        if (!c.firstMessage.empty()) {
+            EXPECT_EQ(run.out.rfind(c.firstMessage, 0), 0u) << run.out;
+        }
+        EXPECT_EQ(fs::exists(work.File("en_et.usr")), !c.incoming);
+    }
+}
+
+// An address typed in UTF-8 is taken one letter a byte, as the window
+// takes it: "jüri" gives one "_" for the "ü".
+TEST_F(ExchangeServerTest, ToolSyncCleansTheAddressLetterByLetter) {
+    const std::string dict = work_.File("en_et.wbt");
+    WriteFile(dict, "cat\tkass\r\n");
+    WriteFile(work_.File("en_et.usr"), kJournal);
+    FtpServerProcess server(root_.Path());
+    const ToolRun run = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email 'j\xC3\xBCri@x.ee'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const auto sent = FilesIn(Incoming());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.begin()->rfind("en_et_j_ri_x.ee", 0), 0u) << *sent.begin();
+}
+
+// A dictionary that cannot be saved (here: a file-size limit, as a full
+// disk would) keeps Dicver and the update files for the next run.
+TEST_F(ExchangeServerTest, ToolSyncFailedSaveKeepsDicverAndUpdates) {
+    const std::string dict = work_.File("en_et.wbt");
+    std::string big;
+    for (int i = 0; i < 100; ++i) big += "word" + std::to_string(1000 + i) + "\tsona\r\n";
+    WriteFile(dict, big);
+    WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=4\r\n");
+    WriteFile((Updates() / "en_et.5").string(), "dog\tkoer\r\n");
+    WriteFile((Updates() / "en_et.6").string(), "owl\tkull\r\n");
+    FtpServerProcess server(root_.Path());
+    const std::string args = "sync '" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail;
+
+    const std::string limited = std::string("trap '' XFSZ; ulimit -f 1; '") + VADREL_TOOL_PATH + "' " + args +
+                                " >/dev/null 2>&1";
+    const int rc = std::system(limited.c_str());
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
+    EXPECT_EQ(ReadFile(dict), big);
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
+    EXPECT_EQ(ReadFile(work_.File("en_et.ini")), "[Global]\r\nDicver=4\r\n\r\n");
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.5", "en_et.6"}));
+
+    const ToolRun again = vadrel::test::RunTool(args);
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_NE(again.out.find("Dicver 4 -> 6"), std::string::npos) << again.out;
+    EXPECT_EQ(ReadFile(dict), "dog\tkoer\r\nowl\tkull\r\n" + big);
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+}
+
+// A run killed at any moment, followed by a second run: every update is
+// merged exactly once (policy 2 would add a second variant for a second
+// merge) and the journal is on the server, at most twice, or still here.
+TEST_F(ExchangeServerTest, ToolSyncKilledAtAnyMomentLosesNothing) {
+    const std::string dictText = "cat\tkass\r\n";
+    const std::string settings = "[Global]\r\nDicver=4\r\nUpdatepolicy=2\r\n";
+    WriteFile((Updates() / "en_et.5").string(), "cat\tkiisu\r\n");
+    WriteFile((Updates() / "en_et.6").string(), "dog\tkoer\r\ncat\tmiisu\r\n");
+    auto prepare = [&](const TempDir& dir) {
+        WriteFile(dir.File("en_et.wbt"), dictText);
+        WriteFile(dir.File("en_et.ini"), settings);
+        WriteFile(dir.File("en_et.usr"), kJournal);
+    };
+    FtpServerProcess server(root_.Path());
+    auto args = [&](const TempDir& dir) {
+        return "sync '" + dir.File("en_et.wbt") + "' --server " + server.Host() + " --dir /pub/updates --email " +
+               kEmail;
+    };
+
+    TempDir reference;
+    prepare(reference);
+    ASSERT_EQ(vadrel::test::RunTool(args(reference)).status, 0);
+    const std::string merged = ReadFile(reference.File("en_et.wbt"));
+    ASSERT_NE(merged.find("cat!!!\tmiisu"), std::string::npos) << merged;
+
+    for (const char* moment : {"uploaded", "fetched en_et.5", "fetched en_et.6", "merged 5", "merged 6", "noted",
+                               "saved", "committed"}) {
+        SCOPED_TRACE(moment);
+        fs::remove_all(Incoming());
+        fs::create_directories(Incoming());
+        TempDir dir;
+        prepare(dir);
+        const std::string killed = std::string("VADREL_TEST_KILL_AT='") + moment + "' '" + VADREL_TOOL_PATH + "' " +
+                                   args(dir) + " >/dev/null 2>&1";
+        const int rc = std::system(killed.c_str());
+        ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 128 + SIGKILL) << rc;
+
+        const ToolRun again = vadrel::test::RunTool(args(dir));
+        EXPECT_EQ(again.status, 0) << again.out;
+        EXPECT_EQ(ReadFile(dir.File("en_et.wbt")), merged);
+        EXPECT_EQ(IniFile(dir.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
+        EXPECT_EQ(ReadFile(dir.File("en_et.ini")).find("Merging"), std::string::npos);
+        EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+        const auto sent = FilesIn(Incoming());
+        EXPECT_EQ(sent.size(), std::string(moment) == "uploaded" ? 2u : 1u);
+        for (const auto& name : sent) EXPECT_EQ(ReadFile((Incoming() / name).string()), kJournal);
+    }
+}
+
+// SIGTERM (or Ctrl+C) during a download stops the tool at once: exit 3,
+// nothing partial, nothing merged; the next run takes it up.
+TEST_F(ExchangeServerTest, ToolSyncStopsCleanlyOnSigterm) {
+    const std::string dict = work_.File("en_et.wbt");
+    WriteFile(dict, "cat\tkass\r\n");
+    WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=4\r\n");
+    WriteFile(work_.File("en_et.usr"), kJournal);
+    WriteFile((Updates() / "en_et.5").string(), "dog\tkoer\r\n" + std::string(3000, '#') + "\r\n");
+    int status = -1;
+    {
+        FtpServerProcess slow(root_.Path(), {"--trickle=3"});
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            const std::string server = slow.Host();
+            ::execl(VADREL_TOOL_PATH, VADREL_TOOL_PATH, "sync", dict.c_str(), "--server", server.c_str(), "--dir",
+                    "/pub/updates", "--email", kEmail.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Waits until the download has begun.
+        auto downloading = [&] {
+            for (const auto& name : FilesIn(work_.Path()))
+                if (name.rfind("en_et.5.part", 0) == 0) return true;
+            return false;
+        };
+        for (int i = 0; i < 500 && !downloading(); ++i) ::usleep(20000);
+        EXPECT_TRUE(downloading());
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+    EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
+
+    FtpServerProcess server(root_.Path());
+    const ToolRun again = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 5);
+}
+
+// Progress goes to standard error only when it is a terminal.
+TEST_F(ExchangeServerTest, ToolSyncShowsProgressOnATerminal) {
+    const std::string dict = work_.File("en_et.wbt");
+    WriteFile(dict, "cat\tkass\r\n");
+    WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=4\r\n");
+    WriteFile(work_.File("en_et.usr"), kJournal);
+    WriteFile((Updates() / "en_et.5").string(), "dog\tkoer\r\n");
+    FtpServerProcess server(root_.Path());
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(master);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(slave, STDERR_FILENO);
+        const std::string host = server.Host();
+        ::execl(VADREL_TOOL_PATH, VADREL_TOOL_PATH, "sync", dict.c_str(), "--server", host.c_str(), "--dir",
+                "/pub/updates", "--email", kEmail.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(slave);
+    std::string shown;
+    char buf[512];
+    for (;;) {
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n > 0) shown.append(buf, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR) continue;
+        else break;  // EIO once the tool has closed the terminal
+    }
+    ::close(master);
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const std::string& stage : {"\r\033[KConnecting to " + server.Host(), std::string("\r\033[KSending the journal"),
+                                     std::string("\r\033[KLooking for updates"), std::string("\r\033[KFetching en_et.5")})
+        EXPECT_NE(shown.find(stage), std::string::npos) << shown;
+    // The line is cleared at the end.
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\r\033[K") << shown;
+
+    // Not a terminal: nothing on standard error.
+    WriteFile(work_.File("en_et.usr"), kJournal);
+    const std::string quiet = "'" + std::string(VADREL_TOOL_PATH) + "' sync '" + dict + "' --server " + server.Host() +
+                              " --dir /pub/updates --email " + kEmail + " 2>&1 >/dev/null";
+    FILE* p = ::popen(quiet.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string err;
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) err.append(buf, n);
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_EQ(err, "");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <QFont>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <map>
 
 #include "GuiTestUtil.h"
@@ -17,6 +21,8 @@ namespace {
 // What the fake FTP server holds and what was done to it.
 struct FakeServer {
     bool refuse = false;
+    bool trickle = false;  // a download that never ends by itself
+    bool breakDownloads = false;
     std::map<std::string, std::string> updates;  // the update directory
     std::map<std::string, std::string> incoming;
     QStringList calls;
@@ -36,6 +42,11 @@ public:
         s_.calls << QString::fromStdString("cd " + path);
         cwd_ = path;
     }
+    int Exists(const std::string& remoteName) override {
+        s_.calls << QStringLiteral("exists");
+        return s_.incoming.count(remoteName) ? 1 : 0;
+    }
+    void SetTick(FtpTick tick) override { tick_ = std::move(tick); }
     void Upload(const std::string& localFile, const std::string& remoteName) override {
         s_.calls << QStringLiteral("upload");
         if (cwd_ != "/incoming") throw FtpError("no such directory");
@@ -51,6 +62,13 @@ public:
         s_.calls << QString::fromStdString("get " + remoteName);
         const QString local = QString::fromStdString(localFile);
         if (QFileInfo::exists(local)) throw FtpError("local file exists");
+        if (s_.breakDownloads) throw FtpError("connection lost");
+        if (s_.trickle) {
+            for (int64_t done = 0;; ++done) {
+                if (tick_ && !tick_(done, 0)) throw FtpCancelled();
+                QThread::msleep(5);
+            }
+        }
         // The listing may name it in other capitals.
         for (const auto& [name, bytes] : s_.updates) {
             if (QString::fromStdString(name).compare(QString::fromStdString(remoteName), Qt::CaseInsensitive) == 0) {
@@ -65,6 +83,7 @@ public:
 private:
     FakeServer& s_;
     std::string cwd_;
+    FtpTick tick_;
 };
 
 QString NoConnection() { return QStringLiteral("Uuendus \u00E4pardus - ei saa \u00FChendust serveriga."); }
@@ -220,7 +239,7 @@ private slots:
         QCOMPARE(shownDirectory, directory);
         QCOMPARE(Messages(), QStringList{UpToDate()});
         const QStringList calls = {"connect host.test:2121 anonymous Mari.Maasikas-7@post.ee",
-                                   "cd /incoming", "upload", "cd /other", "list", "quit"};
+                                   "cd /incoming", "exists", "upload", "cd /other", "list", "quit"};
         QCOMPARE(this->server.calls, calls);
         QCOMPARE(this->server.incoming.size(), std::size_t{1});
         const auto& [remote, bytes] = *this->server.incoming.begin();
@@ -234,22 +253,24 @@ private slots:
     void exchangeMessages_data() {
         QTest::addColumn<bool>("refuse");
         QTest::addColumn<bool>("onlySix");
-        QTest::addColumn<bool>("fiveHere");
+        QTest::addColumn<bool>("broken");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("no connection") << true << false << false << QStringList{NoConnection()};
+        // The reason under the message is what the client said.
+        QTest::newRow("no connection") << true << false << false << QStringList{NoConnection() + "\nrefused"};
         QTest::newRow("next number missing") << false << true << false << QStringList{UpToDate()};
-        QTest::newRow("next update already here") << false << false << true << QStringList{Broken(), UpToDate()};
+        QTest::newRow("download breaks")
+            << false << false << true << QStringList{Broken() + "\nconnection lost", UpToDate()};
     }
     void exchangeMessages() {
         QFETCH(bool, refuse);
         QFETCH(bool, onlySix);
-        QFETCH(bool, fiveHere);
+        QFETCH(bool, broken);
         QFETCH(QStringList, messages);
         MainWindow& f = StartExchange();
         f.State().Modified = true;
         server.refuse = refuse;
         if (onlySix) server.updates.erase("en_et.5");
-        if (fiveHere) fx.ws->Write("en_et.5", "old\tfile\r\n");
+        server.breakDownloads = broken;
         QueueOk();
         for (int i = 0; i < messages.size(); ++i) fx.dialogs->QueueMessage();
         f.Synchronize1->trigger();
@@ -258,8 +279,101 @@ private slots:
         QCOMPARE(server.calls.contains("quit"), !refuse);
         QCOMPARE(f.State().Dicver, 4);
         QCOMPARE(IniDicver(), QStringLiteral("4"));
+        QVERIFY(!fx.ws->Exists("en_et.5"));
         QVERIFY(!fx.ws->Exists("en_et.6"));
-        if (fiveHere) QCOMPARE(fx.ws->Read("en_et.5"), std::string("old\tfile\r\n"));
+    }
+
+    // An update file that an interrupted exchange left whole is merged, and
+    // the next number is fetched; a partial one is removed.
+    void updateFileAlreadyHere() {
+        MainWindow& f = StartExchange();
+        MainState& st = f.State();
+        fx.ws->Write("en_et.5", "aaa\tearlier\r\n");
+        fx.ws->Write("en_et.6.partAb12Cd", "aaa\thalf");
+        QueueOk();
+        fx.dialogs->QueueMessage();
+        fx.dialogs->QueueMessage();
+        fx.dialogs->QueueAnswer(Answer::Yes);
+        fx.dialogs->QueueSave(fx.ws->Path("en_et.wb"));
+        st.Modified = false;
+        f.Synchronize1->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        QCOMPARE(server.calls.filter("get ").size(), 1);
+        QCOMPARE(Messages(), (QStringList{Statistics(1, 0, 0, 1), Statistics(1, 0, 0, 1)}));
+        QVERIFY(Holds(st, "aaa\tsix"));
+        QCOMPARE(IniDicver(), QStringLiteral("6"));
+        QVERIFY(!fx.ws->Exists("en_et.5"));
+        QVERIFY(!fx.ws->Exists("en_et.6"));
+        QVERIFY(!fx.ws->Exists("en_et.6.partAb12Cd"));
+    }
+
+    // What would reach the server as a command, or files that nothing would
+    // merge, are refused before connecting.
+    void refusedBeforeConnecting_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("dictionary");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("line break in the address")
+            << QStringLiteral("a@b.c\r\nMKD /incoming/x") << QStringLiteral("en_et.wb")
+            << NoConnection() + "\nthe e-mail address holds a control character (byte 0x0D at position 6)";
+        QTest::newRow("dictionary of another name")
+            << QStringLiteral("a@b.c") << QStringLiteral("words.wb")
+            << QStringLiteral("Uuendus \u00E4pardus - uuendusi ei saa sellesse s\u00F5nastikku liita.\n"
+                              "the update files en_et.N are merged only into a dictionary named en_et.wb "
+                              "or en_et.wbt, not words.wb");
+    }
+    void refusedBeforeConnecting() {
+        QFETCH(QString, email);
+        QFETCH(QString, dictionary);
+        QFETCH(QString, message);
+        fx.ws->Write(dictionary, BinaryDictionary(MakeEntries(15)));
+        fx.ws->Write(QFileInfo(dictionary).completeBaseName() + ".ini", Settings(0, "Dicver=4\r\n"));
+        server = FakeServer{};
+        server.updates = {{"en_et.5", "aaa\tfive\r\n"}};
+        MainWindow& f = fx.Start();
+        f.FtpFactory = [this] { return std::make_unique<FakeFtp>(server); };
+        fx.ws->Write("en_et.usr", "C\t0\taaa\tx\r\n\r\n");
+        QueueOk(email);
+        fx.dialogs->QueueMessage();
+        f.Synchronize1->trigger();
+        QCOMPARE(Messages(), QStringList{message});
+        QVERIFY(server.calls.isEmpty());
+        QVERIFY(fx.ws->Exists("en_et.usr"));
+        QVERIFY(!fx.ws->Exists("en_et.5"));
+    }
+
+    // Cancel in the progress dialog stops a download that would never end:
+    // at once, nothing partial, nothing merged, the sent journal gone.
+    void cancelStopsTheExchange() {
+        MainWindow& f = StartExchange();
+        server.trickle = true;
+        fx.ws->Write("en_et.usr", "C\t0\taaa\tx\r\n\r\n");
+        QueueOk();
+        QElapsedTimer sinceCancel;
+        QString label;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* progress = f.findChild<QProgressDialog*>(QStringLiteral("progress"));
+            if (!progress || !progress->isVisible() || !progress->labelText().startsWith("Fetching")) return;
+            if (sinceCancel.isValid()) return;
+            label = progress->labelText();
+            sinceCancel.start();
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        poll.start();
+        f.Synchronize1->trigger();
+        poll.stop();
+        QVERIFY(sinceCancel.isValid());
+        QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
+        QVERIFY2(label.startsWith("Fetching en_et.5: "), qPrintable(label));
+        QVERIFY(Messages().isEmpty());
+        QCOMPARE(fx.dialogs->Count(Kind::YesNoCancel), 0);
+        QVERIFY(!fx.ws->Exists("en_et.usr"));
+        QCOMPARE(server.incoming.size(), std::size_t{1});
+        QVERIFY(!fx.ws->Exists("en_et.5"));
+        QCOMPARE(IniDicver(), QStringLiteral("4"));
+        QVERIFY(!f.findChild<QProgressDialog*>());
     }
 
     // After a fetch: the save question before the merge, the merge in order,
@@ -306,24 +420,24 @@ private slots:
         QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
         QCOMPARE(server.calls.filter("get ").size(), 2);
 
+        // Dicver rises and the update files go only when the dictionary
+        // holding the merge was saved; declined, they wait for the next time.
+        const bool committed = merged && script.endsWith('y');
+        QVERIFY(!QString::fromStdString(fx.ws->Read("en_et.ini")).contains("Merging"));
+        QCOMPARE(st.Dicver, committed ? 6 : 4);
+        QCOMPARE(IniDicver(), committed ? QStringLiteral("6") : QStringLiteral("4"));
+        QCOMPARE(fx.ws->Exists("en_et.5"), !committed);
+        QCOMPARE(fx.ws->Exists("en_et.6"), !committed);
         if (merged) {
             QCOMPARE(Messages(), (QStringList{Statistics(2, 1, 0, 1), Statistics(1, 0, 0, 1)}));
             QVERIFY(Holds(st, "aaa\tsix"));
             QVERIFY(Holds(st, "new5\tx"));
-            QCOMPARE(st.Dicver, 6);
-            QCOMPARE(IniDicver(), QStringLiteral("6"));
-            QVERIFY(!fx.ws->Exists("en_et.5"));
-            QVERIFY(!fx.ws->Exists("en_et.6"));
             QCOMPARE(st.LastIndex, 15);
             QCOMPARE(f.ScrollBar1->maximum(), 6);
             QVERIFY(!f.undo1->isEnabled());
         } else {
             QVERIFY(Messages().isEmpty());
             QVERIFY(Holds(st, "aaa\tdaaa"));
-            QCOMPARE(st.Dicver, 4);
-            QCOMPARE(IniDicver(), QStringLiteral("4"));
-            QVERIFY(fx.ws->Exists("en_et.5"));
-            QVERIFY(fx.ws->Exists("en_et.6"));
         }
         QVERIFY(!st.Busy);
         // The last save, if any, wrote what the list held then.
