@@ -15,10 +15,6 @@ inline constexpr const char* kGoogleTemplate =
 // as the percent escapes of its UTF-8 bytes (so "\xF5" becomes "%C3%B5").
 std::string UrlEncode(std::string_view text);
 
-// Windows-1252 text as UTF-8. The five bytes the code page leaves undefined
-// stand for the C1 control characters of the same number, as in the window.
-std::string Cp1252ToUtf8(std::string_view text);
-
 // The URL for word and template, or nothing when the word (trimmed of
 // blanks) or the template is empty, or the template is not http:// or
 // https://.

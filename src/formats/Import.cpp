@@ -6,7 +6,7 @@
 
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/FileIo.h"
-#include "formats/Cp1252.h"
+#include "dictionary/Cp1252Utf8.h"
 
 namespace vadrel {
 

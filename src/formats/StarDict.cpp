@@ -7,7 +7,7 @@
 #include "dictionary/FileIo.h"
 #include "dictionary/IoError.h"
 #include "dictionary/Paths.h"
-#include "formats/Cp1252.h"
+#include "dictionary/Cp1252Utf8.h"
 
 namespace vadrel {
 

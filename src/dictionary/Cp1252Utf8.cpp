@@ -1,4 +1,4 @@
-#include "formats/Cp1252.h"
+#include "dictionary/Cp1252Utf8.h"
 
 #include <cstdint>
 
