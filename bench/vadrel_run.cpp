@@ -5,6 +5,7 @@
 //   bench_vadrel readwbt FILE.wbt           read into srt1 (every entry through Add)
 //   bench_vadrel writewb FILE.wb OUT.wb     read, then time writing OUT.wb
 //   bench_vadrel merge   FILE.wb UPDATE.wbt read, then time importing the update
+//   bench_vadrel sortwb  FILE.wbt OUT.wb    read through Add, write OUT.wb in order
 
 #include <cstdio>
 #include <string>
@@ -21,7 +22,7 @@ using vadrel::bench::NowMs;
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s readwb|readwbt|writewb|merge FILE [OTHER]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s readwb|readwbt|writewb|merge|sortwb FILE [OTHER]\n", argv[0]);
         return 2;
     }
     const std::string op = argv[1], file = argv[2];
@@ -36,6 +37,12 @@ int main(int argc, char** argv) {
                 ReadTextDictionary(s, file);
             const double t1 = NowMs();
             vadrel::bench::Report(t1 - t0, s.srt1.Count());
+            return 0;
+        }
+        if (op == "sortwb" && !other.empty()) {
+            ReadTextDictionary(s, file);
+            WriteBinaryDictionary(s, other);
+            vadrel::bench::Report(0, s.srt1.Count());
             return 0;
         }
         ReadBinaryDictionary(s, file);
