@@ -400,6 +400,34 @@ void Tsrt::Clear() {
     order_ = Order::Sorted;
 }
 
+bool Tsrt::IndicesContaining(std::string_view needle, std::size_t maxTexts, std::vector<int32_t>& out) const {
+    out.clear();
+    if (needle.empty()) return false;
+    std::vector<TextRef> refs;
+    bool few = true;
+    arena_->ForEachContaining(needle, [&](TextRef r) {
+        refs.push_back(r);
+        few = refs.size() <= maxTexts;
+        return few;
+    });
+    if (!few) return false;
+    if (refs.empty()) return true;
+    // Released texts are among them too: only the ones the list still
+    // holds count. A filter of a few bits per ref settles most slots
+    // without the sorted search.
+    std::sort(refs.begin(), refs.end());
+    constexpr unsigned kFilterBits = 16;
+    std::vector<uint64_t> filter(std::size_t{1} << (kFilterBits - 6));
+    auto hash = [](TextRef r) { return static_cast<uint32_t>(r * 0x9E3779B1u) >> (32 - kFilterBits); };
+    for (const TextRef r : refs) filter[hash(r) >> 6] |= uint64_t{1} << (hash(r) & 63);
+    items_->ForEachIndexed([&](int32_t i, const TextSlot& t) {
+        const TextRef r = t.Ref();
+        const uint32_t h = hash(r);
+        if ((filter[h >> 6] >> (h & 63) & 1) && std::binary_search(refs.begin(), refs.end(), r)) out.push_back(i);
+    });
+    return true;
+}
+
 std::size_t Tsrt::ArenaBytes() const { return arena_->Reserved(); }
 
 void Tsrt::CompactIfWasteful() {

@@ -93,6 +93,12 @@ public:
     void Delete(int32_t i);
     void Clear();
 
+    // The indices of the texts that contain needle (not empty) anywhere, in
+    // list order, when at most maxTexts stored texts do; otherwise false,
+    // and the caller looks at every text itself. Searches the stored bytes
+    // in large runs instead of text by text.
+    bool IndicesContaining(std::string_view needle, std::size_t maxTexts, std::vector<int32_t>& out) const;
+
     // Bytes held by the arena, for memory figures.
     std::size_t ArenaBytes() const;
 
