@@ -248,6 +248,11 @@ public:
         const std::vector<TextSlot>& b = blocks_[k - 1];
         return {k - 1, 1 + PartitionPoint(b.data() + 1, b.size() - 1, before)};  // b[0] is before
     }
+    // The index of the slot after a place.
+    int32_t IndexOf(Place p) const {
+        FixStarts();
+        return blocks_.empty() ? 0 : Start(p.block) + static_cast<int32_t>(p.offset);
+    }
     void InsertAt(int32_t i, TextSlot s);
     // Inserts at a place of a sequence that is not empty.
     void Insert(Place p, TextSlot s);
