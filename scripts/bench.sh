@@ -34,7 +34,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 targets=(bench_gen bench_vadrel bench_floor bench_icu core_bench)
 grep -q '^VADREL_GUI:BOOL=ON' "$build/CMakeCache.txt" && targets+=(bench_window)
-flock "$lock" cmake --build "$build" -j2 --target "${targets[@]}"
+if ! out=$(flock "$lock" cmake --build "$build" -j2 --target "${targets[@]}" 2>&1); then
+  echo "$out" >&2
+  exit 1
+fi
 bin="$build/bench"
 
 # Prints the value of key from a result line.

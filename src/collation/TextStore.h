@@ -66,6 +66,8 @@ public:
         }
         return {reinterpret_cast<const char*>(h), n};
     }
+    // Asks the processor to fetch the start of a text ahead of its use.
+    void Prefetch(TextRef r) const { __builtin_prefetch(chunks_[r >> kOffsetBits].get() + (r & kOffsetMask)); }
     // Marks a text's bytes as no longer used (they stay until compaction).
     void Release(TextRef r);
     // Calls f(ref) for every stored text whose bytes contain needle (not
@@ -242,11 +244,16 @@ public:
     // block when it holds for all). Looks at the first slot of each block
     // (through a copy of it), then inside one block.
     template <class Pred> Place FirstNotBefore(Pred&& before) const {
+        return FirstNotBefore(before, [](const TextSlot*, std::size_t) {});
+    }
+    // The same; near its end, the search inside the block hands the few
+    // slots left to ahead(first, n), which may fetch what it will need.
+    template <class Pred, class Ahead> Place FirstNotBefore(Pred&& before, Ahead&& ahead) const {
         // The block heads lie side by side, so this part stays in the cache.
-        const std::size_t k = PartitionPoint(heads_.data(), heads_.size(), before);
+        const std::size_t k = PartitionPoint(heads_.data(), heads_.size(), before, [](const TextSlot*, std::size_t) {});
         if (k == 0) return {};
         const std::vector<TextSlot>& b = blocks_[k - 1];
-        return {k - 1, 1 + PartitionPoint(b.data() + 1, b.size() - 1, before)};  // b[0] is before
+        return {k - 1, 1 + PartitionPoint(b.data() + 1, b.size() - 1, before, ahead)};  // b[0] is before
     }
     // The index of the slot after a place.
     int32_t IndexOf(Place p) const {
@@ -277,10 +284,16 @@ private:
     // for a first run of them and for none after. The halving does not
     // branch on the outcome, which a processor could not predict anyway;
     // both slots the next step may test are fetched ahead instead.
-    template <class Pred> static std::size_t PartitionPoint(const TextSlot* a, std::size_t n, Pred& before) {
+    template <class Pred, class Ahead>
+    static std::size_t PartitionPoint(const TextSlot* a, std::size_t n, Pred& before, Ahead&& ahead) {
         if (n == 0) return 0;
         const TextSlot* base = a;
+        bool told = false;
         while (n > 1) {
+            if (n <= kAheadSlots && !told) {
+                ahead(base, n);
+                told = true;
+            }
             const std::size_t half = n / 2, next = (n - half) / 2;
             __builtin_prefetch(base + next);
             __builtin_prefetch(base + half + next);
@@ -291,6 +304,8 @@ private:
     }
 
     static constexpr std::size_t kMaxBlock = 512;
+    // Slots left when a search inside a block says what it will look at.
+    static constexpr std::size_t kAheadSlots = 16;
     static constexpr std::size_t kGrowth = kMaxBlock / 64;
     // Index of the block that holds entry i.
     std::size_t Locate(int32_t i) const {

@@ -461,12 +461,20 @@ void Tsrt::Add(std::string_view s) {
             // never probes index 0 of a list of three or more. Different
             // keys settle a step without the text, and without a branch
             // that the search would mispredict half of the time.
-            TextSequence::Place at = items_->FirstNotBefore([&](const TextSlot& t) {
-                const uint64_t k = t.Key();
-                if (k != key) [[likely]]
-                    return (k < key) != decreasing_;
-                return !atOrAfter(Compare(arena_->Text(t.Ref()), s));
-            });
+            // The last few slots of the search lie close together; the texts
+            // of those whose keys tie with s are fetched side by side at
+            // once instead of one after the other as the steps reach them.
+            TextSequence::Place at = items_->FirstNotBefore(
+                [&](const TextSlot& t) {
+                    const uint64_t k = t.Key();
+                    if (k != key) [[likely]]
+                        return (k < key) != decreasing_;
+                    return !atOrAfter(Compare(arena_->Text(t.Ref()), s));
+                },
+                [&](const TextSlot* first, std::size_t count) {
+                    for (std::size_t j = 0; j < count; ++j)
+                        if (first[j].Key() == key) arena_->Prefetch(first[j].Ref());
+                });
             if (n >= 3 && at.block == 0 && at.offset == 0) at.offset = 1;
             items_->Insert(at, {arena_->Store(s), key});
         } else {
