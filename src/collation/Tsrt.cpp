@@ -564,9 +564,11 @@ bool Tsrt::IndicesContaining(std::string_view needle, std::size_t maxTexts, std:
     // holds count. A filter of a few bits per ref settles most slots
     // without the sorted search.
     std::sort(refs.begin(), refs.end());
-    constexpr unsigned kFilterBits = 16;
-    std::vector<uint64_t> filter(std::size_t{1} << (kFilterBits - 6));
-    auto hash = [](TextRef r) { return static_cast<uint32_t>(r * 0x9E3779B1u) >> (32 - kFilterBits); };
+    // At least eight bits per ref keep the filter sparse.
+    unsigned filterBits = 16;
+    while ((std::size_t{1} << filterBits) < refs.size() * 8 && filterBits < 30) ++filterBits;
+    std::vector<uint64_t> filter(std::size_t{1} << (filterBits - 6));
+    auto hash = [filterBits](TextRef r) { return static_cast<uint32_t>(r * 0x9E3779B1u) >> (32 - filterBits); };
     for (const TextRef r : refs) filter[hash(r) >> 6] |= uint64_t{1} << (hash(r) & 63);
     items_->ForEachIndexed([&](int32_t i, const TextSlot& t) {
         const TextRef r = t.Ref();
