@@ -1,99 +1,198 @@
 #!/usr/bin/env bash
-# Builds the benchmark programs, generates a dictionary of a million entries
-# in a temporary folder and measures the core against reference programs in
-# the same run: each figure is printed with its ratio to its reference and
-# PASS or FAIL against the gate. Times are the best of several alternating
-# runs (the machine is shared and noisy); memory is the peak resident size.
+# Builds the benchmark programs and measures the core, on three data sets,
+# against reference programs in the same run: each figure is printed with its
+# reference, the ratio, the gate and PASS or FAIL. Exits non-zero when a gate
+# fails.
 #
-# Environment: VADREL_BENCH_ENTRIES (default 1000000), VADREL_BENCH_RUNS
-# (default 5), VADREL_BENCH_BUILD (build folder, default build).
+# Data sets (made once and kept in $build/bench-data until their makers change):
+#   generated  bench_gen's pseudo-random English-Estonian entries
+#   freedict   the FreeDict English-German dictionary (dict-freedict-eng-deu)
+#   en_et      English words (wamerican-insane) with Estonian translations
+#              made from the Estonian word list (myspell-et), a million
+#
+# Times are the best of several alternating runs (the machine is shared and
+# noisy); the worst run is printed beside the best so the noise shows.
+# Memory is the peak resident size. Every measurement holds the shared build
+# lock, so no build of another checkout runs meanwhile.
+#
+# Environment: VADREL_BENCH_ENTRIES (generated entries, default 1000000),
+# VADREL_BENCH_RUNS (default 5), VADREL_BENCH_BUILD (build folder, default
+# build), VADREL_BENCH_SETS (default "generated freedict en_et").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 entries=${VADREL_BENCH_ENTRIES:-1000000}
 runs=${VADREL_BENCH_RUNS:-5}
 build=${VADREL_BENCH_BUILD:-build}
+sets=${VADREL_BENCH_SETS:-generated freedict en_et}
 lock=/tmp/vadrel-build.lock
+
+./scripts/install-deps.sh >/dev/null
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   flock "$lock" cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
 targets=(bench_gen bench_vadrel bench_floor bench_icu core_bench)
 grep -q '^VADREL_GUI:BOOL=ON' "$build/CMakeCache.txt" && targets+=(bench_window)
-flock "$lock" cmake --build "$build" -j2 --target "${targets[@]}"
+if ! out=$(flock "$lock" cmake --build "$build" -j2 --target "${targets[@]}" 2>&1); then
+  echo "$out" >&2
+  exit 1
+fi
 bin="$build/bench"
 
-# On the build's disk rather than a memory file system, so that syncing
-# reaches a disk.
-data=$(mktemp -d "$PWD/$build/bench-data.XXXXXX")
-trap 'rm -rf "$data"' EXIT
-
-echo "Generating $entries entries in $data"
-"$bin/bench_gen" "$data" "$entries"
-ls -l "$data"
-
-# Prints the value of key (ms or peak_kb) from a result line.
-field() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" <<<"$2"; }
+# Prints the value of key from a result line.
+field() { sed -n "s/.*\\b$1=\\([-0-9.]*\\).*/\\1/p" <<<"$2"; }
 min() { printf '%s\n' "$@" | sort -g | head -n1; }
 max() { printf '%s\n' "$@" | sort -g | tail -n1; }
+now_ns() { date +%s%N; }
+ms_since() { awk -v a="$1" -v b="$(now_ns)" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
 
-declare -a t_wb t_floor t_wbt t_icu t_write t_cp m_wb m_floor m_wbt
-for ((i = 0; i < runs; i++)); do
-  r=$("$bin/bench_floor" "$data/dict.wb");              t_floor+=("$(field ms "$r")"); m_floor+=("$(field peak_kb "$r")")
-  r=$("$bin/bench_vadrel" readwb "$data/dict.wb");      t_wb+=("$(field ms "$r")");    m_wb+=("$(field peak_kb "$r")")
-  r=$("$bin/bench_icu" "$data/dict.wbt");               t_icu+=("$(field ms "$r")")
-  r=$("$bin/bench_vadrel" readwbt "$data/dict.wbt");    t_wbt+=("$(field ms "$r")");   m_wbt+=("$(field peak_kb "$r")")
-  rm -f "$data/copy.wb" "$data/out.wb"
-  start=$(date +%s%N)
-  cp "$data/dict.wb" "$data/copy.wb" && sync "$data/copy.wb"
-  end=$(date +%s%N)
-  t_cp+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')")
-  r=$("$bin/bench_vadrel" writewb "$data/dict.wb" "$data/out.wb"); t_write+=("$(field ms "$r")")
-  cmp -s "$data/dict.wb" "$data/out.wb" || { echo "written .wb differs from the sorted input" >&2; exit 1; }
-done
-
-failed=0
-# gate NAME VALUE UNIT REFERENCE_NAME REFERENCE_VALUE LIMIT
-gate() {
-  local line
-  line=$(awk -v v="$2" -v r="$5" -v l="$6" 'BEGIN { q = v / r; printf "ratio %.2f (gate <= %s) %s", q, l, (q <= l ? "PASS" : "FAIL") }')
-  printf '%-32s %8.1f %-2s | %-20s %8.1f %-2s | %s\n' "$1" "$2" "$3" "$4" "$5" "$3" "$line"
-  [ "${line##* }" = PASS ] || failed=1
+# Data: made on the build's disk rather than a memory file system, so that
+# syncing reaches a disk; remade when the programs that make them change.
+root="$PWD/$build/bench-data"
+stamp=$(cat bench/real_words.py bench/DataGen.h bench/gen_data.cpp bench/vadrel_run.cpp | md5sum | cut -c1-16)-$entries
+make_set() {
+  local name=$1 dir="$root/$1"
+  [ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$stamp" ] && return 0
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  echo "Making the $name data in $dir"
+  if [ "$name" = generated ]; then
+    "$bin/bench_gen" "$dir" "$entries"
+  else
+    python3 bench/real_words.py "$name" "$dir"
+    "$bin/bench_vadrel" sortwb "$dir/dict.wbt" "$dir/dict.wb" >/dev/null
+  fi
+  # The fields that the search sees, one a line, for grep; and typed words
+  # for the window: every 500th source, at most 8 characters of it.
+  "$bin/bench_vadrel" fields "$dir/dict.wb" "$dir/sources.txt" "$dir/destinations.txt" >/dev/null
+  awk 'NR % 500 == 7 && length($0) > 0 { print substr($0, 1, 8) }' "$dir/sources.txt" >"$dir/words.txt"
+  mkdir -p "$dir/window"
+  ln -f "$dir/dict.wb" "$dir/window/dict.wb"
+  echo "$stamp" >"$dir/stamp"
 }
 
-echo
-echo "Best of $runs runs, $entries entries:"
-gate "read sorted .wb into srt1" "$(min "${t_wb[@]}")" ms "floor reader" "$(min "${t_floor[@]}")" 1.3
-gate "read shuffled .wbt through Add" "$(min "${t_wbt[@]}")" ms "ICU \"et\" sort keys" "$(min "${t_icu[@]}")" 0.7
-gate "write .wb atomically" "$(min "${t_write[@]}")" ms "cp + sync" "$(min "${t_cp[@]}")" 2
-gate "peak memory, .wb read" "$(awk -v k="$(max "${m_wb[@]}")" 'BEGIN { print k / 1024 }')" MB \
-  "floor reader" "$(awk -v k="$(min "${m_floor[@]}")" 'BEGIN { print k / 1024 }')" 0.6
-gate "peak memory, .wbt read" "$(awk -v k="$(max "${m_wbt[@]}")" 'BEGIN { print k / 1024 }')" MB \
-  "floor reader" "$(awk -v k="$(min "${m_floor[@]}")" 'BEGIN { print k / 1024 }')" 0.6
+failed=0
+row() { printf '%-36s %9s %-3s %9s | %-24s %9s | %s\n' "$@"; }
+# gate NAME BEST WORST UNIT REFERENCE_NAME REFERENCE_VALUE LIMIT
+gate() {
+  local verdict
+  verdict=$(awk -v v="$2" -v r="$6" -v l="$7" 'BEGIN { q = v / r; printf "%6.2f  <= %-4s %s", q, l, (q <= l ? "PASS" : "FAIL") }')
+  row "$1" "$2" "$4" "$3" "$5" "$6" "$verdict"
+  [ "${verdict##* }" = PASS ] || failed=1
+}
+# limit NAME BEST WORST UNIT MAX
+limit() {
+  local verdict
+  verdict=$(awk -v v="$2" -v l="$5" 'BEGIN { printf "%6s  <= %-4s %s", "-", l, (v <= l ? "PASS" : "FAIL") }')
+  row "$1" "$2" "$4" "$3" "(absolute, $4)" "$5" "$verdict"
+  [ "${verdict##* }" = PASS ] || failed=1
+}
+# A check that is not a ratio: a search that must find nothing.
+must_miss() {
+  if [ "$(field count "$2")" != -1 ]; then
+    echo "FAIL: the search $1 found an entry; the pass must find nothing" >&2
+    failed=1
+  fi
+}
 
-echo
-if r=$("$bin/bench_vadrel" merge "$data/dict.wb" "$data/update.wbt" 2>/dev/null); then
-  printf '%-32s %8.1f ms (100,000 update lines into the dictionary)\n' "merge an update" "$(field ms "$r")"
-else
-  echo "merge an update: not built"
-fi
-
-if [ -x "$bin/bench_window" ]; then
-  # The start finds the one dictionary of its folder.
-  mkdir "$data/window"
-  ln "$data/dict.wb" "$data/window/dict.wb"
-  declare -a t_window
+measure_set() {
+  local name=$1 dir="$root/$1" r i s count=0
+  local -a t_wb=() t_floor=() t_wbt=() t_icu=() t_write=() t_cp=() m_wb=() m_floor=() m_wbt=() t_merge=()
   for ((i = 0; i < runs; i++)); do
-    r=$(QT_QPA_PLATFORM=offscreen "$bin/bench_window" "$data/window" 2>/dev/null)
-    t_window+=("$(field ms "$r")")
+    r=$("$bin/bench_floor" "$dir/dict.wb");            t_floor+=("$(field ms "$r")"); m_floor+=("$(field peak_kb "$r")")
+    r=$("$bin/bench_vadrel" readwb "$dir/dict.wb");    t_wb+=("$(field ms "$r")");    m_wb+=("$(field peak_kb "$r")")
+    count=$(field count "$r")
+    r=$("$bin/bench_icu" "$dir/dict.wbt");             t_icu+=("$(field ms "$r")")
+    r=$("$bin/bench_vadrel" readwbt "$dir/dict.wbt");  t_wbt+=("$(field ms "$r")");   m_wbt+=("$(field peak_kb "$r")")
+    rm -f "$dir/copy.wb" "$dir/out.wb"
+    s=$(now_ns)
+    cp "$dir/dict.wb" "$dir/copy.wb" && sync "$dir/copy.wb"
+    t_cp+=("$(ms_since "$s")")
+    r=$("$bin/bench_vadrel" writewb "$dir/dict.wb" "$dir/out.wb"); t_write+=("$(field ms "$r")")
+    cmp -s "$dir/dict.wb" "$dir/out.wb" || { echo "written .wb differs from the sorted input" >&2; exit 1; }
+    if ((i < 3)); then
+      r=$("$bin/bench_vadrel" merge "$dir/dict.wb" "$dir/update.wbt"); t_merge+=("$(field ms "$r")")
+    fi
   done
-  printf '%-32s %8.1f ms (start, read and first rows, best of %s)\n' "window shows the dictionary" "$(min "${t_window[@]}")" "$runs"
-else
-  echo "window shows the dictionary: not built"
-fi
+  rm -f "$dir/copy.wb" "$dir/out.wb"
+
+  echo
+  echo "== $name: $count entries; best and worst of $runs runs (merge: of 3); load $(cut -d' ' -f1-3 /proc/loadavg)"
+  row "figure" "best" "" "worst" "reference" "reference" "ratio  gate     verdict"
+  gate "read sorted .wb into srt1" "$(min "${t_wb[@]}")" "$(max "${t_wb[@]}")" ms "floor reader" "$(min "${t_floor[@]}")" 1.0
+  gate "read shuffled .wbt through Add" "$(min "${t_wbt[@]}")" "$(max "${t_wbt[@]}")" ms "ICU \"et\" sort keys" "$(min "${t_icu[@]}")" 0.5
+  gate "write .wb atomically" "$(min "${t_write[@]}")" "$(max "${t_write[@]}")" ms "cp + sync" "$(min "${t_cp[@]}")" 2
+  gate "peak memory, .wb read" "$(awk -v k="$(max "${m_wb[@]}")" 'BEGIN { printf "%.1f", k / 1024 }')" "" MB \
+    "floor reader" "$(awk -v k="$(min "${m_floor[@]}")" 'BEGIN { printf "%.1f", k / 1024 }')" 0.6
+  gate "peak memory, .wbt read" "$(awk -v k="$(max "${m_wbt[@]}")" 'BEGIN { printf "%.1f", k / 1024 }')" "" MB \
+    "floor reader" "$(awk -v k="$(min "${m_floor[@]}")" 'BEGIN { printf "%.1f", k / 1024 }')" 0.6
+  gate "merge 100,000 update lines" "$(min "${t_merge[@]}")" "$(max "${t_merge[@]}")" ms "read sorted .wb" "$(min "${t_wb[@]}")" 0.5
+
+  # Full passes that find nothing, against grep over the same fields. The
+  # pass is timed inside the program (best of its runs), grep with its
+  # start.
+  local mode text grep_args file
+  while IFS='|' read -r mode text file grep_args; do
+    local -a t_grep=()
+    r=$("$bin/bench_vadrel" search "$dir/dict.wb" "$mode" "$text" "$runs")
+    must_miss "$mode '$text'" "$r"
+    for ((i = 0; i < runs; i++)); do
+      s=$(now_ns)
+      # shellcheck disable=SC2086 # the options are words
+      grep -c $grep_args "$dir/$file" >/dev/null || true
+      t_grep+=("$(ms_since "$s")")
+    done
+    gate "pass: $mode '$text'" "$(field ms "$r")" "" ms "grep -c $grep_args" "$(min "${t_grep[@]}")" 2
+    limit "pass: $mode '$text'" "$(field ms "$r")" "" ms 100
+  done <<'EOF'
+source|*qzx_*|sources.txt|-E qzx.
+target|q_zx|destinations.txt|-E q.zx
+exact|qzxw|destinations.txt|-F -w qzxw
+EOF
+
+  # Patterns longer than any field: they match nothing, at once.
+  local long_q long_u
+  long_q=$(printf '*q%.0s' {1..1000})
+  long_u=$(printf '_%.0s' {1..5000})
+  r=$("$bin/bench_vadrel" search "$dir/dict.wb" source "$long_q" 1); must_miss "source 1,000 '*q'" "$r"
+  limit "pass: source 1,000 '*q' pairs" "$(field ms "$r")" "" ms 100
+  r=$("$bin/bench_vadrel" search "$dir/dict.wb" target "$long_q" 1); must_miss "target 1,000 '*q'" "$r"
+  limit "pass: target 1,000 '*q' pairs" "$(field ms "$r")" "" ms 100
+  r=$("$bin/bench_vadrel" search "$dir/dict.wb" source "$long_u" 1); must_miss "source 5,000 '_'" "$r"
+  limit "pass: source 5,000 '_'" "$(field ms "$r")" "" ms 100
+
+  if [ -x "$bin/bench_window" ]; then
+    r=$(QT_QPA_PLATFORM=offscreen "$bin/bench_window" "$dir/window" "$dir/words.txt" 2>/dev/null)
+    printf '%-36s %9s ms (start, read and first rows)\n' "window shows the dictionary" "$(field ms "$r")"
+    printf '%-36s %9s ms (99th percentile of %s keystrokes; the lookup alone: median %s ms)\n' \
+      "keystroke to the rows painted, p99" "$(field keystroke_p99_ms "$r")" "$(field keystrokes "$r")" \
+      "$(field lookup_median_ms "$r")"
+    limit "keystroke to the rows painted, median" "$(field keystroke_median_ms "$r")" "" ms 1
+  else
+    echo "keystroke to the rows painted: not built (no window)"
+  fi
+}
+
+for name in $sets; do
+  make_set "$name"
+done
+echo "Load before measuring: $(cat /proc/loadavg)"
+for name in $sets; do
+  exec {lockfd}>"$lock"
+  flock "$lockfd"
+  measure_set "$name"
+  flock -u "$lockfd"
+  exec {lockfd}>&-
+done
 
 echo
-echo "Single operations at $entries entries:"
-VADREL_BENCH_WB="$data/dict.wb" "$bin/core_bench" --benchmark_min_time=0.3
+echo "Single operations on the generated data (Google Benchmark):"
+exec {lockfd}>"$lock"
+flock "$lockfd"
+VADREL_BENCH_WB="$root/generated/dict.wb" "$bin/core_bench" --benchmark_min_time=0.3
+flock -u "$lockfd"
 
+echo
+if [ "$failed" -eq 0 ]; then echo "Every gate passed."; else echo "At least one gate FAILED."; fi
 exit "$failed"

@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db groff-base
   dpkg-dev file
   librsvg2-bin x11-apps imagemagick
+  dict-freedict-eng-deu wamerican-insane myspell-et
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,6 +23,7 @@ unsigned char* TextArena::NewChunk(std::size_t size) {
     // A ref has room for this many chunks; past them the list is over 4 GiB.
     if (chunks_.size() >= kMaxChunks) throw std::length_error("text list too large");
     chunks_.emplace_back(new unsigned char[size]);
+    fill_.push_back(0);
     reserved_ += size;
     return chunks_.back().get();
 }
@@ -55,6 +56,7 @@ TextRef TextArena::Store(std::string_view s) {
     }
     *p++ = static_cast<unsigned char>(n);
     if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    fill_[ref >> kOffsetBits] = (ref & kOffsetMask) + need;
     used_ += need;
     return ref;
 }
@@ -66,6 +68,7 @@ void TextArena::Release(TextRef r) {
 
 void TextArena::Clear() {
     chunks_.clear();
+    fill_.clear();
     cur_ = nullptr;
     left_ = 0;
     curIndex_ = 0;

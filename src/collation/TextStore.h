@@ -9,7 +9,37 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace vadrel {
+
+// The first occurrence of the k bytes at needle (k >= 1) in the n bytes at
+// hay, or null. Where the first and the last byte of the needle both stand
+// in place is tested for 16 places at once; only those are compared whole.
+inline const unsigned char* FindBytes(const unsigned char* hay, std::size_t n, const unsigned char* needle,
+                                      std::size_t k) {
+    if (k > n) return nullptr;
+    if (k == 1) return static_cast<const unsigned char*>(std::memchr(hay, needle[0], n));
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi8(static_cast<char>(needle[0]));
+    const __m128i last = _mm_set1_epi8(static_cast<char>(needle[k - 1]));
+    for (; i + k - 1 + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + k - 1));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (k == 2 || std::memcmp(hay + at + 1, needle + 1, k - 2) == 0) return hay + at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    const void* rest = ::memmem(hay + i, n - i, needle, k);
+    return static_cast<const unsigned char*>(rest);
+}
 
 // Where a text's bytes live in its arena: chunk number in the high bits,
 // offset in the chunk in the low ones. The bytes are a length prefix (LEB128)
@@ -36,8 +66,14 @@ public:
         }
         return {reinterpret_cast<const char*>(h), n};
     }
+    // Asks the processor to fetch the start of a text ahead of its use.
+    void Prefetch(TextRef r) const { __builtin_prefetch(chunks_[r >> kOffsetBits].get() + (r & kOffsetMask)); }
     // Marks a text's bytes as no longer used (they stay until compaction).
     void Release(TextRef r);
+    // Calls f(ref) for every stored text whose bytes contain needle (not
+    // empty), released ones included, chunk by chunk in storing order; the
+    // bytes are searched a whole chunk at a time. Stops when f returns false.
+    template <class F> void ForEachContaining(std::string_view needle, F&& f) const;
     void Clear();
 
     std::size_t Reserved() const { return reserved_; }
@@ -52,11 +88,45 @@ private:
     unsigned char* NewChunk(std::size_t size);
 
     std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+    std::vector<std::size_t> fill_;  // bytes stored in each chunk
     unsigned char* cur_ = nullptr;
     std::size_t left_ = 0;
     std::size_t curIndex_ = 0;
     std::size_t reserved_ = 0, used_ = 0, wasted_ = 0;
 };
+
+template <class F> void TextArena::ForEachContaining(std::string_view needle, F&& f) const {
+    for (std::size_t c = 0; c < chunks_.size(); ++c) {
+        const unsigned char* base = chunks_[c].get();
+        const std::size_t end = fill_[c];
+        std::size_t record = 0;  // a text's length prefix at or before every hit
+        std::size_t from = 0;
+        while (from < end) {
+            const unsigned char* hit = FindBytes(base + from, end - from,
+                                                 reinterpret_cast<const unsigned char*>(needle.data()), needle.size());
+            if (hit == nullptr) break;
+            const auto at = static_cast<std::size_t>(hit - base);
+            // Walk the texts up to the one the hit starts in.
+            std::string_view text;
+            for (;;) {
+                text = Text(static_cast<TextRef>((c << kOffsetBits) | record));
+                const auto textEnd = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(text.data()) - base) + text.size();
+                if (at < textEnd) break;
+                record = textEnd;
+            }
+            const auto textBegin = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(text.data()) - base);
+            const std::size_t textEnd = textBegin + text.size();
+            if (at >= textBegin && at + needle.size() <= textEnd) {
+                // Found in this text: go on after it.
+                if (!f(static_cast<TextRef>((c << kOffsetBits) | record))) return;
+                from = textEnd;
+            } else {
+                // The hit runs over a length prefix or into the next text.
+                from = at + 1;
+            }
+        }
+    }
+}
 
 // One entry of the list: where its text is, and a 48-bit prefix of its
 // first-level weights that orders like the texts themselves (see Tsrt), so
@@ -174,11 +244,21 @@ public:
     // block when it holds for all). Looks at the first slot of each block
     // (through a copy of it), then inside one block.
     template <class Pred> Place FirstNotBefore(Pred&& before) const {
+        return FirstNotBefore(before, [](const TextSlot*, std::size_t) {});
+    }
+    // The same; near its end, the search inside the block hands the few
+    // slots left to ahead(first, n), which may fetch what it will need.
+    template <class Pred, class Ahead> Place FirstNotBefore(Pred&& before, Ahead&& ahead) const {
         // The block heads lie side by side, so this part stays in the cache.
-        const std::size_t k = PartitionPoint(heads_.data(), heads_.size(), before);
+        const std::size_t k = PartitionPoint(heads_.data(), heads_.size(), before, [](const TextSlot*, std::size_t) {});
         if (k == 0) return {};
         const std::vector<TextSlot>& b = blocks_[k - 1];
-        return {k - 1, 1 + PartitionPoint(b.data() + 1, b.size() - 1, before)};  // b[0] is before
+        return {k - 1, 1 + PartitionPoint(b.data() + 1, b.size() - 1, before, ahead)};  // b[0] is before
+    }
+    // The index of the slot after a place.
+    int32_t IndexOf(Place p) const {
+        FixStarts();
+        return blocks_.empty() ? 0 : Start(p.block) + static_cast<int32_t>(p.offset);
     }
     void InsertAt(int32_t i, TextSlot s);
     // Inserts at a place of a sequence that is not empty.
@@ -192,16 +272,28 @@ public:
             for (auto& s : b) f(s);
         for (std::size_t k = 0; k < blocks_.size(); ++k) heads_[k] = blocks_[k].front();
     }
+    // f(index, slot) for every slot in order.
+    template <class F> void ForEachIndexed(F&& f) const {
+        int32_t i = 0;
+        for (const auto& b : blocks_)
+            for (const auto& s : b) f(i++, s);
+    }
 
 private:
     // The first of the n slots at a for which `before` fails, where it holds
     // for a first run of them and for none after. The halving does not
     // branch on the outcome, which a processor could not predict anyway;
     // both slots the next step may test are fetched ahead instead.
-    template <class Pred> static std::size_t PartitionPoint(const TextSlot* a, std::size_t n, Pred& before) {
+    template <class Pred, class Ahead>
+    static std::size_t PartitionPoint(const TextSlot* a, std::size_t n, Pred& before, Ahead&& ahead) {
         if (n == 0) return 0;
         const TextSlot* base = a;
+        bool told = false;
         while (n > 1) {
+            if (n <= kAheadSlots && !told) {
+                ahead(base, n);
+                told = true;
+            }
             const std::size_t half = n / 2, next = (n - half) / 2;
             __builtin_prefetch(base + next);
             __builtin_prefetch(base + half + next);
@@ -212,6 +304,8 @@ private:
     }
 
     static constexpr std::size_t kMaxBlock = 512;
+    // Slots left when a search inside a block says what it will look at.
+    static constexpr std::size_t kAheadSlots = 16;
     static constexpr std::size_t kGrowth = kMaxBlock / 64;
     // Index of the block that holds entry i.
     std::size_t Locate(int32_t i) const {

@@ -169,6 +169,116 @@ void Tsrt::RebuildWeights() {
     RefreshKeys();
 }
 
+namespace {
+
+// Lengths of an optimal prefix-free code that keeps the order of its n
+// symbols (their codes compare like the symbols), for the given weights:
+// the best binary tree with the symbols as leaves from left to right, by
+// the usual interval recursion with Knuth's bound on the roots.
+std::vector<uint8_t> OrderedCodeLengths(const std::vector<double>& w) {
+    const std::size_t n = w.size();
+    std::vector<double> prefix(n + 1, 0), cost(n * n, 0);
+    std::vector<uint16_t> root(n * n, 0);
+    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + w[i];
+    for (std::size_t i = 0; i < n; ++i) root[i * n + i] = static_cast<uint16_t>(i);
+    for (std::size_t len = 2; len <= n; ++len) {
+        for (std::size_t i = 0; i + len <= n; ++i) {
+            const std::size_t j = i + len - 1;
+            // The left part is i..k, the right part k + 1..j.
+            const std::size_t lo = root[i * n + j - 1];
+            const std::size_t hi = std::min(j - 1, static_cast<std::size_t>(root[(i + 1) * n + j]));
+            double best = -1;
+            std::size_t bestK = lo;
+            for (std::size_t k = lo; k <= hi; ++k) {
+                const double c = cost[i * n + k] + cost[(k + 1) * n + j];
+                if (best < 0 || c < best) {
+                    best = c;
+                    bestK = k;
+                }
+            }
+            cost[i * n + j] = best + prefix[j + 1] - prefix[i];
+            root[i * n + j] = static_cast<uint16_t>(bestK);
+        }
+    }
+    std::vector<uint8_t> depth(n, 0);
+    // Walk the tree without recursion: (first, last, depth) of each part.
+    struct Part {
+        std::size_t i, j;
+        uint8_t d;
+    };
+    std::vector<Part> todo{{0, n - 1, 0}};
+    while (!todo.empty()) {
+        const Part p = todo.back();
+        todo.pop_back();
+        if (p.i == p.j) {
+            depth[p.i] = p.d;
+            continue;
+        }
+        const std::size_t k = root[p.i * n + p.j];
+        todo.push_back({p.i, k, static_cast<uint8_t>(p.d + 1)});
+        todo.push_back({k + 1, p.j, static_cast<uint8_t>(p.d + 1)});
+    }
+    return depth;
+}
+
+}  // namespace
+
+void Tsrt::FitKeyCodes() {
+    // Symbols in first-level order: characters outside the alphabet by
+    // code, then the letters by weight.
+    std::array<uint16_t, 256> symbol{};
+    std::size_t n = 0;
+    for (int c = 0; c < 256; ++c)
+        if (primary_[c] == 0) symbol[c] = static_cast<uint16_t>(n++);
+    const std::size_t letters = n;
+    const int maxWeight = *std::max_element(primary_.begin(), primary_.end());
+    n += static_cast<std::size_t>(maxWeight);
+    for (int c = 0; c < 256; ++c)
+        if (primary_[c] != 0) symbol[c] = static_cast<uint16_t>(letters + primary_[c] - 1);
+    if (n < 2) return;  // one symbol: nothing to code
+
+    // How often each symbol stands among the first characters, where the
+    // keys are made (the padding of short texts included).
+    constexpr int kUnits = 12;
+    std::vector<double> count(n, 0);
+    items_->ForEachIndexed([&](int32_t, const TextSlot& t) {
+        Filtered f(Effective(arena_->Text(t.Ref())), reverse_, skip_);
+        for (int k = 0; k < kUnits; ++k) {
+            const int c = f.Next();
+            count[symbol[c < 0 ? ' ' : c]] += 1;
+        }
+    });
+    const double total = static_cast<double>(Count()) * kUnits;
+    // Every symbol keeps some weight, which bounds the longest code; the
+    // codes must fit the 16 bits of a key code.
+    std::vector<uint8_t> length;
+    for (double floor = total / 4096 + 1;; floor *= 4) {
+        std::vector<double> w(n);
+        for (std::size_t k = 0; k < n; ++k) w[k] = count[k] + floor;
+        length = OrderedCodeLengths(w);
+        if (*std::max_element(length.begin(), length.end()) <= 16) break;
+    }
+    // Canonical codes of an ordered tree: each is the previous one plus one,
+    // shifted to its own length.
+    std::vector<uint16_t> code(n, 0);
+    uint32_t next = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k > 0) {
+            next = (next + 1);
+            if (length[k] > length[k - 1])
+                next <<= (length[k] - length[k - 1]);
+            else
+                next >>= (length[k - 1] - length[k]);
+        }
+        code[k] = static_cast<uint16_t>(next);
+    }
+    for (int c = 0; c < 256; ++c) {
+        keyCode_[c] = code[symbol[c]];
+        keyBits_[c] = length[symbol[c]];
+    }
+    items_->ForEach([&](TextSlot& t) { t.SetKey(KeyOf(arena_->Text(t.Ref()))); });
+}
+
 uint64_t Tsrt::KeyOf(std::string_view s) const {
     // The first bits of the coded first-level sequence, padded with spaces
     // for ever as the comparison pads the shorter text. Different keys order
@@ -215,13 +325,13 @@ void Tsrt::RefreshKeys() {
 
 void Tsrt::OrderMayHaveChanged() { order_ = Count() <= 1 ? Order::Sorted : Order::Unknown; }
 
-bool Tsrt::IsSorted() {
+bool Tsrt::IsSorted() const {
     if (order_ == Order::Unknown) {
         // Once per change of the collation: a list that is not in the new
         // order keeps the plain probe sequence until it is cleared.
         order_ = Order::Sorted;
         const TextSlot* prev = nullptr;
-        items_->ForEach([&](TextSlot& t) {
+        items_->ForEachIndexed([&](int32_t, const TextSlot& t) {
             if (prev && order_ == Order::Sorted && !AtOrAfterSlot(t, *prev)) order_ = Order::Unsorted;
             prev = &t;
         });
@@ -331,6 +441,12 @@ void Tsrt::Add(std::string_view s) {
     // Every comparison below is the one of Compare; the keys only settle the
     // ones that the first few weights already decide, without the text.
     const int32_t n = Count();
+    // Once the list holds enough texts to show which characters are
+    // frequent, the keys are made anew with codes fitted to them.
+    if (n >= nextFit_) {
+        FitKeyCodes();
+        nextFit_ = n >= kLastFit ? INT32_MAX : n >= kFirstFit ? kLastFit : kFirstFit;
+    }
     const uint64_t key = KeyOf(s);
     auto atOrAfter = [this](int r) { return decreasing_ ? r <= 0 : r >= 0; };
     if (n == 0) {
@@ -345,12 +461,20 @@ void Tsrt::Add(std::string_view s) {
             // never probes index 0 of a list of three or more. Different
             // keys settle a step without the text, and without a branch
             // that the search would mispredict half of the time.
-            TextSequence::Place at = items_->FirstNotBefore([&](const TextSlot& t) {
-                const uint64_t k = t.Key();
-                if (k != key) [[likely]]
-                    return (k < key) != decreasing_;
-                return !atOrAfter(Compare(arena_->Text(t.Ref()), s));
-            });
+            // The last few slots of the search lie close together; the texts
+            // of those whose keys tie with s are fetched side by side at
+            // once instead of one after the other as the steps reach them.
+            TextSequence::Place at = items_->FirstNotBefore(
+                [&](const TextSlot& t) {
+                    const uint64_t k = t.Key();
+                    if (k != key) [[likely]]
+                        return (k < key) != decreasing_;
+                    return !atOrAfter(Compare(arena_->Text(t.Ref()), s));
+                },
+                [&](const TextSlot* first, std::size_t count) {
+                    for (std::size_t j = 0; j < count; ++j)
+                        if (first[j].Key() == key) arena_->Prefetch(first[j].Ref());
+                });
             if (n >= 3 && at.block == 0 && at.offset == 0) at.offset = 1;
             items_->Insert(at, {arena_->Store(s), key});
         } else {
@@ -398,6 +522,60 @@ void Tsrt::Clear() {
     arena_->Clear();
     dirty_ = false;
     order_ = Order::Sorted;
+    nextFit_ = kFirstFit;
+}
+
+bool Tsrt::CountBefore(std::string_view key, int32_t& less, int32_t& notAfter) const {
+    if (decreasing_ || !IsSorted()) return false;
+    if (Count() == 0) {
+        less = notAfter = 0;
+        return true;
+    }
+    const uint64_t k = KeyOf(key);
+    less = items_->IndexOf(items_->FirstNotBefore([&](const TextSlot& t) {
+        const uint64_t tk = t.Key();
+        if (tk != k) [[likely]]
+            return tk < k;
+        return Compare(arena_->Text(t.Ref()), key) < 0;
+    }));
+    // Texts equal to key follow; there are seldom more than a few.
+    notAfter = less;
+    while (notAfter < Count()) {
+        const TextSlot& t = items_->At(notAfter);
+        if (t.Key() != k || Compare(arena_->Text(t.Ref()), key) != 0) break;
+        ++notAfter;
+    }
+    return true;
+}
+
+bool Tsrt::IndicesContaining(std::string_view needle, std::size_t maxTexts, std::vector<int32_t>& out) const {
+    out.clear();
+    if (needle.empty()) return false;
+    std::vector<TextRef> refs;
+    bool few = true;
+    arena_->ForEachContaining(needle, [&](TextRef r) {
+        refs.push_back(r);
+        few = refs.size() <= maxTexts;
+        return few;
+    });
+    if (!few) return false;
+    if (refs.empty()) return true;
+    // Released texts are among them too: only the ones the list still
+    // holds count. A filter of a few bits per ref settles most slots
+    // without the sorted search.
+    std::sort(refs.begin(), refs.end());
+    // At least eight bits per ref keep the filter sparse.
+    unsigned filterBits = 16;
+    while ((std::size_t{1} << filterBits) < refs.size() * 8 && filterBits < 30) ++filterBits;
+    std::vector<uint64_t> filter(std::size_t{1} << (filterBits - 6));
+    auto hash = [filterBits](TextRef r) { return static_cast<uint32_t>(r * 0x9E3779B1u) >> (32 - filterBits); };
+    for (const TextRef r : refs) filter[hash(r) >> 6] |= uint64_t{1} << (hash(r) & 63);
+    items_->ForEachIndexed([&](int32_t i, const TextSlot& t) {
+        const TextRef r = t.Ref();
+        const uint32_t h = hash(r);
+        if ((filter[h >> 6] >> (h & 63) & 1) && std::binary_search(refs.begin(), refs.end(), r)) out.push_back(i);
+    });
+    return true;
 }
 
 std::size_t Tsrt::ArenaBytes() const { return arena_->Reserved(); }

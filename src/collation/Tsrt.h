@@ -93,6 +93,17 @@ public:
     void Delete(int32_t i);
     void Clear();
 
+    // For a list known to be in increasing order: how many texts sort
+    // before key (less) and how many sort at or before it (notAfter), as
+    // Compare judges them; false when the order is not known to hold.
+    bool CountBefore(std::string_view key, int32_t& less, int32_t& notAfter) const;
+
+    // The indices of the texts that contain needle (not empty) anywhere, in
+    // list order, when at most maxTexts stored texts do; otherwise false,
+    // and the caller looks at every text itself. Searches the stored bytes
+    // in large runs instead of text by text.
+    bool IndicesContaining(std::string_view needle, std::size_t maxTexts, std::vector<int32_t>& out) const;
+
     // Bytes held by the arena, for memory figures.
     std::size_t ArenaBytes() const;
 
@@ -106,6 +117,10 @@ private:
     // compare like the texts wherever they differ (see Tsrt.cpp).
     uint64_t KeyOf(std::string_view s) const;
     void RefreshKeys();
+    // Gives frequent first-level characters short key codes and rare ones
+    // long codes, from the texts in the list, so that a key holds as many
+    // characters as it can; the order of keys stays that of the texts.
+    void FitKeyCodes();
     // Whether every text stands at or after the one before it. Only Put and
     // Insert can break that, and a change of the collation can make it
     // unknown; Add keeps it. While it holds, a search may look at any texts
@@ -113,7 +128,7 @@ private:
     // would find.
     enum class Order : uint8_t { Sorted, Unsorted, Unknown };
     void OrderMayHaveChanged();
-    bool IsSorted();
+    bool IsSorted() const;
     bool FitsBetween(int32_t before, std::string_view s, uint64_t key, int32_t after) const;
     int CompareToSlot(std::string_view s, uint64_t key, const TextSlot& t) const;
     int CompareSlotTo(const TextSlot& t, std::string_view s, uint64_t key) const;
@@ -124,9 +139,13 @@ private:
     bool reverse_ = false, decreasing_ = false, paragraph_ = false;
     bool dirty_ = false;
     bool locked_ = false;
-    Order order_ = Order::Sorted;
+    mutable Order order_ = Order::Sorted;  // Unknown is settled on demand
 
     std::array<uint8_t, 256> primary_{}, secondary_{}, tertiary_{}, skip_{};
+    // The keys' codes are fitted to the texts when the list first holds
+    // 2^12 and again 2^16 texts.
+    static constexpr int32_t kFirstFit = 1 << 12, kLastFit = 1 << 16;
+    int32_t nextFit_ = kFirstFit;
     std::array<uint16_t, 256> keyCode_{};
     std::array<uint8_t, 256> keyBits_{};
 

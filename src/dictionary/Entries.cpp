@@ -23,6 +23,13 @@ EntryRecord GetRecord(const MainState& s, int32_t i) {
 }
 
 int32_t FindPosition(const MainState& s, std::string_view key) {
+    // On a list in increasing order the search below ends at a place that
+    // the counts of texts before and at key give at once: the halving stops
+    // just before the first text after key (within 0..LastIndex - 1), and
+    // the walk back stops at the first text not before key.
+    int32_t less = 0, notAfter = 0;
+    if (s.LastIndex >= 1 && s.LastIndex == s.srt1.Count() - 1 && s.srt1.CountBefore(key, less, notAfter))
+        return std::min(std::clamp(notAfter - 1, 0, s.LastIndex - 1), less);
     int32_t lo = 0, hi = s.LastIndex;
     do {
         const int32_t mid = (lo + hi) / 2;  // truncates toward zero

@@ -1,10 +1,81 @@
 #include "dictionary/Search.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "dictionary/Entries.h"
 
 namespace vadrel {
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// First occurrence of needle (not empty) in hay at or after from.
+std::size_t Find(std::string_view hay, std::string_view needle, std::size_t from) {
+    if (from > hay.size() || needle.size() > hay.size() - from) return kNone;
+    const void* at = ::memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
+    return at == nullptr ? kNone : static_cast<std::size_t>(static_cast<const char*>(at) - hay.data());
+}
+
+// The pattern rewritten without runs of "*" but with the same answers. Under
+// the matcher's end rule a used-up subject matches only what is left of the
+// pattern when that is nothing or one last "*"; so a run of "*" inside the
+// pattern acts as one "*", and a run of two or more at its end as "_*"
+// (only its last "*" may end the match, and only after taking a character).
+std::string WithoutStarRuns(std::string_view p) {
+    std::string out;
+    out.reserve(p.size() + 1);
+    for (std::size_t k = 0; k < p.size();) {
+        if (p[k] != '*') {
+            out += p[k++];
+            continue;
+        }
+        std::size_t e = k;
+        while (e < p.size() && p[e] == '*') ++e;
+        out += (e == p.size() && e - k >= 2) ? "_*" : "*";
+        k = e;
+    }
+    return out;
+}
+
+// Characters a subject needs at least to match a pattern without star runs.
+std::size_t MinimalLength(std::string_view p) {
+    return static_cast<std::size_t>(std::count_if(p.begin(), p.end(), [](char c) { return c != '*'; }));
+}
+
+// The anchored match of a pattern without runs of "*". The last "*" met
+// takes one more character whenever the rest fails; an earlier "*" never
+// needs to take more, because whatever it would take the later one can.
+// So every subject costs at most its length times the pattern's.
+bool Glob(std::string_view subject, std::string_view pattern) {
+    std::size_t s = 0, p = 0, starP = kNone, starS = 0;
+    while (s < subject.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starS = s;
+        } else if (p < pattern.size() && (pattern[p] == '_' || pattern[p] == subject[s])) {
+            ++s;
+            ++p;
+        } else if (starP != kNone) {
+            p = starP + 1;
+            s = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+bool IsBoundaryIn(std::string_view subject, int p) {
+    if (p <= 0 || p > static_cast<int>(subject.size())) return true;
+    const char c = subject[static_cast<std::size_t>(p - 1)];
+    return c == ' ' || c == ',' || c == ';';
+}
+
+}  // namespace
 
 void CollapseStars(std::string& pattern) {
     // Walking from the end deletes a "*" whenever the one before it is also
@@ -19,61 +90,74 @@ bool PreparePattern(MainState& s) {
     return s.SearchPattern.find_first_of("*_") != std::string::npos;
 }
 
-bool WildcardMatch(const MainState& s, int i, int j) {
-    const std::string& subject = s.SearchSubject;
-    const std::string& pattern = s.SearchPattern;
+bool WildcardMatchText(std::string_view subject, std::string_view pattern, int i, int j) {
     const int n = static_cast<int>(subject.size());
     const int m = static_cast<int>(pattern.size());
-
-    // What a used-up subject matches. A lone trailing "*" may still match
-    // the empty rest; two trailing "*" may not, which is why callers
-    // collapse runs of "*" first.
-    auto atSubjectEnd = [&](int jj) { return jj > m || (jj == m && pattern[m - 1] == '*'); };
-
-    if (i > n) return atSubjectEnd(j);
+    // A used-up subject matches the rest of the pattern when that is nothing
+    // or one last "*" (the empty pattern has no last character to look at).
+    if (i > n) return j > m || (j == m && m > 0 && pattern[static_cast<std::size_t>(m - 1)] == '*');
     if (j > m) return false;
     if (i < 1 || j < 1) return false;
-
-    // The backtracking definition, evaluated bottom-up so that a pattern full
-    // of "*" costs at most (n + 1) * (m + 1) steps instead of exploding.
-    // Row r holds the results for subject position r, columns j..m+1.
-    const int cols = m + 2;
-    std::vector<char> next(cols), cur(cols);
-    for (int jj = j; jj <= m + 1; ++jj) next[jj] = atSubjectEnd(jj);
-    for (int ii = n; ii >= i; --ii) {
-        cur[m + 1] = false;
-        for (int jj = m; jj >= j; --jj) {
-            const char pc = pattern[jj - 1];
-            if (pc == '_')
-                cur[jj] = next[jj + 1];
-            else if (pc == '*')
-                cur[jj] = cur[jj + 1] || next[jj];
-            else
-                cur[jj] = subject[ii - 1] == pc && next[jj + 1];
-        }
-        std::swap(cur, next);
+    subject.remove_prefix(static_cast<std::size_t>(i - 1));
+    pattern.remove_prefix(static_cast<std::size_t>(j - 1));
+    // A pattern that needs more characters than the subject has fails at
+    // once; counting stops as soon as it does.
+    std::size_t need = 0;
+    for (const char c : pattern) {
+        if (c != '*' && ++need > subject.size()) return false;
     }
-    return next[j] != 0;
+    return Glob(subject, WithoutStarRuns(pattern));
 }
 
-bool IsWordBoundary(const MainState& s, int p) {
-    if (p <= 0 || p > static_cast<int>(s.SearchSubject.size())) return true;
-    const char c = s.SearchSubject[p - 1];
-    return c == ' ' || c == ',' || c == ';';
-}
+bool WildcardMatch(const MainState& s, int i, int j) { return WildcardMatchText(s.SearchSubject, s.SearchPattern, i, j); }
 
-bool ExactWordMatch(const MainState& s) {
-    const std::string& pattern = s.SearchPattern;
+bool IsWordBoundary(const MainState& s, int p) { return IsBoundaryIn(s.SearchSubject, p); }
+
+bool ExactWordMatchText(std::string_view subject, std::string_view pattern) {
     if (pattern.empty()) return false;
     const int m = static_cast<int>(pattern.size());
-    std::size_t at = s.SearchSubject.find(pattern);
-    while (at != std::string::npos) {
+    std::size_t at = Find(subject, pattern, 0);
+    while (at != kNone) {
         const int p = static_cast<int>(at) + 1;
-        if (IsWordBoundary(s, p - 1) && IsWordBoundary(s, p + m)) return true;
+        if (IsBoundaryIn(subject, p - 1) && IsBoundaryIn(subject, p + m)) return true;
         // The next candidate starts two characters on, not one.
-        at = s.SearchSubject.find(pattern, at + 2);
+        at = Find(subject, pattern, at + 2);
     }
     return false;
+}
+
+bool ExactWordMatch(const MainState& s) { return ExactWordMatchText(s.SearchSubject, s.SearchPattern); }
+
+SearchMatcher::SearchMatcher(std::string pattern, bool exactWords) : exact_(exactWords) {
+    if (exact_) {
+        pattern_ = std::move(pattern);
+        needle_ = pattern_;
+        minLength_ = pattern_.size();
+        return;
+    }
+    pattern_ = WithoutStarRuns(pattern);
+    minLength_ = MinimalLength(pattern_);
+    fixedLength_ = pattern_.find('*') == std::string::npos;
+    // The longest run of plain characters must stand in every match.
+    for (std::size_t k = 0; k < pattern_.size();) {
+        const std::size_t e = std::min(pattern_.find_first_of("*_", k), pattern_.size());
+        if (e - k > needle_.size()) needle_ = pattern_.substr(k, e - k);
+        k = e + 1;
+    }
+}
+
+bool SearchMatcher::Matches(std::string_view subject) const {
+    if (exact_) return ExactWordMatchText(subject, pattern_);
+    if (subject.size() < minLength_ || (fixedLength_ && subject.size() != minLength_)) return false;
+    if (!needle_.empty() && Find(subject, needle_, 0) == kNone) return false;
+    return Glob(subject, pattern_);
+}
+
+std::string_view SearchSubjectOf(std::string_view entry, SearchField field) {
+    std::string_view source, destination;
+    SplitEntry(entry, source, destination);
+    return field == SearchField::Source ? source.substr(0, EntryRecord::kSourceWidth)
+                                        : destination.substr(0, EntryRecord::kDestinationWidth);
 }
 
 bool SearchNext(MainState& s, SearchField field) {
@@ -81,6 +165,41 @@ bool SearchNext(MainState& s, SearchField field) {
     // of -1 would never come round again.
     if (s.TopIndex < 0 || s.LastIndex < 0) return false;
     const int32_t start = s.TopIndex;
+    // "Exact words" chooses the matcher of the target search only: a source
+    // pattern always holds "*" or "_", which the word search would compare
+    // literally and so never find.
+    const SearchMatcher matcher(s.SearchPattern, s.ExactWords && field == SearchField::Destination);
+    // A pattern that needs more characters than the field holds matches
+    // nothing; the scan would end where it started.
+    const std::size_t width = field == SearchField::Source ? EntryRecord::kSourceWidth : EntryRecord::kDestinationWidth;
+    if (matcher.MinLength() > width) return false;
+    auto hitAt = [&](int32_t i) {
+        const std::string_view subject = SearchSubjectOf(s.srt1.View(i), field);
+        if (!matcher.Matches(subject)) return false;
+        s.TopIndex = i;
+        s.SearchSubject.assign(subject);
+        s.Refresh();
+        return true;
+    };
+
+    // An entry without the pattern's plain characters cannot match. When
+    // few entries hold them, the list finds those few at once, and only
+    // they are tried, in the order of the scan: after the starting entry,
+    // then from the first entry up to the starting one.
+    std::vector<int32_t> holders;
+    if (!matcher.Needle().empty() &&
+        s.srt1.IndicesContaining(matcher.Needle(), std::max<std::size_t>(4096, static_cast<std::size_t>(s.srt1.Count()) / 8),
+                                 holders)) {
+        const auto last = std::upper_bound(holders.begin(), holders.end(), s.LastIndex);
+        const auto after = std::upper_bound(holders.begin(), last, start);
+        for (auto it = after; it != last; ++it)
+            if (hitAt(*it)) return true;
+        for (auto it = holders.begin(); it != after; ++it)
+            if (hitAt(*it)) return true;
+        s.TopIndex = start;
+        return false;
+    }
+
     // Every entry is tried once, the starting one last. Counting the steps
     // also ends the scan when TopIndex stands outside the list.
     for (int64_t tried = 0; tried <= static_cast<int64_t>(s.LastIndex); ++tried) {
@@ -90,17 +209,7 @@ bool SearchNext(MainState& s, SearchField field) {
         }
         ++s.TopIndex;
         if (s.TopIndex > s.LastIndex) s.TopIndex = 0;
-        EntryRecord r = GetRecord(s, s.TopIndex);
-        s.SearchSubject = field == SearchField::Source ? std::move(r.Source) : std::move(r.Destination);
-        // "Exact words" chooses the matcher of the target search only: a
-        // source pattern always holds "*" or "_", which the word search
-        // would compare literally and so never find.
-        const bool exact = s.ExactWords && field == SearchField::Destination;
-        const bool hit = exact ? ExactWordMatch(s) : WildcardMatch(s, 1, 1);
-        if (hit) {
-            s.Refresh();
-            return true;
-        }
+        if (hitAt(s.TopIndex)) return true;
         if (s.TopIndex == start) return false;
     }
     s.TopIndex = start;

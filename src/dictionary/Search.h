@@ -23,6 +23,35 @@ bool ExactWordMatch(const MainState& s);
 // Entries a search pass tries between two questions to KeepSearching.
 inline constexpr int64_t kSearchSlice = 4096;
 
+// The same two tests on any texts: the wildcard match from 1-based
+// positions, and whether the pattern occurs in the subject as a whole word.
+bool WildcardMatchText(std::string_view subject, std::string_view pattern, int i = 1, int j = 1);
+bool ExactWordMatchText(std::string_view subject, std::string_view pattern);
+
+// One pattern worked out once for many subjects: with "Exact words" the word
+// test, else the wildcard match from the start. Gives exactly their answers,
+// but turns most subjects away before matching: those shorter than the
+// pattern needs, and those without its longest run of plain characters.
+class SearchMatcher {
+public:
+    SearchMatcher(std::string pattern, bool exactWords);
+    bool Matches(std::string_view subject) const;
+    // Characters that every matching subject has at least.
+    std::size_t MinLength() const { return minLength_; }
+    // Bytes that every matching subject contains; empty when there are none.
+    std::string_view Needle() const { return needle_; }
+
+private:
+    std::string pattern_;
+    bool exact_;
+    std::size_t minLength_ = 0;  // characters a matching subject has at least
+    bool fixedLength_ = false;   // no "*": exactly minLength_ characters
+    std::string needle_;
+};
+
+// The field of an entry that the search looks at, as its row shows it.
+std::string_view SearchSubjectOf(std::string_view entry, SearchField field);
+
 // The cyclic scan from the entry after TopIndex; true on a hit (TopIndex is
 // then the hit and the rows are refreshed). Does nothing with no dictionary.
 // Every kSearchSlice entries it asks s.KeepSearching, when set, whether to go

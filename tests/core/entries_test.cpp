@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,41 @@ TEST(FindPosition, EdgeCases) {
         MainState s;
         Fill(s, c.list);
         EXPECT_EQ(FindPosition(s, c.key), c.expected) << "key '" << c.key << "' in " << c.list.size() << " entries";
+    }
+}
+
+TEST(FindPosition, SortedListsAnswerLikeTheWrittenSearch) {
+    // Lists read through Add (in order, so the list answers from counts of
+    // the texts before the key) against the binary search and walk back as
+    // written, on texts that tie under the collation in many ways, past the
+    // sizes where the list refits its keys.
+    auto written = [](const MainState& s, const std::string& key) {
+        int32_t lo = 0, hi = s.LastIndex;
+        do {
+            const int32_t mid = (lo + hi) / 2;
+            if (s.srt1.Compare(s.srt1.Get(mid), key) > 0)
+                hi = mid;
+            else
+                lo = mid;
+        } while (hi > lo + 1);
+        while (lo > 0 && s.srt1.Compare(s.srt1.Get(lo - 1), key) >= 0) --lo;
+        return lo;
+    };
+    std::mt19937 rng(31);
+    auto text = [&] {
+        static const char* stems[] = {"", "un", "unconstitutional", "r\xE9", "Re-", "zz"};
+        std::string w = stems[rng() % 6];
+        for (std::size_t k = rng() % 4; k > 0; --k) w += "aAbB-. \xE0\xE4"[rng() % 10];
+        return w + (rng() % 2 ? "\tx" : "\t");
+    };
+    for (const int n : {1, 2, 3, 5, 40, 5000}) {
+        MainState s;
+        for (int i = 0; i < n; ++i) s.srt1.Add(text());
+        s.LastIndex = s.srt1.Count() - 1;
+        for (int k = 0; k < 300; ++k) {
+            const std::string key = k % 3 ? text() : s.srt1.Get(static_cast<int32_t>(rng() % n));
+            ASSERT_EQ(FindPosition(s, key), written(s, key)) << "key '" << key << "' in " << n << " entries";
+        }
     }
 }
 

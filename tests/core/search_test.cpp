@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <set>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,82 @@ TEST(WildcardMatch, ManyStarsOnALongSubjectStillAnswer) {
     pattern += "*b";
     EXPECT_FALSE(Match(std::string(52, 'a'), pattern));
     EXPECT_TRUE(Match(std::string(51, 'a') + "b", pattern));
+}
+
+TEST(SearchMatcher, AgreesWithTheDefinitionsEverywhere) {
+    // The matcher of a whole pass (length bound, plain-character needle,
+    // star runs rewritten) against the recursion and the word test, on
+    // every small subject and pattern, star runs and the empty pattern
+    // included.
+    std::vector<std::string> subjects, patterns;
+    AllStrings("ab ", 4, subjects);
+    AllStrings("ab*_ ", 4, patterns);
+    for (const auto& pat : patterns) {
+        const SearchMatcher wild(pat, false), exact(pat, true);
+        MainState s;
+        s.SearchPattern = pat;
+        for (const auto& subj : subjects) {
+            s.SearchSubject = subj;
+            ASSERT_EQ(wild.Matches(subj), ReferenceMatch(subj, pat, 1, 1)) << subj << " ~ " << pat;
+            ASSERT_EQ(exact.Matches(subj), ExactWordMatch(s)) << subj << " / " << pat;
+        }
+    }
+}
+
+TEST(SearchMatcher, AgreesWithTheRecursionOnLongSubjects) {
+    // Subjects as long as a destination field, patterns with a few stars
+    // (the recursion's cost grows with them) and long plain runs.
+    std::mt19937 rng(2026);
+    auto text = [&](const char* pool, std::size_t len) {
+        std::string t;
+        for (std::size_t k = 0; k < len; ++k) t += pool[rng() % std::strlen(pool)];
+        return t;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string subj = text("aab", rng() % 53);
+        std::string pat = text("aab_", rng() % 8);
+        for (int stars = static_cast<int>(rng() % 4); stars > 0; --stars)
+            pat.insert(rng() % (pat.size() + 1), rng() % 4 ? "*" : "**");
+        ASSERT_EQ(SearchMatcher(pat, false).Matches(subj), ReferenceMatch(subj, pat, 1, 1)) << subj << " ~ " << pat;
+    }
+}
+
+TEST(SearchMatcher, PatternsLongerThanAnyFieldMatchNothing) {
+    // Each pattern needs one character more than the field can hold; one
+    // character fewer still finds the entry whose field is full.
+    const std::string source30(30, 'q'), dest52(52, 'q');
+    std::string stars30, stars52;
+    for (int k = 0; k < 30; ++k) stars30 += "*q";
+    for (int k = 0; k < 52; ++k) stars52 += "*q";
+    MainState s;
+    s.srt1.Add("a	x");
+    s.srt1.Add(source30 + "	" + dest52);
+    s.srt1.Add("z	y");
+    s.LastIndex = 2;
+    s.ExactWords = false;
+    const struct {
+        SearchField field;
+        std::string fits, tooLong;
+    } cases[] = {
+        {SearchField::Source, std::string(30, '_'), std::string(31, '_')},
+        {SearchField::Source, stars30, stars30 + "*q"},
+        {SearchField::Source, source30 + "*", source30 + "q*"},
+        {SearchField::Destination, std::string(52, '_'), std::string(53, '_')},
+        {SearchField::Destination, stars52, stars52 + "*q"},
+        {SearchField::Destination, std::string(5000, '_'), std::string(5001, '_')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fits.substr(0, 60));
+        s.TopIndex = 0;
+        s.SearchPattern = c.fits;
+        const bool longField = c.fits.size() == 5000;
+        EXPECT_EQ(SearchNext(s, c.field), !longField);
+        EXPECT_EQ(s.TopIndex, longField ? 0 : 1);
+        s.TopIndex = 0;
+        s.SearchPattern = c.tooLong;
+        EXPECT_FALSE(SearchNext(s, c.field));
+        EXPECT_EQ(s.TopIndex, 0);
+    }
 }
 
 TEST(PreparePattern, CollapsesStarsAndReportsWildcards) {
@@ -258,6 +336,58 @@ TEST_F(SearchScan, ViewPastTheEndStillEnds) {
     EXPECT_EQ(s.TopIndex, 7);
     ASSERT_TRUE(SearchTarget(s, "y"));
     EXPECT_EQ(s.TopIndex, 1);
+}
+
+TEST_F(SearchScan, FewHoldersOfThePlainCharactersGiveTheScansHits) {
+    // Entries are added, replaced and deleted, so the list's store also
+    // holds texts it no longer uses, and texts stand side by side there so
+    // that a pattern's characters may run from one into the next. Every
+    // search must stop where the plain scan over every entry stops.
+    std::mt19937 rng(99);
+    auto word = [&] {
+        std::string w;
+        for (std::size_t k = 1 + rng() % 8; k > 0; --k) w += "abqz ,"[rng() % 6];
+        return w;
+    };
+    std::vector<std::string> entries;
+    for (int i = 0; i < 3000; ++i) entries.push_back(word() + "\t" + word() + " " + word());
+    Load(entries);
+    for (int i = 0; i < 600; ++i) {
+        const auto at = static_cast<int32_t>(rng() % s.srt1.Count());
+        if (i % 2)
+            s.srt1.Delete(at);
+        else
+            s.srt1.Put(at, s.srt1.Get(at).substr(0, s.srt1.Get(at).find('\t') + 1) + word());
+    }
+    s.LastIndex = s.srt1.Count() - 1;
+    const char* patterns[] = {"qzq", "zz", "q,a", "a b", "*qq*", "_zq*", "*q\tz*", "*z a*", "bbbbbbbb", "q"};
+    for (const char* pattern : patterns) {
+        for (const bool exact : {false, true}) {
+            for (const SearchField field : {SearchField::Source, SearchField::Destination}) {
+                s.ExactWords = exact;
+                const auto start = static_cast<int32_t>(rng() % s.srt1.Count());
+                // The plain scan, written out.
+                std::string prepared = pattern;
+                CollapseStars(prepared);
+                int32_t expected = start;
+                MainState probe;
+                probe.SearchPattern = prepared;
+                for (int32_t k = 1; k <= s.LastIndex + 1; ++k) {
+                    const int32_t i = (start + k) % (s.LastIndex + 1);
+                    probe.SearchSubject = std::string(SearchSubjectOf(s.srt1.View(i), field));
+                    // "Exact words" only changes the target search.
+                    if (exact && field == SearchField::Destination ? ExactWordMatch(probe) : WildcardMatch(probe, 1, 1)) {
+                        expected = i;
+                        break;
+                    }
+                }
+                s.TopIndex = start;
+                s.SearchPattern = prepared;
+                SearchNext(s, field);
+                EXPECT_EQ(s.TopIndex, expected) << pattern << (exact ? " exact" : "") << " from " << start;
+            }
+        }
+    }
 }
 
 // The command-line tool.

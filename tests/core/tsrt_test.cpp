@@ -635,13 +635,18 @@ TEST(TsrtModel, RandomOperationsMatchAPlainVector) {
     ASSERT_NO_FATAL_FAILURE(ExpectSame(t, ref, -1));
 }
 
+namespace {
+
+struct Change {
+    const char* what;
+    void (*apply)(Tsrt&);
+};
+
+}  // namespace
+
 TEST(TsrtModel, AddFollowsCompareUnderEveryCollationChange) {
     // Add must probe exactly as Compare orders, also after the collation has
     // been changed under texts already in the list.
-    struct Change {
-        const char* what;
-        void (*apply)(Tsrt&);
-    };
     const Change changes[] = {
         {"profile 2", [](Tsrt& t) { InstallProfile(t, Profile(2)); }},
         {"reverse", [](Tsrt& t) { t.SetReverse(true); }},
@@ -749,6 +754,40 @@ TEST(TsrtModel, SortedAddsAcrossManyBlocksMatchTheProbeSequence) {
         }
         EXPECT_GT(t.Count(), 6000);
         ASSERT_NO_FATAL_FAILURE(ExpectSame(t, ref, -1)) << (decreasing ? "decreasing" : "increasing");
+    }
+}
+
+TEST(TsrtModel, KeysFittedToSkewedTextsKeepTheProbeSequence) {
+    // Past 4096 texts the keys get codes fitted to the texts' characters:
+    // here a few letters are very frequent and the rest rare, so the rare
+    // ones (letters, characters outside the alphabet, a space that is a
+    // letter) get long codes. Adds before and after must place as the
+    // probe sequence does.
+    const Change profiles[] = {
+        {"profile 1", [](Tsrt&) {}},
+        {"space letter", [](Tsrt& t) {
+             t.SetAlphabet(" abAB");
+             t.SetSortkey("11313");
+         }},
+        {"reverse", [](Tsrt& t) { t.SetReverse(true); }},
+    };
+    for (const Change& c : profiles) {
+        MainState s;
+        c.apply(s.srt1);
+        ReferenceList ref{s.srt1, {}};
+        std::mt19937 rng(808);
+        auto text = [&] {
+            std::string w;
+            for (std::size_t k = 3 + rng() % 14; k > 0; --k)
+                w += rng() % 16 ? "ab"[rng() % 2] : "zZ19 -\xE0\xE4\x01~"[rng() % 10];
+            return w + "\t" + std::to_string(rng() % 10);
+        };
+        for (int i = 0; i < 5000; ++i) {
+            const std::string w = text();
+            s.srt1.Add(w);
+            ref.Add(w);
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(s.srt1, ref, -1)) << c.what;
     }
 }
 

@@ -10,16 +10,18 @@ using namespace vadrel::test;
 namespace {
 
 // Enough entries for several slices of a pass, the one hit ("zzzzz",
-// destination "needle") at the very end.
+// destination "needle xq") at the very end. Every entry holds the
+// patterns' longest plain parts ("z", "needle"), so no entry can be passed
+// over unread and the pass really tries them all.
 Entries Haystack() {
     Entries e;
     const int n = static_cast<int>(kSearchSlice) * 4 + 100;
     for (int i = 0; i < n; ++i) {
         std::string s;
         for (int k = i, d = 0; d < 5; ++d, k /= 10) s.insert(s.begin(), char('a' + k % 10));
-        e.emplace_back(s, "d" + s);
+        e.emplace_back(s + "z", "d" + s + " needles");
     }
-    e.emplace_back("zzzzz", "needle");
+    e.emplace_back("zzzzz", "needle xq");
     return e;
 }
 
@@ -65,7 +67,7 @@ private slots:
         QTest::addColumn<bool>("exact");
         QTest::addColumn<QString>("text");
         QTest::newRow("source wildcard") << 1 << false << "z*";
-        QTest::newRow("target wildcard") << 2 << false << "needle";
+        QTest::newRow("target wildcard") << 2 << false << "needle__q";
         QTest::newRow("target exact word") << 2 << true << "needle";
     }
 
@@ -155,11 +157,11 @@ private slots:
         f.Listentoclipboard1->trigger();
         f.CheckBox1->setChecked(false);
         SetSearchText(f, QStringLiteral("z*"));
-        QTimer::singleShot(0, this, [] { QGuiApplication::clipboard()->setText(QStringLiteral("aabcd")); });
+        QTimer::singleShot(0, this, [] { QGuiApplication::clipboard()->setText(QStringLiteral("aabcdz")); });
         f.SpeedButton1->click();
         // The pass found its hit first; then the clipboard's word moved the view.
-        QCOMPARE(f.searchbox->text(), QStringLiteral("aabcd"));
-        QCOMPARE(RowText(f, "source1"), QStringLiteral("aabcd"));
+        QCOMPARE(f.searchbox->text(), QStringLiteral("aabcdz"));
+        QCOMPARE(RowText(f, "source1"), QStringLiteral("aabcdz"));
     }
 };
 
