@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QSocketNotifier>
+#include <atomic>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,11 +13,14 @@
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
-volatile sig_atomic_t gSignals = 0;
+// The two requests may reach two threads at the same moment: only an atomic
+// count tells the second from the first.
+std::atomic<int> gSignals{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnTerminate(int sig) {
     // A second request means now: no question, no saving.
-    if (gSignals++ > 0) ::_exit(128 + sig);
+    if (gSignals.fetch_add(1) > 0) ::_exit(128 + sig);
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(gSignalPipe[1], &byte, 1);
 }
