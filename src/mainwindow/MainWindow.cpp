@@ -296,7 +296,7 @@ void MainWindow::BuildPopupMenu() {
     // Qt menus have no column break; a separator sets the lookups apart from
     // the editing items instead.
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("lookupbreak"));
-    google = MakeAction(PopupMenu1, "google", QStringLiteral("Google"));
+    google = MakeAction(PopupMenu1, "google", QStringLiteral("&Google"));
 }
 
 void MainWindow::WatchWheel(QWidget* root) {

@@ -59,10 +59,10 @@ void MainWindow::SetupEditing() {
     }
     guard(searchbox);
 
-    popcopy1 = MakeItem(PopupMenu1, "popcopy1", QStringLiteral("copy record"));
-    poppaste1 = MakeItem(PopupMenu1, "poppaste1", QStringLiteral("paste record"));
-    popdelete = MakeItem(PopupMenu1, "popdelete", QStringLiteral("delete record"));
-    popinsert = MakeItem(PopupMenu1, "popinsert", QStringLiteral("insert new"));
+    popcopy1 = MakeItem(PopupMenu1, "popcopy1", QStringLiteral("&copy record"));
+    poppaste1 = MakeItem(PopupMenu1, "poppaste1", QStringLiteral("&paste record"));
+    popdelete = MakeItem(PopupMenu1, "popdelete", QStringLiteral("&delete record"));
+    popinsert = MakeItem(PopupMenu1, "popinsert", QStringLiteral("&insert new"));
     // The editing items come first, before the break that leads to "Google".
     PopupMenu1->insertActions(PopupMenu1->actions().first(), {popcopy1, poppaste1, popdelete, popinsert});
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });

@@ -34,14 +34,40 @@ void MainWindow::SaveSettings() {
     SaveSettingsValues(st);
 }
 
+namespace {
+
+// A lookup's name as a menu caption: an "&" of the name shows as itself, and
+// the first letter that no item above uses yet becomes the item's key.
+QString LookupCaption(const QString& name, QString& usedKeys) {
+    QString caption = name;
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    for (int k = 0; k < caption.size(); ++k) {
+        const QChar c = caption[k];
+        if (c == QLatin1Char('&')) {
+            ++k;
+            continue;
+        }
+        if (c.isLetterOrNumber() && !usedKeys.contains(c.toLower())) {
+            usedKeys += c.toLower();
+            caption.insert(k, QLatin1Char('&'));
+            break;
+        }
+    }
+    return caption;
+}
+
+}  // namespace
+
 void MainWindow::RebuildLookupItems() {
     // The items of the settings file loaded before go first, so that names
     // and tags stay in step with WebNames and WebUrls.
     for (QAction* item : LookupItems) delete item;
     LookupItems.clear();
+    // The keys of the editing items and of "Google".
+    QString usedKeys = QStringLiteral("cpdig");
     for (std::size_t n = 0; n < st.WebNames.size(); ++n) {
         const int tag = static_cast<int>(n);
-        auto* item = new QAction(Cp1252ToQString(st.WebNames[n]), PopupMenu1);
+        auto* item = new QAction(LookupCaption(Cp1252ToQString(st.WebNames[n]), usedKeys), PopupMenu1);
         item->setObjectName(QStringLiteral("url_%1").arg(tag));
         item->setData(tag);
         item->setToolTip(Cp1252ToQString(n < st.WebUrls.size() ? st.WebUrls[n] : std::string()));

@@ -104,7 +104,8 @@ private slots:
 
     void popupMenuLayout() {
         fx.ws->Write("d.wb", BinaryDictionary(MakeEntries(30)));
-        fx.ws->Write("d.ini", Settings(0, "[WWW]\r\nEKI=http://a.test/<1>\r\nWiki=http://b.test/<1>\r\n"));
+        fx.ws->Write("d.ini", Settings(0, "[WWW]\r\nEKI=http://a.test/<1>\r\nWiki=http://b.test/<1>\r\nGil=http://c.test/<1>\r\n"
+                                          "Q&A=http://d.test/<1>\r\n"));
         MainWindow& f = fx.Start();
         QStringList names, captions;
         for (QAction* a : f.PopupMenu1->actions()) {
@@ -113,9 +114,11 @@ private slots:
         }
         // The editing items, a break, then the lookups.
         QCOMPARE(names, (QStringList{"popcopy1", "poppaste1", "popdelete", "popinsert", "|", "google", "url_0",
-                                     "url_1"}));
-        QCOMPARE(captions, (QStringList{"copy record", "paste record", "delete record", "insert new", "", "Google",
-                                        "EKI", "Wiki"}));
+                                     "url_1", "url_2", "url_3"}));
+        // Every item has its key letter: the first one no item above took;
+        // an "&" of a lookup's name is shown as it is.
+        QCOMPARE(captions, (QStringList{"&copy record", "&paste record", "&delete record", "&insert new", "",
+                                        "&Google", "&EKI", "&Wiki", "Gi&l", "&Q&&A"}));
     }
 };
 
