@@ -12,16 +12,32 @@ namespace vadrel {
 
 IoError IoError::FromErrno(const std::string& file, int err) { return IoError(file, std::strerror(err)); }
 
-InputFile::InputFile(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw IoError::FromErrno(path, errno);
+namespace {
+
+const char* const kNotRegular = "not a regular file (a device, pipe or socket), so it is not read or written";
+
+// Opens without waiting (a FIFO with no writer would block open() for good)
+// and refuses anything but a regular file: a device like /dev/zero never
+// ends, a pipe may never answer. Directories keep the system's own reason.
+int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) throw IoError::FromErrno(path, errno);
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        throw IoError::FromErrno(path, EISDIR);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        const bool dir = S_ISDIR(st.st_mode);
+        ::close(fd);
+        if (dir) throw IoError::FromErrno(path, EISDIR);
+        if (st.st_mode == 0) throw IoError::FromErrno(path, err);
+        throw IoError(path, kNotRegular);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path) : path_(path) { fd_ = OpenRegular(path, O_RDONLY); }
 
 InputFile::~InputFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -184,22 +200,37 @@ void AtomicFile::Commit() {
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) throw IoError::FromErrno(path, errno);
+    const int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, 0666);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw IoError::FromErrno(path, err);
+    }
+    // Whatever part of the bytes reached the file before a failure (a full
+    // disk, a size limit) is cut off again, so the file ends as it began and
+    // a retry does not leave half a copy in front of the whole one.
+    const off_t before = st.st_size;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
+    int err = 0;
     while (left > 0) {
         const ssize_t w = ::write(fd, p, left);
         if (w < 0) {
             if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw IoError::FromErrno(path, err);
+            err = errno;
+            break;
         }
         p += w;
         left -= static_cast<std::size_t>(w);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) throw IoError::FromErrno(path, errno);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err != 0) {
+        if (::ftruncate(fd, before) == 0) ::fsync(fd);
+        ::close(fd);
+        throw IoError::FromErrno(path, err);
+    }
+    if (::close(fd) != 0) throw IoError::FromErrno(path, errno);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
