@@ -64,7 +64,7 @@ TEST(IniFileTest, NamesMatchWithoutCaseAndValueIsAfterFirstEquals) {
         "\xC4RA=\xF5\xE4\xF6\xFC\x81\n");
     EXPECT_TRUE(ini.ReadBool("Global", "edit", false));
     EXPECT_EQ(ini.ReadString("GLOBAL", "url", ""), "http://x/?a=b&c=d");
-    EXPECT_EQ(ini.ReadString("global", "padded", ""), " v ");
+    EXPECT_EQ(ini.ReadString("global", "padded", ""), "v");  // blanks around are not part of it
     // Windows-1252 letters fold too; the value's bytes are untouched.
     EXPECT_EQ(ini.ReadString("\xF5IGEKEEL", "\xE4ra", ""), "\xF5\xE4\xF6\xFC\x81");
     EXPECT_TRUE(ini.SectionExists("\xF5igekeel"));
