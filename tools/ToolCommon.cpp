@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/IoError.h"
@@ -141,6 +142,14 @@ int RunGuarded(const char* name, const char* usage, const Args& args, const std:
         std::fprintf(stderr, "usage: %.*s\n(see vadrel-tool %s --help)\n", len, usage, name);
         return kUsage;
     } catch (const IoError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "vadrel-tool %s: %s\n", name, e.what());
+        return kFileError;
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "vadrel-tool %s: out of memory; nothing was written\n", name);
+        return kFileError;
+    } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "vadrel-tool %s: %s\n", name, e.what());
         return kFileError;
