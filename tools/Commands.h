@@ -9,6 +9,8 @@ namespace vadrel::tool {
 inline constexpr int kOk = 0;
 inline constexpr int kFileError = 1;
 inline constexpr int kUsage = 2;
+// A text dictionary was written, but some entries will not read back the same.
+inline constexpr int kLossyText = 3;
 
 // Thrown for bad usage; the message is printed with the subcommand's usage.
 struct UsageError {

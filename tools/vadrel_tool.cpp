@@ -25,7 +25,9 @@ const char* const kHelp =
     "\n"
     "Texts are read and printed byte for byte in the dictionary's own code page.\n"
     "Run 'vadrel-tool COMMAND --help' for the options of one command.\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
+    "3 a text dictionary was written but some entries will not read back the same\n"
+    "(they are listed on standard error).\n";
 
 }  // namespace
 
