@@ -28,7 +28,7 @@ bool WildcardMatch(const MainState& s, int i, int j) {
     // What a used-up subject matches. A lone trailing "*" may still match
     // the empty rest; two trailing "*" may not, which is why callers
     // collapse runs of "*" first.
-    auto atSubjectEnd = [&](int jj) { return jj > m || (jj == m && pattern[m - 1] == '*'); };
+    auto atSubjectEnd = [&](int jj) { return jj > m || (jj == m && m > 0 && pattern[m - 1] == '*'); };
 
     if (i > n) return atSubjectEnd(j);
     if (j > m) return false;
