@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "widgets/Dialogs.h"
+#include "widgets/GuardedApplication.h"
 #include "mainwindow/MainWindow.h"
 
 namespace {
@@ -38,7 +39,7 @@ void CloseOnTerminate(vadrel::MainWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    vadrel::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vadrel"));
     vadrel::QtDialogs dialogs;
     vadrel::MainWindow window(dialogs);
