@@ -10,6 +10,7 @@ packages=(
   python3 python3-pyftpdlib
   xvfb xclip x11-utils xauth
   fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

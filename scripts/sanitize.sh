@@ -8,6 +8,8 @@
 #   VADREL_FUZZ_SECONDS  seconds per harness (default 25)
 #   VADREL_SAN_BUILD     the build folder (default build-san)
 #   VADREL_SAN_GUI       ON/OFF: the window tests too (default ON)
+#   VADREL_LOCK          a lock file that every build, test and fuzz run
+#                        holds (for machines shared by several builds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,6 +17,8 @@ build=${VADREL_SAN_BUILD:-build-san}
 seconds=${VADREL_FUZZ_SECONDS:-25}
 gui=${VADREL_SAN_GUI:-ON}
 jobs=$(nproc)
+lock=()
+[ -n "${VADREL_LOCK:-}" ] && lock=(flock "$VADREL_LOCK")
 
 if command -v clang++ >/dev/null 2>&1; then
   compiler=clang++
@@ -30,19 +34,24 @@ say_time() { echo "sanitize: $1 took $(( $(date +%s) - phase_start )) s"; phase_
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_COMPILER="$compiler" \
   -DVADREL_SANITIZE=ON -DVADREL_FUZZ="$fuzz" -DVADREL_GUI="$gui" -DVADREL_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$jobs"
+"${lock[@]}" cmake --build "$build" -j"$jobs"
 say_time "the build"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitize/lsan.supp:print_suppressions=0
-(cd "$build" && ctest --output-on-failure --timeout 900 -j2)
+(cd "$build" && "${lock[@]}" ctest --output-on-failure --timeout 900 -j2)
 say_time "the tests"
 
 if [ "$fuzz" = ON ]; then
   failed=()
+  bin="$(cd "$build" && pwd)/tests/fuzz"
   work="$build/fuzz-work"
   mkdir -p "$work"
+  # The harnesses write their inputs to scratch files; a memory-backed
+  # folder keeps the flushes of the atomic writes cheap.
+  scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
   for corpus in tests/fuzz/corpus/*/; do
     name=$(basename "$corpus")
     # New inputs go to a scratch folder; the corpus in the repository is
@@ -50,7 +59,7 @@ if [ "$fuzz" = ON ]; then
     rm -rf "${work:?}/$name"
     mkdir -p "$work/$name"
     echo "sanitize: fuzzing $name for $seconds s"
-    if ! (cd "$work" && "$root/$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    if ! (cd "$work" && TMPDIR=$scratch "${lock[@]}" "$bin/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
           -max_len=8192 -print_final_stats=1 -artifact_prefix="$name-" "$name" "$root/$corpus" 2>"$name.log"); then
       tail -n 40 "$work/$name.log" >&2
       failed+=("$name")
