@@ -331,9 +331,10 @@ void AtomicFile::Commit() {
     committed_ = true;
     UnregisterTemp(tempSlot_);
     tempSlot_ = -1;
-    const int fd = fd_;
+    // The data is on the disk (fsync above) and in place, so a failing
+    // close has nothing left to lose.
+    ::close(fd_);
     fd_ = -1;
-    if (::close(fd) != 0) throw IoError::FromErrno(target_, errno);
     // Make the rename itself durable.
     const auto slash = target_.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));

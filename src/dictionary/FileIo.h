@@ -10,6 +10,8 @@
 namespace vadrel {
 
 // A file opened for reading; closed by the destructor. Errors throw IoError.
+// Only a regular file is opened: a device (which may never end), a pipe
+// (which may never answer) or a folder is refused at once, without waiting.
 class InputFile {
 public:
     explicit InputFile(const std::string& path);
@@ -87,7 +89,9 @@ void RemoveTemporaryFilesNow();
 // handler.
 void RemoveTemporaryFilesOnSignals();
 
-// Appends bytes to a file, creating it when missing; written in one go.
+// Appends bytes to a regular file, creating it when missing, and flushes
+// them to the disk. On any failure the file is cut back to its old size, so
+// the bytes land whole or not at all.
 void AppendToFile(const std::string& path, std::string_view bytes);
 
 // Replaces a file atomically with the given bytes.
