@@ -37,7 +37,10 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CX
 "${lock[@]}" cmake --build "$build" -j"$jobs"
 say_time "the build"
 
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1
+# libxkbcommon-x11 (loaded by Qt's xcb plugin in the tests under Xvfb) hands
+# strndup a name without a NUL; that read is not ours, so strndup is not
+# checked.
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_strndup=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitize/lsan.supp:print_suppressions=0
 (cd "$build" && "${lock[@]}" ctest --output-on-failure --timeout 900 -j2)
