@@ -117,7 +117,9 @@ void IniFile::ParseLines(std::string_view text, bool unicode) {
             raw = converted;
         }
         const std::string_view trimmed = TrimBlanks(raw);
-        if (trimmed.empty()) continue;
+        // A line of end marks alone counts as blank, wherever it stands, so
+        // that it means the same once more lines follow it.
+        if (trimmed.find_first_not_of('\x1A') == std::string_view::npos) continue;
         if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2) {
             current = &SectionFor(TrimBlanks(trimmed.substr(1, trimmed.size() - 2)));
             if (current->rawHeader.empty() && current->lines.empty()) current->rawHeader = std::string(original);
@@ -270,7 +272,13 @@ std::string IniFile::Bytes() const {
         case IniEncoding::kUtf16Be: return std::string(kUtf16BeMark) + Utf8ToUtf16(Render(true), true);
         case IniEncoding::kCp1252: break;
     }
-    return Render(false);
+    std::string text = Render(false);
+    // Code-page text that happens to begin with the bytes of a mark (the
+    // file had a blank line before them) keeps a blank line in front, so
+    // that it is not read as Unicode next time.
+    if (text.starts_with(kUtf8Mark) || text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark))
+        text.insert(0, "\r\n");
+    return text;
 }
 
 void IniFile::UpdateFile() const {

@@ -24,7 +24,8 @@ enum class IniEncoding { kCp1252, kUtf8, kUtf16Le, kUtf16Be };
 // regard to letter case (Windows-1252 letters included); a value is the rest
 // of its line after the first "=". Blanks and tabs around a key and around a
 // value are not part of them. Lines end at CR LF, LF or a lone CR; a byte 26
-// at the very end (an old editor's end mark) is not part of the text.
+// at the very end (an old editor's end mark) is not part of the text, and a
+// line of such marks alone counts as blank.
 // Sections and keys the program does not know are kept. Written back as each
 // section's header, its key lines in order and one empty line, with CR LF
 // line ends; a line that was not changed is written back exactly as it was

@@ -181,6 +181,9 @@ TEST(Signals, ASignalDuringAWriteRemovesTheTemporaryFile) {
 }
 
 TEST(Inputs, OnlyRegularFilesAreRead) {
+    // Opening a FIFO without a writer could wait for ever: the alarm turns
+    // that into a failure.
+    ::alarm(30);
     TempDir dir;
     const std::string fifo = dir.File("f.wb");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -198,6 +201,7 @@ TEST(Inputs, OnlyRegularFilesAreRead) {
         EXPECT_THROW(ReadWholeFile(path, out), IoError);
         EXPECT_THROW(AppendToFile(path, "x"), IoError);
     }
+    ::alarm(0);
 }
 
 TEST(Inputs, TheToolRefusesDevicesAndPipesWithoutHanging) {

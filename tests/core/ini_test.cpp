@@ -153,3 +153,31 @@ TEST(IniFileTest, FileLoadAndAtomicUpdate) {
 
 }  // namespace
 }  // namespace vadrel
+
+namespace vadrel {
+namespace {
+
+// What a save writes reads back as the same content, also for files whose
+// oddities sit where the reader treats them specially.
+TEST(IniFileTest, WrittenBytesReadBackTheSame) {
+    const std::string cases[] = {
+        "\r\n\xEF\xBB\xBF[Global]\r\nDicver=3\r\n",  // code page with mark-like bytes after a blank line
+        "\n\xFF\xFEx=1\r\n",
+        "[S]\r\n\x1A\r\n \r\n",                         // a line of end marks alone
+        "[S]\r\nK=v\x1A\r\nL=w",
+        "\xEF\xBB\xBF[S]\r\nK=\xE2\x82\xAC \xE6\x97\xA5\r\n",
+        std::string("\xFF\xFE[\0S\0]\0\r\0\n\0", 12),
+    };
+    for (const std::string& c : cases) {
+        IniFile first;
+        first.Load(c);
+        IniFile second;
+        second.Load(first.Bytes());
+        EXPECT_EQ(second.Text(), first.Text()) << c;
+        EXPECT_EQ(second.Encoding(), first.Encoding()) << c;
+        EXPECT_EQ(second.Bytes(), first.Bytes()) << c;
+    }
+}
+
+}  // namespace
+}  // namespace vadrel

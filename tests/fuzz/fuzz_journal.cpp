@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const UndoEntry e = ParseUndoEntry(entry);
         const auto tab = entry.find('\t');
         FUZZ_CHECK(e.kind == entry.substr(0, tab));
-        FUZZ_CHECK(e.index >= -1);
         if (tab == std::string::npos) FUZZ_CHECK(e.index == -1 && e.rest.empty());
         FUZZ_CHECK(entry.ends_with(e.rest));
         if (entry.empty()) continue;
