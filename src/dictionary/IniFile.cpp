@@ -99,8 +99,10 @@ void IniFile::Parse(std::string_view text) {
 
 void IniFile::ParseLines(std::string_view text, bool unicode) {
     sections_.clear();
-    // Old editors close a file with byte 26; it is not a line of its own.
-    while (!text.empty() && (text.back() == 26 || text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+    // Old editors close a file with byte 26. After the last line end it
+    // makes a line of its own, which counts as blank below; right after the
+    // last value it is not part of the value.
+    while (!text.empty() && text.back() == 26) text.remove_suffix(1);
     Section* current = nullptr;
     std::string converted;
     while (!text.empty()) {

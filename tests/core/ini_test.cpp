@@ -165,6 +165,7 @@ TEST(IniFileTest, WrittenBytesReadBackTheSame) {
         "\n\xFF\xFEx=1\r\n",
         "[S]\r\n\x1A\r\n \r\n",                         // a line of end marks alone
         "[S]\r\nK=v\x1A\r\nL=w",
+        "[B]\r\nx=1\r\n[A]\r\nK=v\x1A\x1A\r\n[B]\r\ny=2\r\n",  // joining moves K's line to the end
         "\xEF\xBB\xBF[S]\r\nK=\xE2\x82\xAC \xE6\x97\xA5\r\n",
         std::string("\xFF\xFE[\0S\0]\0\r\0\n\0", 12),
     };
