@@ -482,7 +482,7 @@ TEST_F(DictFiles, TextWriteNamesEveryEntryThatWillNotReadBackTheSame) {
 
 TEST_F(DictFiles, TextWriteTellsTheWindowOnceAboutTheFirstFew) {
     std::vector<std::string> entries;
-    for (int i = 0; i < 8; ++i) entries.push_back("#" + Word(i) + "\tx");
+    for (int i = 0; i < 8; ++i) entries.push_back(Word(i, "\tx").insert(0, 1, '#'));
     entries.push_back("zebra\tsebra");
     Fill(s, entries);
     std::vector<std::string> shown;
