@@ -15,6 +15,7 @@ packages=(
   dpkg-dev file
   librsvg2-bin x11-apps imagemagick
   dict-freedict-eng-deu wamerican-insane myspell-et
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

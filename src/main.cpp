@@ -8,6 +8,7 @@
 #include "app/AppIdentity.h"
 #include "app/CommandLine.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GuardedApplication.h"
 #include "mainwindow/MainWindow.h"
 
 namespace {
@@ -49,7 +50,7 @@ void CloseOnTerminate(vadrel::MainWindow& window) {
 
 int main(int argc, char** argv) {
     if (const auto status = vadrel::AnswerWithoutWindow(argc, argv)) return *status;
-    QApplication app(argc, argv);
+    vadrel::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vadrel"));
     vadrel::IdentifyApplication();
     const auto file = vadrel::DictionaryArgument(argc, argv);

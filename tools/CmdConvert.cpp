@@ -27,8 +27,7 @@ int RunConvert(const Args& args) {
         }
         LoadDictionary(s, p.positional[0]);
         s.ExportEmpty = !p.Has("--no-empty");
-        SaveDictionary(s, p.positional[1]);
-        return kOk;
+        return SaveDictionary(s, p.positional[1], "convert");
     });
 }
 

@@ -55,8 +55,7 @@ int RunMerge(const Args& args) {
             else
                 ImportFile(s, p.positional[k]);
         }
-        SaveDictionary(s, out);
-        return kOk;
+        return SaveDictionary(s, out, "merge");
     });
 }
 

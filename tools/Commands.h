@@ -11,6 +11,8 @@ inline constexpr int kFileError = 1;
 inline constexpr int kUsage = 2;
 // Some steps were done, others failed; the output says which.
 inline constexpr int kPartly = 3;
+// A text dictionary was written, but some entries will not read back the same.
+inline constexpr int kLossyText = kPartly;
 
 // Thrown for bad usage; the message is printed with the subcommand's usage.
 struct UsageError {

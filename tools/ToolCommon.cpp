@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/IoError.h"
@@ -98,11 +99,32 @@ void LoadDictionary(MainState& s, const std::string& path) {
     s.TopIndex = 0;
 }
 
-void SaveDictionary(MainState& s, const std::string& path) {
+int SaveDictionary(MainState& s, const std::string& path, const char* command) {
     const std::string ext = LowerExt(path);
     if (ext != ".wb" && ext != ".wbt")
         throw UsageError{"'" + path + "' is not a dictionary file (extension .wb or .wbt)"};
-    WriteDictionaryByExtension(s, path);
+    std::vector<TextLoss> losses;
+    WriteDictionaryByExtension(s, path, &losses);
+    if (losses.empty()) return kOk;
+    std::fflush(stdout);
+    std::fprintf(stderr, "vadrel-tool%s%s: %zu %s of %s will not read back the same:\n", *command ? " " : "", command,
+                 losses.size(), losses.size() == 1 ? "entry" : "entries", path.c_str());
+    for (const TextLoss& loss : losses) {
+        std::fprintf(stderr, "  entry %d: ", static_cast<int>(loss.index));
+        // The entry's bytes as they are, but with control characters shown,
+        // so that a CR or byte 26 does not garble the listing itself.
+        for (const char c : loss.entry) {
+            const auto b = static_cast<unsigned char>(c);
+            if (c == '\t')
+                std::fputs("\\t", stderr);
+            else if (b < 32)
+                std::fprintf(stderr, "\\x%02X", b);
+            else
+                std::fputc(c, stderr);
+        }
+        std::fprintf(stderr, ": %s\n", loss.reason.c_str());
+    }
+    return kLossyText;
 }
 
 void WriteOut(std::string_view bytes) {
@@ -141,6 +163,14 @@ int RunGuarded(const char* name, const char* usage, const Args& args, const std:
         std::fprintf(stderr, "usage: %.*s\n(see vadrel-tool %s --help)\n", len, usage, name);
         return kUsage;
     } catch (const IoError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "vadrel-tool %s: %s\n", name, e.what());
+        return kFileError;
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "vadrel-tool %s: out of memory; nothing was written\n", name);
+        return kFileError;
+    } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "vadrel-tool %s: %s\n", name, e.what());
         return kFileError;

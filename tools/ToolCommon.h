@@ -50,7 +50,10 @@ void LoadDictionary(MainState& s, const std::string& path);
 
 // Writes the dictionary by its extension (.wb or .wbt, any case). Throws
 // UsageError for any other extension, IoError when it cannot be written.
-void SaveDictionary(MainState& s, const std::string& path);
+// Returns kOk, or kLossyText when a text dictionary holds entries that will
+// not read back the same; those are listed on stderr under the command's
+// name.
+int SaveDictionary(MainState& s, const std::string& path, const char* command = "");
 
 // Writes bytes to stdout exactly as they are.
 void WriteOut(std::string_view bytes);

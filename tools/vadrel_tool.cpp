@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "Commands.h"
+#include "dictionary/FileIo.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ const char* const kHelp =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     using namespace vadrel::tool;
     if (argc < 2) {
         std::fputs("usage: vadrel-tool COMMAND [ARGS...]; see vadrel-tool --help\n", stderr);
@@ -68,4 +70,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vadrel-tool: unknown command '%s'\nusage: vadrel-tool COMMAND [ARGS...]; see vadrel-tool --help\n",
                  cmd.c_str());
     return kUsage;
+}
+
+int main(int argc, char** argv) {
+    // An interrupted write leaves no temporary file behind.
+    vadrel::RemoveTemporaryFilesOnSignals();
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vadrel-tool: %s\n", e.what());
+    } catch (...) {
+        std::fputs("vadrel-tool: unexpected failure\n", stderr);
+    }
+    return vadrel::tool::kFileError;
 }

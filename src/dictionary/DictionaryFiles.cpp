@@ -116,21 +116,78 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
     }
 }
 
-bool WriteTextDictionary(MainState& s, const std::string& path) {
-    if (s.Busy) return false;
-    FlagScope busy(s.Busy);
-    AtomicFile out(path);
-    const int32_t c = s.srt1.Count();
-    for (int32_t k = 0; k < c; ++k) {
-        const std::string_view e = s.srt1.View(k);
-        if (!s.ExportEmpty) {
-            const auto tab = e.find('\t');
-            if (e.size() < 3 || tab == std::string_view::npos || tab == 0 || tab == e.size() - 1) continue;
+std::string TextRoundTripProblem(std::string_view entry) {
+    // What the reader does to the line, step by step (see ReadTextDictionary
+    // and LineReader).
+    if (entry.find('\x1A') != std::string_view::npos)
+        return "holds byte 26, which ends the file for its reader: it and every later entry are lost";
+    if (entry.find('\r') != std::string_view::npos) return "holds a CR, which splits it into two lines";
+    const std::string_view trimmed = TrimControl(entry);
+    if (trimmed.empty()) return "is blank, and a blank line is skipped";
+    if (trimmed[0] == '#') return "begins with \"#\", which makes its line a comment";
+    std::string source, destination;
+    ParseTextLine(entry, source, destination);
+    const bool hasTab = entry.find('\t') != std::string_view::npos;
+    std::string held(entry);
+    if (!hasTab) held += '\t';  // how the reader holds a line without a TAB
+    if (held.size() == source.size() + 1 + destination.size() && held.starts_with(source) &&
+        held[source.size()] == '\t' && held.ends_with(destination))
+        return {};
+    if (trimmed.size() != entry.size()) return "has blanks or control characters at an end, which are trimmed";
+    if (hasTab && entry.find('\t') > kTextSourceWidth) return "has a source longer than 32 characters, which is cut";
+    if (!hasTab) return "is longer than 32 characters, which is cut";
+    return "has a destination longer than 52 characters, which is cut";
+}
+
+std::string TextLossMessage(const std::vector<TextLoss>& losses, std::size_t shown) {
+    std::string text = std::to_string(losses.size()) +
+                       (losses.size() == 1 ? " entry" : " entries") +
+                       " will not read back the same from the text file:";
+    for (std::size_t k = 0; k < losses.size() && k < shown; ++k) {
+        std::string printable;
+        for (const char c : losses[k].entry) {
+            const auto b = static_cast<unsigned char>(c);
+            if (c == '\t') {
+                printable += " -- ";
+            } else if (b < 32) {
+                static const char kHex[] = "0123456789ABCDEF";
+                printable += "\\x";
+                printable += kHex[b >> 4];
+                printable += kHex[b & 15];
+            } else {
+                printable += c;
+            }
         }
-        out.Write(e);
-        out.Write("\r\n");
+        text += "\r\n\"" + printable + "\" " + losses[k].reason;
     }
-    out.Commit();
+    if (losses.size() > shown) text += "\r\n...";
+    return text;
+}
+
+bool WriteTextDictionary(MainState& s, const std::string& path, std::vector<TextLoss>* losses) {
+    if (s.Busy) return false;
+    std::vector<TextLoss> found;
+    {
+        FlagScope busy(s.Busy);
+        AtomicFile out(path);
+        const int32_t c = s.srt1.Count();
+        for (int32_t k = 0; k < c; ++k) {
+            const std::string_view e = s.srt1.View(k);
+            if (!s.ExportEmpty) {
+                const auto tab = e.find('\t');
+                if (e.size() < 3 || tab == std::string_view::npos || tab == 0 || tab == e.size() - 1) continue;
+            }
+            std::string problem = TextRoundTripProblem(e);
+            if (!problem.empty()) found.push_back({k, std::string(e), std::move(problem)});
+            out.Write(e);
+            out.Write("\r\n");
+        }
+        out.Commit();
+    }
+    if (losses != nullptr)
+        *losses = std::move(found);
+    else if (!found.empty())
+        s.Message(TextLossMessage(found));
     return true;
 }
 
@@ -147,9 +204,12 @@ uint8_t ReadDictionaryByExtension(MainState& s, const std::string& path) {
     return kNoFile;
 }
 
-bool WriteDictionaryByExtension(MainState& s, const std::string& path) {
-    if (LowerExt(path) == ".wb") return WriteBinaryDictionary(s, path);
-    return WriteTextDictionary(s, path);
+bool WriteDictionaryByExtension(MainState& s, const std::string& path, std::vector<TextLoss>* losses) {
+    if (LowerExt(path) == ".wb") {
+        if (losses != nullptr) losses->clear();
+        return WriteBinaryDictionary(s, path);
+    }
+    return WriteTextDictionary(s, path, losses);
 }
 
 }  // namespace vadrel

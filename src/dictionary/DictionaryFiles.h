@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dictionary/MainState.h"
 
@@ -24,9 +26,32 @@ bool WriteBinaryDictionary(MainState& s, const std::string& path);
 // Adds every entry line of a .wbt file to srt1 and sets DefinedCount.
 void ReadTextDictionary(MainState& s, const std::string& path);
 
+// An entry that a text dictionary does not give back as it was written: its
+// index in srt1, its text and why.
+struct TextLoss {
+    int32_t index = 0;
+    std::string entry;
+    std::string reason;
+};
+
+// Why an entry, written as a line of a text dictionary, would not read back
+// as the same entry (byte 26 ends the file, a CR splits the line, a "#"
+// start makes it a comment, blanks and control characters at either end
+// are trimmed, a field longer than the reader keeps is cut); empty when it
+// reads back the same.
+std::string TextRoundTripProblem(std::string_view entry);
+
+// The message for entries that will not read back the same: how many, and
+// the first few with their reasons.
+std::string TextLossMessage(const std::vector<TextLoss>& losses, std::size_t shown = 5);
+
 // Writes srt1 as a .wbt file (CR LF lines), atomically. Returns false when
-// Busy. Does not touch Modified.
-bool WriteTextDictionary(MainState& s, const std::string& path);
+// Busy. Does not touch Modified. The text format cannot hold every entry as
+// it is: the entries written that will read back differently go to losses,
+// or, when losses is null, are named in one message (ShowMessage) after the
+// file is written.
+bool WriteTextDictionary(MainState& s, const std::string& path, std::vector<TextLoss>* losses);
+inline bool WriteTextDictionary(MainState& s, const std::string& path) { return WriteTextDictionary(s, path, nullptr); }
 
 // Splits one trimmed text-dictionary line into the entry text
 // "source TAB destination" with the text file's widths. Returns false for an
@@ -37,7 +62,11 @@ bool ParseTextLine(std::string_view line, std::string& source, std::string& dest
 // file kind, or kNoFile (reading nothing) for any other extension.
 uint8_t ReadDictionaryByExtension(MainState& s, const std::string& path);
 
-// Writes by the extension: .wb binary, anything else text.
-bool WriteDictionaryByExtension(MainState& s, const std::string& path);
+// Writes by the extension: .wb binary, anything else text (losses as for
+// WriteTextDictionary).
+bool WriteDictionaryByExtension(MainState& s, const std::string& path, std::vector<TextLoss>* losses);
+inline bool WriteDictionaryByExtension(MainState& s, const std::string& path) {
+    return WriteDictionaryByExtension(s, path, nullptr);
+}
 
 }  // namespace vadrel

@@ -89,8 +89,12 @@ bool Undo(MainState& s) {
     // An entry without a usable index cannot be reversed; moving the view to
     // it would put TopIndex before the first entry, so it is dropped.
     if (e.index < 0) return true;
+    // Nor can one beyond the end of the list (a damaged or foreign entry):
+    // moving the view there would leave it there for good. A deleted entry
+    // may come back right after the last one.
+    if (static_cast<int64_t>(e.index) > static_cast<int64_t>(s.LastIndex) + 1) return true;
 
-    if (e.index < s.TopIndex || e.index > s.TopIndex + 9) {
+    if (e.index < s.TopIndex || static_cast<int64_t>(e.index) > static_cast<int64_t>(s.TopIndex) + 9) {
         // Show the change before reversing it: the next undo does the work.
         PushUndo(s, std::move(entry));
         s.TopIndex = e.index;

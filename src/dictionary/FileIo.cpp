@@ -1,10 +1,17 @@
 #include "dictionary/FileIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -12,16 +19,32 @@ namespace vadrel {
 
 IoError IoError::FromErrno(const std::string& file, int err) { return IoError(file, std::strerror(err)); }
 
-InputFile::InputFile(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw IoError::FromErrno(path, errno);
+namespace {
+
+const char* const kNotRegular = "not a regular file (a device, pipe or socket), so it is not read or written";
+
+// Opens without waiting (a FIFO with no writer would block open() for good)
+// and refuses anything but a regular file: a device like /dev/zero never
+// ends, a pipe may never answer. Directories keep the system's own reason.
+int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) throw IoError::FromErrno(path, errno);
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        throw IoError::FromErrno(path, EISDIR);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        const bool dir = S_ISDIR(st.st_mode);
+        ::close(fd);
+        if (dir) throw IoError::FromErrno(path, EISDIR);
+        if (st.st_mode == 0) throw IoError::FromErrno(path, err);
+        throw IoError(path, kNotRegular);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path) : path_(path) { fd_ = OpenRegular(path, O_RDONLY); }
 
 InputFile::~InputFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -109,26 +132,160 @@ bool LineReader::Next(std::string_view& line) {
     }
 }
 
-AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
-    const auto slash = target_.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+namespace {
+
+// The temporary files being written right now, for a signal handler to
+// remove: plain arrays, since the handler may only call async-signal-safe
+// functions. A slot is filled before it is marked used and marked free
+// before it changes.
+constexpr int kTempSlots = 8;
+char gTempPaths[kTempSlots][PATH_MAX + 1];
+std::atomic<int> gTempUsed[kTempSlots];
+
+int RegisterTemp(const std::string& path) {
+    if (path.size() > PATH_MAX) return -1;
+    for (int k = 0; k < kTempSlots; ++k) {
+        int expected = 0;
+        if (!gTempUsed[k].compare_exchange_strong(expected, 2)) continue;  // 2: being filled
+        std::memcpy(gTempPaths[k], path.c_str(), path.size() + 1);
+        gTempUsed[k].store(1);
+        return k;
+    }
+    return -1;
+}
+
+void UnregisterTemp(int slot) {
+    if (slot >= 0) gTempUsed[slot].store(0);
+}
+
+void RemoveTempsAndDie(int sig) {
+    RemoveTemporaryFilesNow();
+    // The handler was reset to the default on entry, so this ends the
+    // process with the signal that came, as if there had been no handler.
+    ::raise(sig);
+}
+
+std::string DirOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string BaseOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links to the file they name, also when that file does not
+// exist yet (a dangling link), so that the file is replaced in its own
+// folder and the link stays a link.
+std::string ResolveLinks(std::string path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n < 0) throw IoError::FromErrno(path, errno);
+        link.resize(static_cast<std::size_t>(n));
+        path = (!link.empty() && link[0] == '/') ? link : DirOf(path) + link;
+    }
+    throw IoError::FromErrno(path, ELOOP);
+}
+
+// A short stand-in for a name too long to carry the temporary suffix.
+std::string ShortStem(const std::string& base) {
+    uint32_t h = 2166136261u;
+    for (const char c : base) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "~%08x", h);
+    return buf;
+}
+
+bool IsTempOf(const char* name, const std::string& stem) {
+    const std::string prefix = "." + stem + ".tmp";
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return false;
+    const char* digits = name + prefix.size();
+    const std::size_t n = std::strlen(digits);
+    if (n == 0 || n > 6) return false;
+    for (std::size_t k = 0; k < n; ++k)
+        if (digits[k] < '0' || digits[k] > '9') return false;
+    return true;
+}
+
+// Removes the temporary files that earlier writes of this target left
+// behind when they were killed. A write in progress holds a lock on its
+// temporary file, so only the abandoned ones go.
+void RemoveLeftovers(const std::string& dir, const std::string& base) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return;
+    const std::string shortStem = ShortStem(base);
+    while (const dirent* e = ::readdir(d)) {
+        if (!IsTempOf(e->d_name, base) && !IsTempOf(e->d_name, shortStem)) continue;
+        const std::string path = dir + e->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+void RemoveTemporaryFilesNow() {
+    for (int k = 0; k < kTempSlots; ++k)
+        if (gTempUsed[k].load() == 1) ::unlink(gTempPaths[k]);
+}
+
+void RemoveTemporaryFilesOnSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = RemoveTempsAndDie;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+
+AtomicFile::AtomicFile(std::string target) : target_(ResolveLinks(std::move(target))) {
+    struct stat old {};
+    const bool replaces = ::stat(target_.c_str(), &old) == 0;
+    // Renaming over a device or a pipe would take it away from the system.
+    if (replaces && !S_ISREG(old.st_mode))
+        throw S_ISDIR(old.st_mode) ? IoError::FromErrno(target_, EISDIR) : IoError(target_, kNotRegular);
+    const std::string dir = DirOf(target_);
+    const std::string base = BaseOf(target_);
+    RemoveLeftovers(dir, base);
     std::random_device rd;
+    std::string stem = base;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = dir + "." + base + ".tmp" + std::to_string(rd() % 1000000);
+        temp_ = dir + "." + stem + ".tmp" + std::to_string(rd() % 1000000);
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) throw IoError::FromErrno(target_, errno);
+        if (fd_ >= 0) break;
+        // A name near the length limit has no room for the suffix.
+        if (errno == ENAMETOOLONG && stem == base) {
+            stem = ShortStem(base);
+            continue;
+        }
+        if (errno != EEXIST) throw IoError::FromErrno(target_, errno);
     }
     if (fd_ < 0) throw IoError::FromErrno(target_, EEXIST);
-    // Keep the mode of a file we replace.
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    tempSlot_ = RegisterTemp(temp_);
+    if (replaces) {
+        // Keep the owner, the group and the mode of the file we replace (the
+        // owner can only be given away by root; the group by a member of it).
+        // Modes after the owner, since a change of owner clears set-id bits.
+        if (::fchown(fd_, old.st_uid, old.st_gid) != 0 && ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not ours to give: the new file stays the writer's own.
+        }
+        ::fchmod(fd_, old.st_mode & 07777);
+    }
     buf_.reserve(1 << 20);
 }
 
 AtomicFile::~AtomicFile() {
-    if (fd_ >= 0) ::close(fd_);
+    UnregisterTemp(tempSlot_);
     if (!committed_) ::unlink(temp_.c_str());
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void AtomicFile::Flush() {
@@ -168,11 +325,16 @@ void AtomicFile::Write(std::string_view bytes) {
 void AtomicFile::Commit() {
     Flush();
     if (::fsync(fd_) != 0) throw IoError::FromErrno(target_, errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw IoError::FromErrno(target_, errno);
+    // Renamed while still open and locked, so that a write of the same
+    // target starting now cannot take it for a left-over.
     if (::rename(temp_.c_str(), target_.c_str()) != 0) throw IoError::FromErrno(target_, errno);
     committed_ = true;
+    UnregisterTemp(tempSlot_);
+    tempSlot_ = -1;
+    // The data is on the disk (fsync above) and in place, so a failing
+    // close has nothing left to lose.
+    ::close(fd_);
+    fd_ = -1;
     // Make the rename itself durable.
     const auto slash = target_.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));
@@ -184,22 +346,37 @@ void AtomicFile::Commit() {
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) throw IoError::FromErrno(path, errno);
+    const int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, 0666);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw IoError::FromErrno(path, err);
+    }
+    // Whatever part of the bytes reached the file before a failure (a full
+    // disk, a size limit) is cut off again, so the file ends as it began and
+    // a retry does not leave half a copy in front of the whole one.
+    const off_t before = st.st_size;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
+    int err = 0;
     while (left > 0) {
         const ssize_t w = ::write(fd, p, left);
         if (w < 0) {
             if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw IoError::FromErrno(path, err);
+            err = errno;
+            break;
         }
         p += w;
         left -= static_cast<std::size_t>(w);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) throw IoError::FromErrno(path, errno);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err != 0) {
+        if (::ftruncate(fd, before) == 0) ::fsync(fd);
+        ::close(fd);
+        throw IoError::FromErrno(path, err);
+    }
+    if (::close(fd) != 0) throw IoError::FromErrno(path, errno);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {

@@ -10,6 +10,8 @@
 namespace vadrel {
 
 // A file opened for reading; closed by the destructor. Errors throw IoError.
+// Only a regular file is opened: a device (which may never end), a pipe
+// (which may never answer) or a folder is refused at once, without waiting.
 class InputFile {
 public:
     explicit InputFile(const std::string& path);
@@ -50,6 +52,14 @@ private:
 // folder, which Commit flushes to the disk and renames over the target. If
 // Commit is never reached the temporary file is removed and the target is
 // left as it was.
+//
+// A target that is a symbolic link (also one to a file not there yet) is
+// replaced where the link points, so the link stays. The new file keeps the
+// owner, group and mode of the one it replaces, as far as the process may
+// set them. Temporary files of the same target left behind by a killed
+// write are removed first. A name too long for the temporary suffix gets a
+// short temporary name in the same folder. A device, pipe or folder is never
+// replaced.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target);
@@ -67,9 +77,21 @@ private:
     std::string buf_;
     long long written_ = 0, sent_ = 0;  // bytes written, and handed to the disk early
     bool committed_ = false;
+    int tempSlot_ = -1;  // where RemoveTemporaryFilesNow finds temp_
 };
 
-// Appends bytes to a file, creating it when missing; written in one go.
+// Removes the temporary files of the AtomicFiles being written now. Safe to
+// call from a signal handler.
+void RemoveTemporaryFilesNow();
+
+// Makes SIGINT, SIGTERM and SIGHUP remove the temporary files being written
+// and then end the process with that signal, as it would have without a
+// handler.
+void RemoveTemporaryFilesOnSignals();
+
+// Appends bytes to a regular file, creating it when missing, and flushes
+// them to the disk. On any failure the file is cut back to its old size, so
+// the bytes land whole or not at all.
 void AppendToFile(const std::string& path, std::string_view bytes);
 
 // Replaces a file atomically with the given bytes.

@@ -5,6 +5,7 @@
 #include "dictionary/FileIo.h"
 #include "dictionary/IoError.h"
 #include "dictionary/Numbers.h"
+#include "dictionary/TextEncoding.h"
 
 namespace vadrel {
 
@@ -24,13 +25,6 @@ unsigned char FoldCase(unsigned char c) {
     }
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (FoldCase(static_cast<unsigned char>(a[k])) != FoldCase(static_cast<unsigned char>(b[k]))) return false;
-    return true;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -46,7 +40,20 @@ int HexDigit(char c) {
     return -1;
 }
 
+bool SameName(std::string_view a, std::string_view b) { return SameIniName(a, b); }
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
 }  // namespace
+
+bool SameIniName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (FoldCase(static_cast<unsigned char>(a[k])) != FoldCase(static_cast<unsigned char>(b[k]))) return false;
+    return true;
+}
 
 bool ParseIniInteger(std::string_view text, int32_t& value) {
     text = TrimBlanks(text);
@@ -66,27 +73,62 @@ bool ParseIniInteger(std::string_view text, int32_t& value) {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-    std::string text;
-    if (ReadWholeFile(path_, text)) Parse(text);
+    std::string bytes;
+    if (ReadWholeFile(path_, bytes)) Load(bytes);
+}
+
+void IniFile::Load(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Mark)) {
+        ParseLines(bytes.substr(kUtf8Mark.size()), true);
+        encoding_ = IniEncoding::kUtf8;
+    } else if (bytes.starts_with(kUtf16LeMark)) {
+        ParseLines(Utf16ToUtf8(bytes.substr(kUtf16LeMark.size()), false), true);
+        encoding_ = IniEncoding::kUtf16Le;
+    } else if (bytes.starts_with(kUtf16BeMark)) {
+        ParseLines(Utf16ToUtf8(bytes.substr(kUtf16BeMark.size()), true), true);
+        encoding_ = IniEncoding::kUtf16Be;
+    } else {
+        Parse(bytes);
+    }
 }
 
 void IniFile::Parse(std::string_view text) {
-    sections_.clear();
-    Section* current = nullptr;
-    while (!text.empty()) {
-        const auto lf = text.find('\n');
-        std::string_view raw = text.substr(0, lf);
-        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    ParseLines(text, false);
+    encoding_ = IniEncoding::kCp1252;
+}
 
+void IniFile::ParseLines(std::string_view text, bool unicode) {
+    sections_.clear();
+    // Old editors close a file with byte 26. After the last line end it
+    // makes a line of its own, which counts as blank below; right after the
+    // last value it is not part of the value.
+    while (!text.empty() && text.back() == 26) text.remove_suffix(1);
+    Section* current = nullptr;
+    std::string converted;
+    while (!text.empty()) {
+        // A line ends at CR LF, LF or a lone CR.
+        const auto end = text.find_first_of("\r\n");
+        const std::string_view original = text.substr(0, end);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        text.remove_prefix(next);
+
+        std::string_view raw = original;
+        if (unicode) {
+            converted = Utf8ToCp1252(original);
+            raw = converted;
+        }
         const std::string_view trimmed = TrimBlanks(raw);
-        if (trimmed.empty()) continue;
+        // A line of end marks alone counts as blank, wherever it stands, so
+        // that it means the same once more lines follow it.
+        if (trimmed.find_first_not_of('\x1A') == std::string_view::npos) continue;
         if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2) {
             current = &SectionFor(TrimBlanks(trimmed.substr(1, trimmed.size() - 2)));
+            if (current->rawHeader.empty() && current->lines.empty()) current->rawHeader = std::string(original);
             continue;
         }
         if (current == nullptr) {
-            sections_.push_back(Section{{}, {}, true});
+            sections_.push_back(Section{{}, {}, true, {}});
             current = &sections_.back();
         }
         Line line;
@@ -98,9 +140,11 @@ void IniFile::Parse(std::string_view text) {
             line.key = std::string(raw);
         } else {
             line.key = std::string(TrimBlanks(raw.substr(0, eq)));
-            line.value = std::string(raw.substr(eq + 1));
+            line.value = std::string(TrimBlanks(raw.substr(eq + 1)));
             line.hasValue = true;
         }
+        line.raw = std::string(original);
+        line.keepRaw = true;
         current->lines.push_back(std::move(line));
     }
 }
@@ -114,7 +158,7 @@ const IniFile::Section* IniFile::FindSection(std::string_view section) const {
 IniFile::Section& IniFile::SectionFor(std::string_view section) {
     for (Section& sec : sections_)
         if (!sec.headerless && SameName(sec.name, section)) return sec;
-    sections_.push_back(Section{std::string(section), {}, false});
+    sections_.push_back(Section{std::string(section), {}, false, {}});
     return sections_.back();
 }
 
@@ -168,14 +212,23 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    WriteStringAt(section, key, 0, value);
+}
+
+void IniFile::WriteStringAt(std::string_view section, std::string_view key, std::size_t occurrence,
+                            std::string_view value) {
     Section& sec = SectionFor(section);
     for (Line& line : sec.lines) {
-        if (line.hasValue && SameName(line.key, key)) {
+        if (!line.hasValue || !SameName(line.key, key)) continue;
+        if (occurrence-- > 0) continue;
+        // An unchanged value keeps its line as the user wrote it.
+        if (line.value != value) {
             line.value = std::string(value);
-            return;
+            line.keepRaw = false;
         }
+        return;
     }
-    sec.lines.push_back(Line{std::string(key), std::string(value), true, false});
+    sec.lines.push_back(Line{std::string(key), std::string(value), true, false, {}, false});
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
@@ -186,20 +239,22 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
     WriteString(section, key, value ? "1" : "0");
 }
 
-std::string IniFile::Text() const {
+std::string IniFile::Render(bool unicode) const {
     std::string out;
+    const auto put = [&](std::string_view cp) { out += unicode ? Cp1252ToUtf8(cp) : std::string(cp); };
     for (const Section& sec : sections_) {
         if (!sec.headerless) {
-            out += '[';
-            out += sec.name;
-            out += "]\r\n";
+            if (!sec.rawHeader.empty())
+                out += sec.rawHeader;
+            else
+                put("[" + sec.name + "]");
+            out += "\r\n";
         }
         for (const Line& line : sec.lines) {
-            out += line.key;
-            if (line.hasValue) {
-                out += '=';
-                out += line.value;
-            }
+            if (line.keepRaw)
+                out += line.raw;
+            else
+                put(line.hasValue ? line.key + "=" + line.value : line.key);
             out += "\r\n";
         }
         out += "\r\n";
@@ -207,9 +262,30 @@ std::string IniFile::Text() const {
     return out;
 }
 
+std::string IniFile::Text() const {
+    if (encoding_ == IniEncoding::kCp1252) return Render(false);
+    return Utf8ToCp1252(Render(true));
+}
+
+std::string IniFile::Bytes() const {
+    switch (encoding_) {
+        case IniEncoding::kUtf8: return std::string(kUtf8Mark) + Render(true);
+        case IniEncoding::kUtf16Le: return std::string(kUtf16LeMark) + Utf8ToUtf16(Render(true), false);
+        case IniEncoding::kUtf16Be: return std::string(kUtf16BeMark) + Utf8ToUtf16(Render(true), true);
+        case IniEncoding::kCp1252: break;
+    }
+    std::string text = Render(false);
+    // Code-page text that happens to begin with the bytes of a mark (the
+    // file had a blank line before them) keeps a blank line in front, so
+    // that it is not read as Unicode next time.
+    if (text.starts_with(kUtf8Mark) || text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark))
+        text.insert(0, "\r\n");
+    return text;
+}
+
 void IniFile::UpdateFile() const {
     if (path_.empty()) throw IoError("settings file", "no file name given to write to");
-    WriteFileAtomically(path_, Text());
+    WriteFileAtomically(path_, Bytes());
 }
 
 }  // namespace vadrel

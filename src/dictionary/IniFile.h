@@ -12,11 +12,29 @@ namespace vadrel {
 // is -1); blanks around it are allowed. False when the text is not one.
 bool ParseIniInteger(std::string_view text, int32_t& value);
 
+// Whether two section or key names are the same for the settings file:
+// equal without regard to letter case, Windows-1252 letters included.
+bool SameIniName(std::string_view a, std::string_view b);
+
+// The encodings a settings file may come in: the code page itself, or a
+// Unicode encoding that starts with its byte-order mark.
+enum class IniEncoding { kCp1252, kUtf8, kUtf16Le, kUtf16Be };
+
 // An INI file held whole in memory. Section and key names match without
 // regard to letter case (Windows-1252 letters included); a value is the rest
-// of its line after the first "=". Sections and keys the program does not
-// know are kept. Written back as each section's header, its key lines in
-// order and one empty line, with CR LF line ends; bytes are kept as they are.
+// of its line after the first "=". Blanks and tabs around a key and around a
+// value are not part of them. Lines end at CR LF, LF or a lone CR; a byte 26
+// at the very end (an old editor's end mark) is not part of the text, and a
+// line of such marks alone counts as blank.
+// Sections and keys the program does not know are kept. Written back as each
+// section's header, its key lines in order and one empty line, with CR LF
+// line ends; a line that was not changed is written back exactly as it was
+// read.
+//
+// A file that starts with a UTF-8 or UTF-16 byte-order mark is read in that
+// encoding, its values converted to the code page, and written back in the
+// same encoding with its mark; lines not changed keep even the characters
+// the code page cannot hold.
 //
 // Nothing a user wrote by hand is lost on the way back: lines before the
 // first header come out first, without a header; comment lines (";" or "#")
@@ -51,13 +69,23 @@ public:
     bool ValueExists(std::string_view section, std::string_view key) const;
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Writes the value of the occurrence-th line (counting from 0) of the key
+    // in the section, so that keys of the same name each keep their own
+    // line; a line is added when the section has fewer.
+    void WriteStringAt(std::string_view section, std::string_view key, std::size_t occurrence,
+                       std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
     // Adds an empty section at the end unless it exists.
     void EnsureSection(std::string_view section) { SectionFor(section); }
 
-    // The whole content as it would be written.
+    // The whole content as it would be written, in the code page.
     std::string Text() const;
+    // The bytes UpdateFile writes: Text() in the file's own encoding.
+    std::string Bytes() const;
+    IniEncoding Encoding() const { return encoding_; }
+    // Parses the bytes of a file: detects a byte-order mark, then Parse.
+    void Load(std::string_view bytes);
     void Parse(std::string_view text);
     // Writes the content back to the file it was loaded from, atomically.
     void UpdateFile() const;
@@ -70,18 +98,26 @@ private:
         std::string value;
         bool hasValue = false;
         bool comment = false;
+        // The line as read (UTF-8 for a Unicode file); written back as it is
+        // until the program changes the value.
+        std::string raw;
+        bool keepRaw = false;
     };
     struct Section {
         std::string name;
         std::vector<Line> lines;
         bool headerless = false;  // the lines before the first header
+        std::string rawHeader;    // as read, like Line::raw
     };
+    void ParseLines(std::string_view text, bool unicode);
+    std::string Render(bool unicode) const;
     const Section* FindSection(std::string_view section) const;
     const Line* Find(std::string_view section, std::string_view key) const;
     Section& SectionFor(std::string_view section);
 
     std::string path_;
     std::vector<Section> sections_;
+    IniEncoding encoding_ = IniEncoding::kCp1252;
 };
 
 }  // namespace vadrel

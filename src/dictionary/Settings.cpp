@@ -79,8 +79,15 @@ void SaveSettingsValues(MainState& s) {
     // A lookup without a name came from a line without "=", which is still in
     // the file; writing it as "=address" would add a second lookup on the
     // next load, and another name-less one would then overwrite it.
-    for (std::size_t n = 0; n < s.WebUrls.size() && n < s.WebNames.size(); ++n)
-        if (!s.WebNames[n].empty()) ini.WriteString("WWW", s.WebNames[n], s.WebUrls[n]);
+    // Lookups whose names differ only in letter case (or are the same) each
+    // go back to their own line: the k-th of a name to the k-th line of it.
+    for (std::size_t n = 0; n < s.WebUrls.size() && n < s.WebNames.size(); ++n) {
+        if (s.WebNames[n].empty()) continue;
+        std::size_t occurrence = 0;
+        for (std::size_t m = 0; m < n; ++m)
+            if (SameIniName(s.WebNames[m], s.WebNames[n])) ++occurrence;
+        ini.WriteStringAt("WWW", s.WebNames[n], occurrence, s.WebUrls[n]);
+    }
 
     ini.UpdateFile();
 }

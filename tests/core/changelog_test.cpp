@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "TestUtil.h"
@@ -149,6 +152,52 @@ TEST(ChangeLogJournalTest, WriteFailureRaisesAndKeepsTheLog) {
     s.UndoLog = {"D\t0\ta\tb"};
     EXPECT_THROW(FlushJournal(s), IoError);
     EXPECT_EQ(s.UndoLog.size(), 1u);
+}
+
+// Caps the size of files this process writes, as a full disk would, and lifts
+// the cap again at the end of the scope.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = old_;
+        capped.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeCap() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(ChangeLogJournalTest, FullDiskLeavesNoPartOfTheBatchAndARetryWritesItOnce) {
+    test::TempDir dir;
+    MainState s;
+    s.CurrentFile = dir.File("en_et.wb");
+    const std::string journal = dir.File("en_et.usr");
+    s.UndoLog = {"D\t0\ta\tb"};
+    FlushJournal(s);
+    const std::string first = test::ReadFile(journal);
+
+    // A batch far larger than the room left: the write stops inside it.
+    s.UndoLog.clear();
+    for (int i = 0; i < 2000; ++i) s.UndoLog.push_back("O\t" + std::to_string(i) + "\tword\ttranslation");
+    std::string batch;
+    for (const std::string& e : s.UndoLog) batch += e + "\r\n";
+    batch += "\r\n";
+    {
+        FileSizeCap cap(first.size() + 1000);
+        EXPECT_THROW(FlushJournal(s), IoError);
+    }
+    EXPECT_EQ(test::ReadFile(journal), first) << "a failed flush leaves the journal as it was";
+
+    FlushJournal(s);
+    EXPECT_EQ(test::ReadFile(journal), first + batch) << "the retry adds the batch exactly once";
 }
 
 }  // namespace

@@ -449,3 +449,53 @@ TEST_F(DictFiles, ReadOnlyFolderRefusesTheWrite) {
     EXPECT_EQ(ReadFile(wb), "old");
     EXPECT_FALSE(s.Busy);
 }
+
+// Each entry is written alone into a text dictionary and read back by the
+// reader itself: the writer must name exactly those that come back changed.
+TEST_F(DictFiles, TextWriteNamesEveryEntryThatWillNotReadBackTheSame) {
+    const std::string dest53(53, 'd');
+    const std::string entries[] = {
+        "apple\t\xF5un",       "plain\t",           "a\nb\tline feed inside stays", "x\ty\tz",
+        "end mark\tsee\x1A",   "cr\tsplit\rhere",   "#hash\tcomment",               "  #hash\tafter blanks",
+        " lead\tblank",        "trail\tblank ",     "\tno source",                  "tab at end\t\t",
+        "tail lf\tx\n",        "w\t" + dest53,      std::string(33, 's') + "\tlong source",
+        std::string(32, 's') + "\tfits",            "no tab",                       std::string(33, 'n'),
+        "",                    "\t",                "mid # hash\tfine",             "ctrl\x01\tinside",
+    };
+    for (const std::string& entry : entries) {
+        MainState one;
+        one.srt1.Insert(0, entry);
+        std::vector<TextLoss> losses;
+        ASSERT_TRUE(WriteTextDictionary(one, wbt, &losses));
+        MainState back;
+        ReadTextDictionary(back, wbt);
+        const std::string held = entry.find('\t') == std::string::npos ? entry + '\t' : entry;
+        const bool same = back.srt1.Count() == 1 && back.srt1.Get(0) == held;
+        EXPECT_EQ(losses.empty(), same) << '"' << entry << '"';
+        EXPECT_EQ(TextRoundTripProblem(entry).empty(), same) << '"' << entry << '"';
+        if (!losses.empty()) {
+            EXPECT_EQ(losses[0].index, 0);
+            EXPECT_EQ(losses[0].entry, entry);
+        }
+    }
+}
+
+TEST_F(DictFiles, TextWriteTellsTheWindowOnceAboutTheFirstFew) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < 8; ++i) entries.push_back(Word(i, "\tx").insert(0, 1, '#'));
+    entries.push_back("zebra\tsebra");
+    Fill(s, entries);
+    std::vector<std::string> shown;
+    s.ShowMessage = [&](const std::string& text) { shown.push_back(text); };
+    ASSERT_TRUE(WriteTextDictionary(s, wbt));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with("8 entries will not read back the same")) << shown[0];
+    EXPECT_NE(shown[0].find("#w0 -- x"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("#w4 -- x"), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find("#w5 -- x"), std::string::npos) << "only the first five are named";
+
+    // A binary file holds them all: no message.
+    shown.clear();
+    ASSERT_TRUE(WriteDictionaryByExtension(s, wb));
+    EXPECT_TRUE(shown.empty());
+}

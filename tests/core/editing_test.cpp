@@ -231,6 +231,23 @@ TEST_F(EditingTest, UndoDropsEntriesItCannotReverse) {
     }
 }
 
+TEST_F(EditingTest, UndoOfAnIndexBeyondTheListEnds) {
+    // Indexes near the top of the 32-bit range must neither overflow the
+    // test for the ten rows nor keep the view waiting there for good.
+    for (const char* entry : {"D\t2147483647\tw\tq", "I\t2147483640\tw\t???", "D\t2147483638\tw\tq", "D\t6\tw\tq"}) {
+        FillNumbered(5);
+        const std::vector<std::string> original = Entries();
+        s.UndoLog = {"O\t2147483646\tw\tq", "C\t2147483646\tw\tx", entry};
+        int calls = 0;
+        while (Undo(s) && calls < 10) ++calls;
+        EXPECT_LE(calls, 3) << entry;
+        EXPECT_TRUE(s.UndoLog.empty()) << entry;
+        EXPECT_EQ(Entries(), original) << entry;
+        EXPECT_GE(s.TopIndex, 0) << entry;
+        EXPECT_LE(s.TopIndex, s.LastIndex) << entry;
+    }
+}
+
 TEST_F(EditingTest, DeleteInTenEntriesThenUndoRestoresTheEnd) {
     FillNumbered(10);
     DeleteEntry(s, 9);

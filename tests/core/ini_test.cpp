@@ -64,7 +64,7 @@ TEST(IniFileTest, NamesMatchWithoutCaseAndValueIsAfterFirstEquals) {
         "\xC4RA=\xF5\xE4\xF6\xFC\x81\n");
     EXPECT_TRUE(ini.ReadBool("Global", "edit", false));
     EXPECT_EQ(ini.ReadString("GLOBAL", "url", ""), "http://x/?a=b&c=d");
-    EXPECT_EQ(ini.ReadString("global", "padded", ""), " v ");
+    EXPECT_EQ(ini.ReadString("global", "padded", ""), "v");  // blanks around are not part of it
     // Windows-1252 letters fold too; the value's bytes are untouched.
     EXPECT_EQ(ini.ReadString("\xF5IGEKEEL", "\xE4ra", ""), "\xF5\xE4\xF6\xFC\x81");
     EXPECT_TRUE(ini.SectionExists("\xF5igekeel"));
@@ -149,6 +149,35 @@ TEST(IniFileTest, FileLoadAndAtomicUpdate) {
     nowhere.WriteInteger("Global", "Dicver", 1);
     EXPECT_THROW(nowhere.UpdateFile(), IoError);
     EXPECT_THROW(IniFile().UpdateFile(), IoError);
+}
+
+}  // namespace
+}  // namespace vadrel
+
+namespace vadrel {
+namespace {
+
+// What a save writes reads back as the same content, also for files whose
+// oddities sit where the reader treats them specially.
+TEST(IniFileTest, WrittenBytesReadBackTheSame) {
+    const std::string cases[] = {
+        "\r\n\xEF\xBB\xBF[Global]\r\nDicver=3\r\n",  // code page with mark-like bytes after a blank line
+        "\n\xFF\xFEx=1\r\n",
+        "[S]\r\n\x1A\r\n \r\n",                         // a line of end marks alone
+        "[S]\r\nK=v\x1A\r\nL=w",
+        "[B]\r\nx=1\r\n[A]\r\nK=v\x1A\x1A\r\n[B]\r\ny=2\r\n",  // joining moves K's line to the end
+        "\xEF\xBB\xBF[S]\r\nK=\xE2\x82\xAC \xE6\x97\xA5\r\n",
+        std::string("\xFF\xFE[\0S\0]\0\r\0\n\0", 12),
+    };
+    for (const std::string& c : cases) {
+        IniFile first;
+        first.Load(c);
+        IniFile second;
+        second.Load(first.Bytes());
+        EXPECT_EQ(second.Text(), first.Text()) << c;
+        EXPECT_EQ(second.Encoding(), first.Encoding()) << c;
+        EXPECT_EQ(second.Bytes(), first.Bytes()) << c;
+    }
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ TEST(WildcardMatch, Table) {
     for (const Case& c : cases) EXPECT_EQ(Match(c.subject, c.pattern), c.expected) << c.subject << " ~ " << c.pattern;
 }
 
+TEST(WildcardMatch, EmptyPatternFromAnyPosition) {
+    MainState s;
+    for (const std::string subject : {"", "a", "ab"}) {
+        s.SearchSubject = subject;
+        s.SearchPattern.clear();
+        const int n = static_cast<int>(subject.size());
+        for (int i = 0; i <= n + 2; ++i)
+            for (int j = 0; j <= 2; ++j)
+                EXPECT_EQ(WildcardMatch(s, i, j), i > n && j > 0) << '"' << subject << "\" at " << i << "," << j;
+    }
+}
+
 TEST(WildcardMatch, AgreesWithBacktrackingEverywhere) {
     std::vector<std::string> subjects, patterns;
     AllStrings("ab", 4, subjects);

@@ -185,5 +185,95 @@ TEST_F(SettingsTest, UnwritableFolderRaisesIoError) {
     EXPECT_THROW(SaveSettingsValues(s), IoError);
 }
 
+// ASCII text as UTF-16 with its byte-order mark.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
+TEST_F(SettingsTest, HandEditedFilesReadAsMeant) {
+    const std::string plain =
+        "[Global]\r\nDicver=3\r\nEdit=1\r\n[Source]\r\nLangName=Eesti\r\n[WWW]\r\nWiki=https://w/<1>\r\n";
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"code page", plain},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + plain},
+        {"UTF-16 little-endian", Utf16(plain, false)},
+        {"UTF-16 big-endian", Utf16(plain, true)},
+        {"blanks around key and value",
+         "[Global]\r\nDicver = 3\r\n Edit\t=\t1 \r\n[Source]\r\nLangName = Eesti\r\n[WWW]\r\nWiki =  https://w/<1>\t\r\n"},
+        {"lone CR line ends", "[Global]\rDicver=3\rEdit=1\r[Source]\rLangName=Eesti\r[WWW]\rWiki=https://w/<1>\r"},
+        {"end mark 26", plain + "\x1A"},
+        {"end mark 26 without a last line end", "[Global]\r\nDicver=3\r\nEdit=1\r\n[Source]\r\nLangName=Eesti\r\n"
+                                               "[WWW]\r\nWiki=https://w/<1>\x1A"},
+    };
+    for (const Case& c : cases) {
+        MainState m;
+        m.SettingsFile = s.SettingsFile;
+        test::WriteFile(m.SettingsFile, c.content);
+        LoadSettingsValues(m);
+        EXPECT_EQ(m.Dicver, 3) << c.name;
+        EXPECT_TRUE(m.EditMode) << c.name;
+        EXPECT_EQ(m.SourceLangName, "Eesti") << c.name;
+        EXPECT_EQ(m.WebNames, std::vector<std::string>{"Wiki"}) << c.name;
+        EXPECT_EQ(m.WebUrls, std::vector<std::string>{"https://w/<1>"}) << c.name;
+    }
+}
+
+TEST_F(SettingsTest, LookupsOfNamesEqualIgnoringCaseKeepTheirOwnLines) {
+    const std::string www =
+        "[WWW]\r\n"
+        "Wiki=https://en.wikipedia.org/wiki/<1>\r\n"
+        "wiki=https://et.wikipedia.org/wiki/<1>\r\n"
+        "WIKI = https://fi.wikipedia.org/wiki/<1>\r\n"
+        "Wiki=https://en.wikipedia.org/wiki/<1>\r\n";
+    Load("[Global]\r\nEdit=0\r\n\r\n" + www);
+    const std::vector<std::string> urls = s.WebUrls;
+    ASSERT_EQ(urls.size(), 4u);
+    for (int round = 0; round < 2; ++round) {
+        const std::string saved = Saved();
+        EXPECT_NE(saved.find(www), std::string::npos) << saved;
+        s.WebNames.clear();
+        s.WebUrls.clear();
+        LoadSettingsValues(s);
+        EXPECT_EQ(s.WebUrls, urls);
+    }
+    // A changed address goes to its own line only.
+    s.WebUrls[1] = "https://et.wiktionary.org/wiki/<1>";
+    Saved();
+    s.WebUrls.clear();
+    LoadSettingsValues(s);
+    EXPECT_EQ(s.WebUrls[0], urls[0]);
+    EXPECT_EQ(s.WebUrls[1], "https://et.wiktionary.org/wiki/<1>");
+    EXPECT_EQ(s.WebUrls[2], urls[2]);
+}
+
+TEST_F(SettingsTest, UnicodeFileIsWrittenBackInItsEncoding) {
+    // "Märkus" holds a letter of the code page, the note a character outside it.
+    const std::string utf8 =
+        "\xEF\xBB\xBF[Global]\r\nDicver=3\r\nNote=\xE6\x97\xA5\xE6\x9C\xAC\r\n"
+        "[Source]\r\nLangName=M\xC3\xA4rkus\r\n";
+    Load(utf8);
+    EXPECT_EQ(s.SourceLangName, "M\xE4rkus");
+    s.Dicver = 4;
+    const std::string saved = Saved();
+    ASSERT_TRUE(saved.starts_with("\xEF\xBB\xBF[Global]\r\nDicver=4\r\nNote=\xE6\x97\xA5\xE6\x9C\xAC\r\n")) << saved;
+    EXPECT_NE(saved.find("LangName=M\xC3\xA4rkus\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find("[Global]", 4), std::string::npos) << "no second Global section";
+
+    Load(Utf16("[Global]\r\nDicver=3\r\n", false));
+    s.Dicver = 5;
+    const std::string wide = Saved();
+    EXPECT_TRUE(wide.starts_with(Utf16("[Global]\r\nDicver=5\r\n", false))) << "UTF-16 with its mark, no stray bytes";
+    EXPECT_EQ(wide.size() % 2, 0u);
+}
+
 }  // namespace
 }  // namespace vadrel

@@ -56,6 +56,15 @@ RunResult RunTool(const std::vector<std::string>& args, const std::string& input
     return r;
 }
 
+// One 84-byte record of a .wb file.
+std::string Record(const std::string& source, const std::string& destination) {
+    std::string r = source;
+    r.resize(31, '\0');
+    std::string d = destination;
+    d.resize(53, '\0');
+    return r + d;
+}
+
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 }  // namespace
@@ -285,4 +294,28 @@ TEST(Sample, LookupThroughTheTool) {
     const RunResult r = RunTool({"lookup", path, "house"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\n1\thouse\tmaja\n"), std::string::npos) << r.out;
+}
+
+TEST(Tool, LossyTextWritesAreListedAndExitWithThree) {
+    TempDir dir;
+    const std::string wb = dir.File("d.wb");
+    WriteFile(wb, Record("apple", "\xF5un") + Record("#hash", "comment") + Record("cr", "a\rb") + Record("zebra", "sebra"));
+    RunResult r = RunTool({"convert", wb, dir.File("out.wbt")});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("2 entries"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("#hash\\tcomment"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cr\\ta\\x0Db"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("apple"), std::string::npos) << r.err;
+    EXPECT_TRUE(FileExists(dir.File("out.wbt"))) << "the file is still written";
+
+    WriteFile(dir.File("update.txt"), "new\tuus\r\n");
+    r = RunTool({"merge", wb, dir.File("update.txt"), "-o", dir.File("merged.wbt")});
+    EXPECT_EQ(r.status, 3) << r.err;
+    r = RunTool({"merge", wb, dir.File("update.txt"), "-o", dir.File("merged.wb")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = RunTool({"convert", dir.File("merged.wb"), dir.File("clean.wbt")});
+    EXPECT_EQ(r.status, 3) << "the binary file kept them";
+    WriteFile(dir.File("plain.wb"), Record("apple", "\xF5un"));
+    r = RunTool({"convert", dir.File("plain.wb"), dir.File("plain.wbt")});
+    EXPECT_EQ(r.status, 0) << r.err;
 }
