@@ -1,6 +1,7 @@
 #include "dictionary/TextEncoding.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace vadrel {
 
@@ -74,11 +75,12 @@ char32_t NextUtf8(std::string_view s, std::size_t& pos) {
     return c;
 }
 
-char ToCp1252(char32_t c) {
+// The code page's byte for c, or nothing when it has none.
+std::optional<char> ToCp1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (int k = 0; k < 32; ++k)
         if (kHigh[k] == c) return static_cast<char>(0x80 + k);
-    return '?';
+    return std::nullopt;
 }
 
 uint16_t Unit(std::string_view bytes, std::size_t at, bool bigEndian) {
@@ -108,8 +110,23 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 std::string Utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) out += ToCp1252(NextUtf8(utf8, pos));
+    for (std::size_t pos = 0; pos < utf8.size();) out += ToCp1252(NextUtf8(utf8, pos)).value_or('?');
     return out;
+}
+
+bool Utf8CharToCp1252(std::string_view text, std::size_t& pos, std::string& out) {
+    // U+FFFD itself has no byte either, so a malformed sequence and the
+    // replacement character both fail here.
+    const auto b = ToCp1252(NextUtf8(text, pos));
+    if (b) out += *b;
+    return b.has_value();
+}
+
+bool Utf8ToCp1252(std::string_view text, std::string& out) {
+    std::size_t pos = 0;
+    while (pos < text.size())
+        if (!Utf8CharToCp1252(text, pos, out)) return false;
+    return true;
 }
 
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {

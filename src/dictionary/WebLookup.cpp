@@ -1,6 +1,6 @@
 #include "dictionary/WebLookup.h"
 
-#include "dictionary/Cp1252Utf8.h"
+#include "dictionary/TextEncoding.h"
 
 namespace vadrel {
 

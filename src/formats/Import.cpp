@@ -6,7 +6,7 @@
 
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/FileIo.h"
-#include "dictionary/Cp1252Utf8.h"
+#include "dictionary/TextEncoding.h"
 
 namespace vadrel {
 

@@ -7,7 +7,7 @@
 #include "dictionary/FileIo.h"
 #include "dictionary/IoError.h"
 #include "dictionary/Paths.h"
-#include "dictionary/Cp1252Utf8.h"
+#include "dictionary/TextEncoding.h"
 
 namespace vadrel {
 

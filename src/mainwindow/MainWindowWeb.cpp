@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QUrl>
 
-#include "dictionary/Cp1252Utf8.h"
+#include "dictionary/TextEncoding.h"
 #include "dictionary/WebLookup.h"
 #include "widgets/Cp1252.h"
 #include "mainwindow/MainWindow.h"

@@ -9,7 +9,7 @@
 #include "ToolProcess.h"
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/MainState.h"
-#include "dictionary/Cp1252Utf8.h"
+#include "dictionary/TextEncoding.h"
 #include "formats/Dictd.h"
 #include "formats/StarDict.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "dictionary/Cp1252Utf8.h"
+#include "dictionary/TextEncoding.h"
 #include "dictionary/WebLookup.h"
 
 using namespace vadrel;

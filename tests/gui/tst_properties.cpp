@@ -181,7 +181,7 @@ private slots:
             const char* name;
             const char* caption;
             const char* url;
-        } expected[] = {{"url_0", "Wiki", "http://w.example/<1>"}, {"url_1", "Corpus", "http://c.example/?q=<2>"}};
+        } expected[] = {{"url_0", "&Wiki", "http://w.example/<1>"}, {"url_1", "C&orpus", "http://c.example/?q=<2>"}};
         for (int n = 0; n < 2; ++n) {
             QAction* a = items[g + 1 + n];
             QCOMPARE(a->objectName(), QString::fromLatin1(expected[n].name));
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(f.PopupMenu1->actions().size(), g + 2);
         QCOMPARE(f.PopupMenu1->findChildren<QAction*>(QStringLiteral("url_0")).size(), 1);
         QVERIFY(f.PopupMenu1->findChildren<QAction*>(QStringLiteral("url_1")).isEmpty());
-        QCOMPARE(f.PopupMenu1->actions().last()->text(), QStringLiteral("Only"));
+        QCOMPARE(f.PopupMenu1->actions().last()->text(), QStringLiteral("&Only"));
         QCOMPARE(f.State().Bookmarks.size(), std::size_t{2});  // one per settings load
     }
 
