@@ -102,8 +102,10 @@ void MainWindow::Synchronize1Click() {
         FlagScope busy(st.Busy);
         ApplyLocalUpdates(st, merged);
     }
+    // A stop request answers every question as Cancel: the loops end there,
+    // and the close that follows asks about the changes once more.
     if (merged == before) {
-        while (!QuerySave()) {
+        while (!closeWhenIdle_ && !QuerySave()) {
         }
         return;
     }
@@ -115,7 +117,7 @@ void MainWindow::Synchronize1Click() {
     } catch (const std::exception&) {
     }
     // After the merge the dictionary must be saved or the changes declined.
-    while (!QuerySave()) {
+    while (!closeWhenIdle_ && !QuerySave()) {
     }
     // Dicver counts the merged files, and they go, only once a saved
     // dictionary holds them; declined, they are merged again next time.

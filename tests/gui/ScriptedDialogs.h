@@ -38,7 +38,12 @@ public:
 
     void QueueMessage() { Push({Kind::Information}); }
     void QueueYesNo(bool yes) { Push({Kind::YesNo, yes}); }
-    void QueueAnswer(Answer a) { Push({Kind::YesNoCancel, true, a}); }
+    // before runs when the question comes, before it is answered.
+    void QueueAnswer(Answer a, std::function<void()> before = {}) {
+        Step s{Kind::YesNoCancel, true, a};
+        s.before = std::move(before);
+        Push(std::move(s));
+    }
     void QueueOpen(const QString& path) { Push({Kind::OpenFile, true, {}, path}); }
     void QueueOpenCancel() { Push({Kind::OpenFile, false}); }
     // filterIndex 0 keeps the index the program preset.
@@ -72,6 +77,7 @@ public:
     }
     Answer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
         const auto s = Take({Kind::YesNoCancel, caption, text});
+        if (s && s->before) s->before();
         return s ? s->answer : Answer::No;
     }
     bool OpenFile(QWidget*, FileDialogState& state) override { return File(Kind::OpenFile, state); }
@@ -107,6 +113,7 @@ private:
         int filterIndex = 0;
         FontDesc font;
         std::function<int(QDialog&)> run;
+        std::function<void()> before;
     };
 
     void Push(Step s) { queue_.push_back(std::move(s)); }

@@ -391,6 +391,10 @@ private slots:
         QTest::newRow("cancelled save dialog skips the merge") << true << "sn" << false;
         QTest::newRow("No merges, then asked again") << true << "nmmcn" << true;
         QTest::newRow("Yes saves, merges, saves again") << true << "ymmy" << true;
+        // A stop request (SIGTERM) while the question is shown answers it as
+        // Cancel; the loop must end there, not ask for ever.
+        QTest::newRow("a stop request ends the loop before the merge") << true << "X" << false;
+        QTest::newRow("a stop request ends the loop after the merge") << false << "mmX" << true;
     }
     void saveQuestionLoop() {
         QFETCH(bool, unsaved);
@@ -414,6 +418,7 @@ private slots:
                     fx.dialogs->QueueSaveCancel();
                     break;
                 case 'm': fx.dialogs->QueueMessage(); break;
+                case 'X': fx.dialogs->QueueAnswer(Answer::Cancel, [&f] { f.StopRequested(); }); break;
             }
         }
         f.Synchronize1->trigger();
