@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "ToolProcess.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/IoError.h"
 
@@ -32,43 +33,16 @@ std::vector<std::string> Names(const fs::path& dir) {
     return out;
 }
 
-struct ToolResult {
-    int status = -1;  // exit status, or -1 when a signal ended it
-    std::string err;
-};
+using vadrel::test::ToolResult;
 
 // Runs vadrel-tool; a run longer than the given seconds is killed by its own
 // alarm, so a hanging tool fails the test instead of hanging it.
 // A memory cap (bytes of address space) makes allocations fail.
 ToolResult RunToolWithin(unsigned seconds, const std::vector<std::string>& args, rlim_t memory = RLIM_INFINITY) {
-    TempDir io;
-    const std::string err = io.File("err");
-    std::vector<std::string> argv = {VADREL_TOOL_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int fi = ::open("/dev/null", O_RDWR);
-        if (fe < 0 || fi < 0) ::_exit(127);
-        ::dup2(fi, 0);
-        ::dup2(fi, 1);
-        ::dup2(fe, 2);
-        ::alarm(seconds);
-        if (memory != RLIM_INFINITY) {
-            const rlimit cap{memory, memory};
-            ::setrlimit(RLIMIT_AS, &cap);
-        }
-        ::execv(cargv[0], cargv.data());
-        ::_exit(127);
-    }
-    ToolResult r;
-    int st = 0;
-    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-    r.err = ReadFile(err);
-    return r;
+    vadrel::test::RunOptions opt;
+    opt.seconds = seconds;
+    opt.memory = memory;
+    return vadrel::test::Tool(args, opt);
 }
 
 TEST(SavingOverLinks, TheLinkStaysAndItsTargetIsReplacedInItsOwnFolder) {

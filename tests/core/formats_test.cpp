@@ -275,15 +275,15 @@ TEST(ExportStarDict, SdcvFindsTheWords) {
         {"M\xC3\xBC\xC3\xBCr", "wall"},
         {"smile", "\xE2\x80\x9Enaeratus\xE2\x80\x9C \xE2\x82\xAC"},
     };
+    vadrel::test::RunOptions sdcv;
+    sdcv.env = {"HOME=" + home, "XDG_CACHE_HOME=" + home, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
     for (const Case& c : cases) {
-        const auto found = RunProgram({"sdcv", "--data-dir", out, "-n", "-e", c.word},
-                                      {"HOME=" + home, "XDG_CACHE_HOME=" + home, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+        const auto found = RunProgram({"sdcv", "--data-dir", out, "-n", "-e", c.word}, sdcv);
         EXPECT_EQ(found.status, 0) << c.word << found.err;
         EXPECT_NE(found.out.find("-->" + c.word + "\n\n" + c.article + "\n"), std::string::npos) << c.word << "\n"
                                                                                                  << found.out;
     }
-    const auto missing = RunProgram({"sdcv", "--data-dir", out, "-n", "-e", "horse"},
-                                    {"HOME=" + home, "XDG_CACHE_HOME=" + home, "LC_ALL=C.UTF-8"});
+    const auto missing = RunProgram({"sdcv", "--data-dir", out, "-n", "-e", "horse"}, sdcv);
     EXPECT_NE(missing.out.find("Nothing similar"), std::string::npos) << missing.out;
 
     // And back again: the export imports as the entries it came from.

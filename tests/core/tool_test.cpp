@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "ToolProcess.h"
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
@@ -20,40 +21,14 @@ using vadrel::test::WriteFile;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
+using RunResult = vadrel::test::ToolResult;
 
 // Runs vadrel-tool with the given arguments and standard input; arguments
 // are passed to the program as they are, byte for byte.
 RunResult RunTool(const std::vector<std::string>& args, const std::string& input = {}) {
-    TempDir io;
-    const std::string in = io.File("in"), out = io.File("out"), err = io.File("err");
-    WriteFile(in, input);
-    std::vector<std::string> argv = {VADREL_TOOL_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fi = ::open(in.c_str(), O_RDONLY);
-        const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fi < 0 || fo < 0 || fe < 0) ::_exit(127);
-        ::dup2(fi, 0);
-        ::dup2(fo, 1);
-        ::dup2(fe, 2);
-        ::execv(cargv[0], cargv.data());
-        ::_exit(127);
-    }
-    RunResult r;
-    int st = 0;
-    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    return r;
+    vadrel::test::RunOptions opt;
+    opt.input = input;
+    return vadrel::test::Tool(args, opt);
 }
 
 // One 84-byte record of a .wb file.
