@@ -111,6 +111,7 @@ void Tsrt::SetSkipchars(std::string_view value) {
     skipchars_ = std::string(Cut(DecodeEscapes(raw)));
     skip_.fill(0);
     for (unsigned char c : raw) skip_[c] = 1;
+    MakeScanTables();
     RefreshKeys();
 }
 
@@ -166,6 +167,7 @@ void Tsrt::RebuildWeights() {
             keyBits_[c] = static_cast<uint8_t>(width + 8);
         }
     }
+    MakeScanTables();
     RefreshKeys();
 }
 
@@ -276,6 +278,7 @@ void Tsrt::FitKeyCodes() {
         keyCode_[c] = code[symbol[c]];
         keyBits_[c] = length[symbol[c]];
     }
+    MakeScanTables();
     items_->ForEach([&](TextSlot& t) { t.SetKey(KeyOf(arena_->Text(t.Ref()))); });
 }
 
@@ -291,19 +294,17 @@ uint64_t Tsrt::KeyOf(std::string_view s) const {
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
         const auto* end = p + s.size();
         const int stop = strEnd_.empty() ? -1 : static_cast<unsigned char>(strEnd_[0]);
-        while (bits < kBits) {
-            int c = ' ';
-            if (p != end) {
-                c = *p++;
-                if (c == stop) {
-                    p = end;
-                    c = ' ';
-                } else if (skip_[c]) {
-                    continue;
-                }
-            }
-            acc = (acc << keyBits_[c]) | keyCode_[c];
-            bits += keyBits_[c];
+        while (p != end && bits < kBits) {
+            const unsigned char c = *p++;
+            if (c == stop) break;
+            acc = (acc << scanBits_[c]) | scanCode_[c];
+            bits += scanBits_[c];
+        }
+        if (bits < kBits) {
+            // The padding: the codes of spaces, as many bits as are missing.
+            const unsigned need = kBits - bits;
+            acc = (acc << need) | (spaces_ >> (64 - need));
+            bits = kBits;
         }
         return acc >> (bits - kBits) & ((uint64_t{1} << kBits) - 1);
     }
@@ -315,6 +316,19 @@ uint64_t Tsrt::KeyOf(std::string_view s) const {
         bits += keyBits_[c];
     }
     return acc >> (bits - kBits) & ((uint64_t{1} << kBits) - 1);
+}
+
+void Tsrt::MakeScanTables() {
+    for (int c = 0; c < 256; ++c) {
+        scanCode_[c] = skip_[c] ? 0 : keyCode_[c];
+        scanBits_[c] = skip_[c] ? 0 : keyBits_[c];
+    }
+    const unsigned w = keyBits_[' '];
+    spaces_ = 0;
+    for (unsigned filled = 0; filled < 64; filled += w) {
+        const unsigned take = std::min(w, 64 - filled);
+        spaces_ |= (uint64_t{keyCode_[' ']} >> (w - take)) << (64 - filled - take);
+    }
 }
 
 void Tsrt::RefreshKeys() {
@@ -450,6 +464,10 @@ void Tsrt::Add(std::string_view s) {
     const uint64_t key = KeyOf(s);
     auto atOrAfter = [this](int r) { return decreasing_ ? r <= 0 : r >= 0; };
     if (n == 0) {
+        Append(s, key);
+    } else if (order_ == Order::Sorted && atOrAfter(CompareToSlot(s, key, items_->Back()))) {
+        // In a list in order, a text at or after the last one is at or after
+        // the first one too: the usual case of a file read in order.
         Append(s, key);
     } else if (!atOrAfter(CompareToSlot(s, key, items_->Front()))) {
         items_->InsertAt(0, {arena_->Store(s), key});

@@ -148,6 +148,12 @@ private:
     int32_t nextFit_ = kFirstFit;
     std::array<uint16_t, 256> keyCode_{};
     std::array<uint8_t, 256> keyBits_{};
+    // The same for the usual profile's one pass: skipped characters have no
+    // bits; and the key codes of spaces repeated, from the top bit down.
+    void MakeScanTables();
+    std::array<uint16_t, 256> scanCode_{};
+    std::array<uint8_t, 256> scanBits_{};
+    uint64_t spaces_ = 0;
 
     std::unique_ptr<TextArena> arena_;
     std::unique_ptr<TextSequence> items_;

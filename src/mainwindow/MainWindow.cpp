@@ -17,6 +17,7 @@
 #include "mainwindow/ButtonIcons.h"
 #include "widgets/Cp1252.h"
 #include "widgets/FileNames.h"
+#include "widgets/FlatEditStyle.h"
 
 namespace vadrel {
 
@@ -165,6 +166,7 @@ void MainWindow::BuildRows() {
         d->setObjectName(QStringLiteral("dest%1").arg(r));
         d->setGeometry(264, top, 329, 25);
         for (QLineEdit* e : {s, d}) {
+            e->setStyle(FlatEditStyle::Instance());
             e->setProperty("tag", r);
             // Rows are never reached by Tab, and only a left click focuses
             // one (the event filter gives the focus): a right click opens
@@ -201,6 +203,7 @@ void MainWindow::BuildSearchArea() {
     searchbox = new QLineEdit(Surface);
     searchbox->setObjectName(QStringLiteral("searchbox"));
     searchbox->setGeometry(16, 304, 217, 27);
+    searchbox->setStyle(FlatEditStyle::Instance());
     searchbox->setFont(PixelFont(QStringLiteral("Times New Roman"), 16));
     searchbox->setToolTip(QStringLiteral("* any string, _ any character"));
     searchbox->setPlaceholderText(QStringLiteral("* any string, _ any character"));

@@ -22,6 +22,20 @@ void MainWindow::ShowCounters() {
     ShowTitle();
 }
 
+namespace {
+
+// setText also moves the cursor to the end and forgets the selection and the
+// edit's undo; only where it would change none of that is it left out, so
+// that an unchanged row is not laid out and painted again.
+void ShowInRow(QLineEdit* edit, const QString& text) {
+    if (edit->text() == text && edit->cursorPosition() == text.size() && !edit->hasSelectedText() &&
+        !edit->isModified() && !edit->isUndoAvailable() && !edit->isRedoAvailable() && !edit->hasFocus())
+        return;
+    edit->setText(text);
+}
+
+}  // namespace
+
 void MainWindow::RefreshRows() {
     FlagScope refreshing(st.Refreshing);
     if (st.TopIndex <= st.LastIndex) ScrollBar1->setValue(st.TopIndex);
@@ -30,8 +44,8 @@ void MainWindow::RefreshRows() {
         // A bookmark can put TopIndex below 0; those rows show empty rather
         // than reading entries that do not exist.
         const EntryRecord rec = (i >= 0 && i <= st.LastIndex) ? GetRecord(st, i) : EntryRecord{};
-        SourceEdits[r - 1]->setText(Cp1252ToQString(rec.Source));
-        DestEdits[r - 1]->setText(Cp1252ToQString(rec.Destination));
+        ShowInRow(SourceEdits[r - 1], Cp1252ToQString(rec.Source));
+        ShowInRow(DestEdits[r - 1], Cp1252ToQString(rec.Destination));
     }
     ShowCounters();
     Label3->hide();

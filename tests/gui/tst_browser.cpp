@@ -65,6 +65,26 @@ private slots:
         QCOMPARE(f.State().TopIndex, 0);
     }
 
+    // A row whose text stays the same is still shown as a fresh one: its
+    // cursor at the end, nothing selected, its own undo forgotten.
+    void refreshLeavesNoTraceInAnUnchangedRow() {
+        MainWindow& f = fx.StartWith(300);
+        auto* row = f.findChild<QLineEdit*>(QStringLiteral("source2"));
+        QVERIFY(row);
+        const QString text = row->text();
+        row->setReadOnly(false);  // as in edit mode
+        row->setSelection(0, 1);
+        row->insert(row->selectedText());  // the same text, with an undo step
+        QVERIFY(row->isUndoAvailable());
+        row->setSelection(0, 2);
+        QTest::keyClicks(f.searchbox, QStringLiteral("a"));
+        QCOMPARE(f.State().TopIndex, 0);
+        QCOMPARE(row->text(), text);
+        QVERIFY(!row->hasSelectedText());
+        QCOMPARE(row->cursorPosition(), text.size());
+        QVERIFY(!row->isUndoAvailable());
+    }
+
     void rowsShowEveryByte() {
         const Entries e{{"\x80\x81\x8D\xF5", "\xE4\x9D\xFF"}, {std::string(40, 'b'), std::string(60, 'c')}};
         fx.ws->Write("d.wbt", TextDictionary(e));
