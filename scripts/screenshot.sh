@@ -27,7 +27,7 @@ cp sample/en_et.wbt sample/en_et.ini "$work/"
 start_xvfb
 (cd "$work" && unset QT_QPA_PLATFORM && exec "$program" en_et.wbt) >"$work/app.log" 2>&1 &
 app_pid=$!
-window=$(wait_for_window Vadrel) || { cat "$work/app.log" >&2; echo "no window appeared" >&2; exit 1; }
+window=$(wait_for_window "en_et.wbt - Vadrel") || { cat "$work/app.log" >&2; echo "no window appeared" >&2; exit 1; }
 # The window is mapped before its first paint reaches the server.
 for _ in $(seq 50); do
   xwd -silent -id "$window" | convert xwd:- "$work/shot.png"
