@@ -18,6 +18,7 @@
 #include "dictionary/Merge.h"
 #include "dictionary/Paths.h"
 #include "dictionary/Settings.h"
+#include "dictionary/TextEncoding.h"
 
 namespace vadrel {
 
@@ -195,48 +196,9 @@ std::string UnsafeForServer(const std::string& text, const std::string& what) {
 }
 
 std::string Utf8AddressToCodePage(const std::string& text) {
-    // Unicode of the bytes 0x80..0x9F of Windows-1252; 0 where it has none.
-    static const char16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    std::string out;
-    std::size_t i = 0;
-    bool wide = false;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        int len = 0;
-        uint32_t cp = 0;
-        if ((b & 0xE0) == 0xC0)
-            len = 2, cp = b & 0x1F;
-        else if ((b & 0xF0) == 0xE0)
-            len = 3, cp = b & 0x0F;
-        else if ((b & 0xF8) == 0xF0)
-            len = 4, cp = b & 0x07;
-        else
-            return text;  // not UTF-8: already single bytes
-        if (i + len > text.size()) return text;
-        for (int k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) return text;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < least[len] || cp > 0x10FFFF) return text;
-        wide = true;
-        char one = '?';
-        if (cp >= 0xA0 && cp <= 0xFF) one = static_cast<char>(cp);
-        for (int k = 0; k < 32; ++k)
-            if (k80[k] != 0 && k80[k] == cp) one = static_cast<char>(0x80 + k);
-        out += one;
-        i += static_cast<std::size_t>(len);
-    }
-    return wide ? out : text;
+    // Text that is not UTF-8 is taken to be in the code page already.
+    const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return wide && IsUtf8(text) ? Utf8ToCp1252(text) : text;
 }
 
 std::string UpdatesMissTheDictionary(const std::string& dictPath, const std::string& baseName,

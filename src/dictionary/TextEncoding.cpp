@@ -114,6 +114,17 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+bool IsUtf8(std::string_view text) {
+    static constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        // U+FFFD also stands for a malformed sequence; only its own three
+        // bytes are the character itself.
+        if (NextUtf8(text, pos) == kReplacement && text.substr(at, 3) != kReplacementUtf8) return false;
+    }
+    return true;
+}
+
 bool Utf8CharToCp1252(std::string_view text, std::size_t& pos, std::string& out) {
     // U+FFFD itself has no byte either, so a malformed sequence and the
     // replacement character both fail here.

@@ -15,6 +15,8 @@ namespace vadrel {
 std::string Cp1252ToUtf8(std::string_view bytes);
 // A character that the code page cannot hold becomes "?".
 std::string Utf8ToCp1252(std::string_view utf8);
+// Whether text is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view text);
 
 // Appends the UTF-8 character starting at text[pos] to out as its
 // Windows-1252 byte and moves pos past it. False, appending nothing, for a
