@@ -28,10 +28,9 @@ unsigned char* TextArena::NewChunk(std::size_t size) {
     return chunks_.back().get();
 }
 
-TextRef TextArena::Store(std::string_view s) {
-    const std::size_t need = PrefixLength(s.size()) + s.size();
+unsigned char* TextArena::Reserve(std::size_t n, TextRef& ref) {
+    const std::size_t need = PrefixLength(n) + n;
     unsigned char* dst;
-    TextRef ref;
     if (need > kChunk / 4) {
         // A large text gets a chunk of its own so it does not waste the tail
         // of the current one.
@@ -48,16 +47,29 @@ TextRef TextArena::Store(std::string_view s) {
         cur_ += need;
         left_ -= need;
     }
-    unsigned char* p = dst;
-    std::size_t n = s.size();
     while (n >= 0x80) {
-        *p++ = static_cast<unsigned char>(n | 0x80);
+        *dst++ = static_cast<unsigned char>(n | 0x80);
         n >>= 7;
     }
-    *p++ = static_cast<unsigned char>(n);
-    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    *dst++ = static_cast<unsigned char>(n);
     fill_[ref >> kOffsetBits] = (ref & kOffsetMask) + need;
     used_ += need;
+    return dst;
+}
+
+TextRef TextArena::Store(std::string_view s) {
+    TextRef ref;
+    unsigned char* p = Reserve(s.size(), ref);
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    return ref;
+}
+
+TextRef TextArena::Store(std::string_view a, char sep, std::string_view b) {
+    TextRef ref;
+    unsigned char* p = Reserve(a.size() + 1 + b.size(), ref);
+    if (!a.empty()) std::memcpy(p, a.data(), a.size());
+    p[a.size()] = static_cast<unsigned char>(sep);
+    if (!b.empty()) std::memcpy(p + a.size() + 1, b.data(), b.size());
     return ref;
 }
 

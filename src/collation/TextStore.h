@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <stdexcept>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,8 @@ using TextRef = uint32_t;
 class TextArena {
 public:
     TextRef Store(std::string_view s);
+    // Stores the text a + sep + b without making it first.
+    TextRef Store(std::string_view a, char sep, std::string_view b);
     std::string_view Text(TextRef r) const {
         const unsigned char* h = chunks_[r >> kOffsetBits].get() + (r & kOffsetMask);
         std::size_t n = *h++;
@@ -86,6 +90,9 @@ private:
     static constexpr uint32_t kOffsetMask = (uint32_t{1} << kOffsetBits) - 1;
     static constexpr std::size_t kMaxChunks = std::size_t{1} << (32 - kOffsetBits);
     unsigned char* NewChunk(std::size_t size);
+    // Room for a text of n bytes and its length prefix; returns where the
+    // text's bytes go and sets ref.
+    unsigned char* Reserve(std::size_t n, TextRef& ref);
 
     std::vector<std::unique_ptr<unsigned char[]>> chunks_;
     std::vector<std::size_t> fill_;  // bytes stored in each chunk
@@ -278,6 +285,11 @@ public:
         for (const auto& b : blocks_)
             for (const auto& s : b) f(i++, s);
     }
+    // Sorts the slots of a sequence made by PushBack alone (every block but
+    // the last one full) by less, in place: first into `buckets` runs by
+    // bucket(slot), which must order slots as less does where they differ,
+    // then each run by less.
+    template <class Bucket, class Less> void Sort(Bucket&& bucket, uint32_t buckets, Less&& less);
 
 private:
     // The first of the n slots at a for which `before` fails, where it holds
@@ -342,5 +354,68 @@ private:
     mutable std::size_t lastBlock_ = 0;  // lookup cache for runs of nearby indices
     int32_t size_ = 0;
 };
+
+// Walks the slots of a sequence whose blocks are all full but the last one,
+// as one array.
+class FullBlocksIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = TextSlot;
+    using difference_type = std::ptrdiff_t;
+    using pointer = TextSlot*;
+    using reference = TextSlot&;
+    static constexpr unsigned kShift = 9;  // log2 of a full block's size
+    static constexpr difference_type kMask = (difference_type{1} << kShift) - 1;
+
+    FullBlocksIterator() = default;
+    FullBlocksIterator(std::vector<TextSlot>* blocks, difference_type i) : blocks_(blocks), i_(i) {}
+    reference operator*() const { return blocks_[i_ >> kShift][static_cast<std::size_t>(i_ & kMask)]; }
+    pointer operator->() const { return &**this; }
+    reference operator[](difference_type d) const { return *(*this + d); }
+    FullBlocksIterator& operator++() { ++i_; return *this; }
+    FullBlocksIterator operator++(int) { auto t = *this; ++i_; return t; }
+    FullBlocksIterator& operator--() { --i_; return *this; }
+    FullBlocksIterator operator--(int) { auto t = *this; --i_; return t; }
+    FullBlocksIterator& operator+=(difference_type d) { i_ += d; return *this; }
+    FullBlocksIterator& operator-=(difference_type d) { i_ -= d; return *this; }
+    friend FullBlocksIterator operator+(FullBlocksIterator a, difference_type d) { return a += d; }
+    friend FullBlocksIterator operator+(difference_type d, FullBlocksIterator a) { return a += d; }
+    friend FullBlocksIterator operator-(FullBlocksIterator a, difference_type d) { return a -= d; }
+    friend difference_type operator-(const FullBlocksIterator& a, const FullBlocksIterator& b) { return a.i_ - b.i_; }
+    friend bool operator==(const FullBlocksIterator& a, const FullBlocksIterator& b) { return a.i_ == b.i_; }
+    friend auto operator<=>(const FullBlocksIterator& a, const FullBlocksIterator& b) { return a.i_ <=> b.i_; }
+
+private:
+    std::vector<TextSlot>* blocks_ = nullptr;
+    difference_type i_ = 0;
+};
+
+template <class Bucket, class Less> void TextSequence::Sort(Bucket&& bucket, uint32_t buckets, Less&& less) {
+    static_assert(std::size_t{1} << FullBlocksIterator::kShift == kMaxBlock);
+    for (std::size_t k = 0; k + 1 < blocks_.size(); ++k)
+        if (blocks_[k].size() != kMaxBlock) throw std::logic_error("TextSequence::Sort needs full blocks");
+    const FullBlocksIterator a(blocks_.data(), 0);
+    // The runs in place: each slot is swapped straight to the next free
+    // place of its run.
+    std::vector<uint32_t> next(buckets + 1, 0), end(buckets, 0);
+    for (int32_t i = 0; i < size_; ++i) ++next[bucket(a[i]) + 1];
+    for (uint32_t b = 0; b < buckets; ++b) {
+        next[b + 1] += next[b];
+        end[b] = next[b + 1];
+    }
+    for (uint32_t b = 0; b < buckets; ++b) {
+        while (next[b] < end[b]) {
+            TextSlot v = a[next[b]];
+            for (uint32_t d = bucket(v); d != b; d = bucket(v)) std::swap(v, a[next[d]++]);
+            a[next[b]++] = v;
+        }
+    }
+    uint32_t from = 0;
+    for (uint32_t b = 0; b < buckets; ++b) {
+        if (end[b] - from > 1) std::sort(a + from, a + end[b], less);
+        from = end[b];
+    }
+    for (std::size_t k = 0; k < blocks_.size(); ++k) heads_[k] = blocks_[k].front();
+}
 
 }  // namespace vadrel

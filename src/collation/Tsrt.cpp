@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 
 #include "collation/TextStore.h"
 
@@ -225,7 +226,7 @@ std::vector<uint8_t> OrderedCodeLengths(const std::vector<double>& w) {
 
 }  // namespace
 
-void Tsrt::FitKeyCodes() {
+void Tsrt::FitKeyCodes(const TextSequence& from, int32_t limit) {
     // Symbols in first-level order: characters outside the alphabet by
     // code, then the letters by weight.
     std::array<uint16_t, 256> symbol{};
@@ -243,14 +244,15 @@ void Tsrt::FitKeyCodes() {
     // keys are made (the padding of short texts included).
     constexpr int kUnits = 12;
     std::vector<double> count(n, 0);
-    items_->ForEachIndexed([&](int32_t, const TextSlot& t) {
+    from.ForEachIndexed([&](int32_t i, const TextSlot& t) {
+        if (i >= limit) return;
         Filtered f(Effective(arena_->Text(t.Ref())), reverse_, skip_);
         for (int k = 0; k < kUnits; ++k) {
             const int c = f.Next();
             count[symbol[c < 0 ? ' ' : c]] += 1;
         }
     });
-    const double total = static_cast<double>(Count()) * kUnits;
+    const double total = static_cast<double>(std::min(limit, from.Size())) * kUnits;
     // Every symbol keeps some weight, which bounds the longest code; the
     // codes must fit the 16 bits of a key code.
     std::vector<uint8_t> length;
@@ -279,7 +281,10 @@ void Tsrt::FitKeyCodes() {
         keyBits_[c] = length[symbol[c]];
     }
     MakeScanTables();
-    items_->ForEach([&](TextSlot& t) { t.SetKey(KeyOf(arena_->Text(t.Ref()))); });
+}
+
+void Tsrt::MakeKeys(TextSequence& seq) const {
+    seq.ForEach([&](TextSlot& t) { t.SetKey(KeyOf(arena_->Text(t.Ref()))); });
 }
 
 uint64_t Tsrt::KeyOf(std::string_view s) const {
@@ -333,7 +338,7 @@ void Tsrt::MakeScanTables() {
 
 void Tsrt::RefreshKeys() {
     if (!items_) return;
-    items_->ForEach([&](TextSlot& t) { t.SetKey(KeyOf(arena_->Text(t.Ref()))); });
+    MakeKeys(*items_);
     OrderMayHaveChanged();
 }
 
@@ -414,6 +419,14 @@ int Tsrt::Compare(std::string_view a, std::string_view b) const {
     if (!reverse_) {
         const std::size_t n = std::min(a.size(), b.size());
         std::size_t k = 0;
+        for (uint64_t x, y; k + 8 <= n; k += 8) {
+            std::memcpy(&x, a.data() + k, 8);
+            std::memcpy(&y, b.data() + k, 8);
+            if (x != y) {
+                k += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+                break;
+            }
+        }
         while (k < n && a[k] == b[k]) ++k;
         a.remove_prefix(k);
         b.remove_prefix(k);
@@ -458,7 +471,8 @@ void Tsrt::Add(std::string_view s) {
     // Once the list holds enough texts to show which characters are
     // frequent, the keys are made anew with codes fitted to them.
     if (n >= nextFit_) {
-        FitKeyCodes();
+        FitKeyCodes(*items_, n);
+        MakeKeys(*items_);
         nextFit_ = n >= kLastFit ? INT32_MAX : n >= kFirstFit ? kLastFit : kFirstFit;
     }
     const uint64_t key = KeyOf(s);
@@ -500,6 +514,195 @@ void Tsrt::Add(std::string_view s) {
                 items_->Bisect(0, n - 1, [&](const TextSlot& t) { return atOrAfter(CompareSlotTo(t, s, key)); });
             items_->InsertAt(at, {arena_->Store(s), key});
         }
+    }
+}
+
+void Tsrt::BeginLoad() {
+    if (loading_ || Count() != 0) return;
+    loading_ = std::make_unique<TextSequence>();
+    loadRefsRise_ = loadInOrder_ = true;
+}
+
+void Tsrt::LoadSlot(std::string_view text, uint32_t ref) {
+    TextSequence& seq = *loading_;
+    const int32_t n = seq.Size();
+    if (n >= nextFit_) {
+        // The codes fitted as Add fits them, at the same sizes.
+        FitKeyCodes(seq, n);
+        MakeKeys(seq);
+        lastLoadKey_ = KeyOf(lastLoadText_);
+        nextFit_ = n >= kLastFit ? INT32_MAX : n >= kFirstFit ? kLastFit : kFirstFit;
+    }
+    const uint64_t key = KeyOf(text);
+    if (n > 0) {
+        if (ref <= lastLoadRef_) loadRefsRise_ = false;
+        // A load in order is what Add leaves as it is: each text at or after
+        // the last one goes to the end.
+        if (loadInOrder_) {
+            const bool before = key != lastLoadKey_ ? (key < lastLoadKey_) != decreasing_
+                                                    : !AtOrAfter(text, lastLoadText_);
+            if (before) loadInOrder_ = false;
+        }
+    }
+    lastLoadRef_ = ref;
+    lastLoadKey_ = key;
+    lastLoadText_ = text;
+    seq.PushBack({ref, key});
+}
+
+void Tsrt::LoadText(std::string_view s) {
+    if (!loading_) {
+        Add(s);
+        return;
+    }
+    const TextRef ref = arena_->Store(s);
+    LoadSlot(arena_->Text(ref), ref);
+}
+
+void Tsrt::LoadText(std::string_view a, char sep, std::string_view b) {
+    if (loading_) {
+        const TextRef ref = arena_->Store(a, sep, b);
+        LoadSlot(arena_->Text(ref), ref);
+        return;
+    }
+    std::string s;
+    s.reserve(a.size() + 1 + b.size());
+    s.append(a);
+    s += sep;
+    s.append(b);
+    Add(s);
+}
+
+void Tsrt::EndLoad() {
+    if (!loading_) return;
+    std::unique_ptr<TextSequence> seq = std::move(loading_);
+    if (seq->Size() == 0) return;
+    if (Count() != 0 || !loadRefsRise_) {
+        // The list changed meanwhile, or the refs do not tell in which order
+        // the texts came: add them one at a time after all.
+        seq->ForEachIndexed([&](int32_t, const TextSlot& t) {
+            Add(arena_->Text(t.Ref()));
+            arena_->Release(t.Ref());
+        });
+        return;
+    }
+    if (!loadInOrder_) SortLoaded(*seq);
+    items_.swap(seq);
+}
+
+// Where Add puts a text s that is equal to others already in a list in order
+// (the group of s), from its probe sequence:
+// - no text after the group is in the list yet: s goes to the end (s is at
+//   or after the last text);
+// - else, a text before the group is: s goes to the group's start (the
+//   first text at or after s);
+// - else the group stands first in the list: the search ends at index 0,
+//   which is not probed in a list of three or more, so s goes after the
+//   group's first text; in a smaller list, to the start.
+// Which texts were in the list when s came shows in the refs: the arena hands
+// them out in increasing order.
+void Tsrt::SortLoaded(TextSequence& seq) const {
+    const int32_t n = seq.Size();
+    // Arrivals after this ref came to a list of three or more.
+    const TextRef third = n >= 3 ? seq.At(2).Ref() : UINT32_MAX;
+    // First by the keys alone, in runs by their first bits; ties stay in
+    // the order the texts came.
+    constexpr unsigned kRunBits = 11;
+    constexpr uint32_t kRuns = uint32_t{1} << kRunBits;
+    auto run = [this](const TextSlot& t) {
+        const auto top = static_cast<uint32_t>(t.Key() >> (TextSlot::kKeyBits - kRunBits));
+        return decreasing_ ? kRuns - 1 - top : top;
+    };
+    seq.Sort(run, kRuns, [this](const TextSlot& a, const TextSlot& b) {
+        const uint64_t ka = a.Key(), kb = b.Key();
+        if (ka != kb) return (ka < kb) != decreasing_;
+        return a.Ref() < b.Ref();
+    });
+    // Then every run of tied keys by the texts, their texts fetched a few
+    // slots ahead. Groups of equal texts whose bytes differ are noted: only
+    // there does the order of equal texts show. Each with the first ref of
+    // a text before it.
+    auto textsBefore = [this](const TextSlot& a, const TextSlot& b) {
+        const int r = Compare(arena_->Text(a.Ref()), arena_->Text(b.Ref()));
+        if (r != 0) return (r < 0) != decreasing_;
+        return a.Ref() < b.Ref();
+    };
+    constexpr TextRef kNone = UINT32_MAX;
+    struct Group {
+        int32_t first, size;
+        TextRef before;
+    };
+    std::vector<Group> groups;
+    std::vector<TextSlot> tied;
+    constexpr int32_t kAhead = 16;
+    for (int32_t i = 1; i < std::min(n, kAhead); ++i)
+        if (seq.At(i).Key() == seq.At(i - 1).Key()) arena_->Prefetch(seq.At(i).Ref());
+    TextRef seen = kNone;
+    for (int32_t i = 0; i < n;) {
+        int32_t j = i + 1;
+        const uint64_t key = seq.At(i).Key();
+        while (j < n && seq.At(j).Key() == key) ++j;
+        for (int32_t k = i + kAhead; k < std::min(n, j + kAhead); ++k) {
+            const TextSlot& a = seq.At(k);
+            const TextSlot& b = seq.At(k - 1);
+            if (a.Key() == b.Key()) {
+                arena_->Prefetch(a.Ref());
+                arena_->Prefetch(b.Ref());
+            }
+        }
+        if (j - i > 1) {
+            tied.clear();
+            for (int32_t k = i; k < j; ++k) tied.push_back(seq.At(k));
+            std::sort(tied.begin(), tied.end(), textsBefore);
+            int32_t start = 0;
+            bool distinct = false;
+            TextRef before = seen;
+            for (int32_t k = 0; k < j - i; ++k) {
+                const TextSlot& t = tied[static_cast<std::size_t>(k)];
+                seq.Set(i + k, t);
+                const std::string_view text = arena_->Text(t.Ref());
+                if (k > 0 && Compare(arena_->Text(tied[static_cast<std::size_t>(k - 1)].Ref()), text) == 0) {
+                    distinct = distinct || text != arena_->Text(tied[static_cast<std::size_t>(start)].Ref());
+                } else {
+                    if (distinct) groups.push_back({i + start, k - start, before});
+                    start = k;
+                    distinct = false;
+                    before = seen;
+                }
+                seen = std::min(seen, t.Ref());
+            }
+            if (distinct) groups.push_back({i + start, j - i - start, before});
+        } else {
+            seen = std::min(seen, seq.At(i).Ref());
+        }
+        i = j;
+    }
+    if (groups.empty()) return;
+
+    // The first ref of a text after each group.
+    std::vector<TextRef> after(groups.size());
+    TextRef m = kNone;
+    int32_t i = n - 1;
+    for (std::size_t g = groups.size(); g-- > 0;) {
+        for (const int32_t end = groups[g].first + groups[g].size; i >= end; --i) m = std::min(m, seq.At(i).Ref());
+        after[g] = m;
+    }
+    std::deque<TextSlot> order;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        order.clear();
+        // Sorted by ref: in the order they came.
+        for (int32_t k = 0; k < groups[g].size; ++k) {
+            const TextSlot e = seq.At(groups[g].first + k);
+            if (order.empty() || !(after[g] < e.Ref()))
+                order.push_back(e);
+            else if (groups[g].before < e.Ref())
+                order.push_front(e);
+            else if (e.Ref() > third)
+                order.insert(order.begin() + 1, e);
+            else
+                order.push_front(e);
+        }
+        for (int32_t k = 0; k < groups[g].size; ++k) seq.Set(groups[g].first + k, order[static_cast<std::size_t>(k)]);
     }
 }
 

@@ -84,6 +84,16 @@ public:
     bool AtOrAfter(std::string_view a, std::string_view b) const;
 
     void Add(std::string_view s);
+    // Many texts into an empty list: BeginLoad, LoadText for each text in
+    // turn, EndLoad. The list ends exactly as Add, called for each text in
+    // turn, leaves it, but the texts are sorted once at the end instead of
+    // placed one at a time. Until EndLoad the list looks empty and must not
+    // be changed otherwise. On a list that is not empty, LoadText is Add.
+    void BeginLoad();
+    void LoadText(std::string_view s);
+    // The same for the text a + sep + b.
+    void LoadText(std::string_view a, char sep, std::string_view b);
+    void EndLoad();
     // The text at i; empty for i >= Count().
     std::string Get(int32_t i) const;
     // The same without a copy; valid until the list is next changed.
@@ -120,7 +130,14 @@ private:
     // Gives frequent first-level characters short key codes and rare ones
     // long codes, from the texts in the list, so that a key holds as many
     // characters as it can; the order of keys stays that of the texts.
-    void FitKeyCodes();
+    void FitKeyCodes(const TextSequence& from, int32_t n);
+    // Gives the keys for the current codes to every text of seq.
+    void MakeKeys(TextSequence& seq) const;
+    void LoadSlot(std::string_view text, uint32_t ref);
+    // Arranges the texts of a load that is not in order as the Add of each
+    // in turn would: sorted, and equal texts as the probe sequence leaves
+    // them (see Tsrt.cpp).
+    void SortLoaded(TextSequence& seq) const;
     // Whether every text stands at or after the one before it. Only Put and
     // Insert can break that, and a change of the collation can make it
     // unknown; Add keeps it. While it holds, a search may look at any texts
@@ -157,6 +174,17 @@ private:
 
     std::unique_ptr<TextArena> arena_;
     std::unique_ptr<TextSequence> items_;
+    // While loading: the texts loaded so far, in the order they came.
+    std::unique_ptr<TextSequence> loading_;
+    // Whether the arena handed out the loaded texts' refs in increasing
+    // order (a text too large for a shared chunk can break that).
+    bool loadRefsRise_ = true;
+    uint32_t lastLoadRef_ = 0;
+    // Whether every text loaded so far stands at or after the one before;
+    // the last one and its key.
+    bool loadInOrder_ = true;
+    std::string_view lastLoadText_;
+    uint64_t lastLoadKey_ = 0;
 };
 
 }  // namespace vadrel

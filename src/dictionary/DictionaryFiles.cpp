@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "dictionary/FileIo.h"
 #include "dictionary/FlagScope.h"
 #include "dictionary/Paths.h"
@@ -17,15 +21,56 @@ std::string_view FieldText(const char* field, std::size_t width) {
     return {field, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : width};
 }
 
+// The same for a field that may be read 16 bytes at a time up to the next
+// multiple of 16 past its end.
+std::string_view PaddedFieldText(const char* field, std::size_t width) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t k = 0; k < width; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + k));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))))
+            return {field, std::min(width, k + static_cast<std::size_t>(__builtin_ctz(mask)))};
+    }
+    return {field, width};
+#else
+    return FieldText(field, width);
+#endif
+}
+
+}  // namespace
+
+namespace {
+
+// Loads into a list for as long as it lives. Finish ends the load; when an
+// error ends the reading first, the texts read so far still go to the list.
+class LoadScope {
+public:
+    explicit LoadScope(Tsrt& t) : t_(t) { t_.BeginLoad(); }
+    ~LoadScope() {
+        try {
+            t_.EndLoad();
+        } catch (...) {  // the error that ends the reading is the one to report
+        }
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+    void Finish() { t_.EndLoad(); }
+
+private:
+    Tsrt& t_;
+};
+
 }  // namespace
 
 void ReadBinaryDictionary(MainState& s, const std::string& path) {
     InputFile file(path);
     s.DefinedCount = 0;
     const long long n = file.Size() / static_cast<long long>(kBinaryRecordSize);
-    constexpr std::size_t kBatch = 4096;
-    std::vector<char> buf(kBatch * kBinaryRecordSize);
-    char entry[kBinarySourceWidth + 1 + kBinaryDestinationWidth];
+    constexpr std::size_t kBatch = 1024;
+    // The fields are scanned 16 bytes at a time, which may read up to 11
+    // bytes past the last record.
+    std::vector<char> buf(kBatch * kBinaryRecordSize + 16);
+    LoadScope load(s.srt1);
     long long i = 0;
     while (i < n) {
         const std::size_t want = static_cast<std::size_t>(std::min<long long>(n - i, kBatch));
@@ -36,15 +81,12 @@ void ReadBinaryDictionary(MainState& s, const std::string& path) {
             const char* rec = buf.data() + r * kBinaryRecordSize;
             const char* dest = rec + kBinarySourceWidth;
             if (dest[0] != 0) ++s.DefinedCount;
-            const std::string_view source = FieldText(rec, kBinarySourceWidth);
-            const std::string_view destination = FieldText(dest, kBinaryDestinationWidth);
-            std::memcpy(entry, source.data(), source.size());
-            entry[source.size()] = '\t';
-            std::memcpy(entry + source.size() + 1, destination.data(), destination.size());
-            s.srt1.Add({entry, source.size() + 1 + destination.size()});
+            s.srt1.LoadText(PaddedFieldText(rec, kBinarySourceWidth), '\t',
+                            PaddedFieldText(dest, kBinaryDestinationWidth));
         }
         if (got < want) break;
     }
+    load.Finish();
 }
 
 bool WriteBinaryDictionary(MainState& s, const std::string& path) {
@@ -89,6 +131,8 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
     s.DefinedCount = 0;
     std::string_view line;
     std::string source, destination, joined;
+    LoadScope load(s.srt1);
+    long long lines = 0;
     while (reader.Next(line)) {
         // The entry of ParseTextLine, source TAB destination. When the line
         // has its TAB and the source is not cut, that is the line's own
@@ -110,10 +154,11 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
             entry = joined;
             defined = !destination.empty();
         }
-        s.srt1.Add(entry);
+        s.srt1.LoadText(entry);
         if (defined) ++s.DefinedCount;
-        if (s.srt1.Count() % 100 == 1) s.LetMessagesRun();
+        if (++lines % 100 == 1) s.LetMessagesRun();
     }
+    load.Finish();
 }
 
 std::string TextRoundTripProblem(std::string_view entry) {

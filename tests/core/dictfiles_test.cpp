@@ -117,6 +117,36 @@ TEST_F(DictFiles, BinaryReverseOrderIsReadSorted) {
     EXPECT_EQ(s.srt1.Get(8), "\x9E" "anr\tx");
 }
 
+TEST_F(DictFiles, ReadersPlaceEntriesAsAddingEachInTurn) {
+    // Entries that the collation holds equal (one source, several
+    // destinations; case and accents that differ) keep the places that
+    // adding the lines one at a time gives them, in either format and in
+    // any order of the file.
+    std::mt19937 rng(31);
+    std::vector<std::pair<std::string, std::string>> entries;
+    const char* sources[] = {"maja", "Maja", "m\xE4ja", "maja-", "koer", "KOER", "\xF5un"};
+    for (int i = 0; i < 3000; ++i)
+        entries.emplace_back(std::string(sources[rng() % 7]) + (rng() % 3 ? "" : std::to_string(rng() % 40)),
+                             rng() % 5 ? Word(static_cast<int>(rng() % 50)) : "");
+    for (const bool sorted : {false, true}) {
+        if (sorted) std::sort(entries.begin(), entries.end());
+        std::string binary, text;
+        MainState added;
+        for (const auto& [source, destination] : entries) {
+            binary += Record(source, destination);
+            text += source + "\t" + destination + "\r\n";
+            added.srt1.Add(source + "\t" + destination);
+        }
+        WriteFile(wb, binary);
+        WriteFile(wbt, text);
+        MainState fromBinary, fromText;
+        ReadBinaryDictionary(fromBinary, wb);
+        ReadTextDictionary(fromText, wbt);
+        EXPECT_EQ(Contents(fromBinary), Contents(added)) << (sorted ? "sorted" : "shuffled");
+        EXPECT_EQ(Contents(fromText), Contents(added)) << (sorted ? "sorted" : "shuffled");
+    }
+}
+
 TEST_F(DictFiles, BinaryWriteLayout) {
     const std::string src31(31, 's'), src32 = std::string(31, 't') + "T", dst60(60, 'd');
     Fill(s, {"a\tb", "empty\t", src31 + "\tx", src32 + "\ty", "long\t" + dst60, "notab", "tabs\tx\ty", "\tnosource"});
@@ -186,8 +216,10 @@ TEST_F(DictFiles, LongLoopsLetMessagesRunEveryHundred) {
         countsSeen.push_back(s.srt1.Count());
     };
     ReadBinaryDictionary(s, wb);
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(countsSeen, (std::vector<int32_t>{0, 100, 200}));  // before records 1, 101, 201
+    EXPECT_EQ(calls, 3);  // before records 1, 101, 201
+    // The records go into the list at once when the file has been read.
+    EXPECT_EQ(countsSeen, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(s.srt1.Count(), 250);
 
     calls = 0;
     countsSeen.clear();
@@ -204,7 +236,7 @@ TEST_F(DictFiles, LongLoopsLetMessagesRunEveryHundred) {
     std::vector<int32_t> textCounts;
     t.ProcessMessages = [&] { textCounts.push_back(t.srt1.Count()); };
     ReadTextDictionary(t, wbt);
-    EXPECT_EQ(textCounts, (std::vector<int32_t>{1, 101, 201}));
+    EXPECT_EQ(textCounts, (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(t.srt1.Count(), 250);
 }
 

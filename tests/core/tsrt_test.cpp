@@ -826,3 +826,89 @@ TEST(TsrtModel, ManyPutsCompactTheStore) {
     }
     for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(t.Get(static_cast<int32_t>(i)), ref[i]);
 }
+
+TEST(TsrtModel, LoadEndsAsAddingEachTextInTurn) {
+    // A load sorts once at the end; the list must be the one that Add,
+    // called for each text in the order they came, leaves: equal texts
+    // whose bytes differ in the probe sequence's order too (to the end, to
+    // the start of their group, or after its first text). Texts drawn from
+    // few letters and stems tie often; the sizes cross the small-list cases,
+    // several blocks and both fittings of the key codes.
+    const Change collations[] = {
+        {"profile 1", [](Tsrt&) {}},
+        {"level 1", [](Tsrt& t) { t.SetLevel(1); }},
+        {"decreasing", [](Tsrt& t) { t.SetDecreasing(true); }},
+        {"skip letters", [](Tsrt& t) { t.SetSkipchars("aA-"); }},
+        {"reverse, no strend", [](Tsrt& t) {
+             t.SetReverse(true);
+             t.SetStrEnd("");
+         }},
+        {"posbeg", [](Tsrt& t) { t.SetPosBeg(3); }},
+    };
+    enum class Arrival { Shuffled, Sorted, Backwards, NearlySorted };
+    const struct {
+        int size;
+        Arrival arrival;
+    } loads[] = {{0, Arrival::Shuffled},       {1, Arrival::Shuffled},     {2, Arrival::Shuffled},
+                 {3, Arrival::Shuffled},       {4, Arrival::Backwards},    {9, Arrival::Shuffled},
+                 {700, Arrival::Shuffled},     {700, Arrival::Backwards},  {3000, Arrival::NearlySorted},
+                 {5000, Arrival::Shuffled},    {5000, Arrival::Sorted},    {70000, Arrival::Shuffled}};
+    std::mt19937 rng(2026);
+    auto text = [&] {
+        static const char* stems[] = {"", "abab", "abababababababab", "\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5"};
+        std::string w = stems[rng() % 4];
+        for (std::size_t k = rng() % 4; k > 0; --k) w += "aAbB-\xE4"[rng() % 6];
+        if (rng() % 2) w += std::string("\t") + "xyXY"[rng() % 4];
+        return w;
+    };
+    for (const Change& c : collations) {
+        for (const auto& load : loads) {
+            std::vector<std::string> texts;
+            for (int i = 0; i < load.size; ++i) texts.push_back(text());
+            Tsrt order;
+            c.apply(order);
+            auto before = [&](const std::string& a, const std::string& b) { return !order.AtOrAfter(a, b); };
+            if (load.arrival == Arrival::Sorted || load.arrival == Arrival::NearlySorted)
+                std::stable_sort(texts.begin(), texts.end(), before);
+            if (load.arrival == Arrival::Backwards) std::stable_sort(texts.rbegin(), texts.rend(), before);
+            if (load.arrival == Arrival::NearlySorted)
+                for (std::size_t k = 0; k + 1 < texts.size(); k += 97) std::swap(texts[k], texts[k + 1]);
+
+            Tsrt added, loaded;
+            c.apply(added);
+            c.apply(loaded);
+            for (const std::string& w : texts) added.Add(w);
+            loaded.BeginLoad();
+            for (const std::string& w : texts) {
+                loaded.LoadText(w);
+                ASSERT_EQ(loaded.Count(), 0);  // nothing shows until the end
+            }
+            loaded.EndLoad();
+            const std::string what = std::string(c.what) + ", " + std::to_string(load.size) + " texts";
+            ASSERT_EQ(Contents(loaded), Contents(added)) << what;
+            if (load.size <= 700) {
+                ReferenceList ref{loaded, {}};
+                for (const std::string& w : texts) ref.Add(w);
+                ASSERT_NO_FATAL_FAILURE(ExpectSame(loaded, ref, load.size)) << what;
+            }
+            // Adds after the load still find their places.
+            for (int i = 0; i < 50; ++i) {
+                const std::string w = text();
+                added.Add(w);
+                loaded.Add(w);
+            }
+            ASSERT_EQ(Contents(loaded), Contents(added)) << what << ", then added to";
+        }
+    }
+}
+
+TEST(TsrtModel, LoadIntoAListThatIsNotEmptyAdds) {
+    Tsrt t;
+    t.Add("m");
+    t.BeginLoad();
+    t.LoadText("z");
+    EXPECT_EQ(t.Count(), 2);  // added at once
+    t.LoadText("a", '\t', "b");
+    t.EndLoad();
+    EXPECT_EQ(Contents(t), (std::vector<std::string>{"a\tb", "m", "z"}));
+}
