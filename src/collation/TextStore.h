@@ -44,9 +44,10 @@ inline const unsigned char* FindBytes(const unsigned char* hay, std::size_t n, c
 }
 
 // Where a text's bytes live in its arena: chunk number in the high bits,
-// offset in the chunk in the low ones. The bytes are a length prefix (LEB128)
-// followed by the text.
+// offset in the chunk in the low ones, kTextRefBits in all. The bytes are a
+// length prefix (LEB128) followed by the text.
 using TextRef = uint32_t;
+inline constexpr unsigned kTextRefBits = 30;
 
 // Chunked byte arena for the texts of one list. Chunks never move, so refs
 // stay valid until Clear or until the owner compacts into a new arena.
@@ -88,7 +89,7 @@ private:
     static constexpr unsigned kOffsetBits = 20;
     static constexpr std::size_t kChunk = std::size_t{1} << kOffsetBits;
     static constexpr uint32_t kOffsetMask = (uint32_t{1} << kOffsetBits) - 1;
-    static constexpr std::size_t kMaxChunks = std::size_t{1} << (32 - kOffsetBits);
+    static constexpr std::size_t kMaxChunks = std::size_t{1} << (kTextRefBits - kOffsetBits);
     unsigned char* NewChunk(std::size_t size);
     // Room for a text of n bytes and its length prefix; returns where the
     // text's bytes go and sets ref.
@@ -135,35 +136,28 @@ template <class F> void TextArena::ForEachContaining(std::string_view needle, F&
     }
 }
 
-// One entry of the list: where its text is, and a 48-bit prefix of its
+// One entry of the list: where its text is, and a 34-bit prefix of its
 // first-level weights that orders like the texts themselves (see Tsrt), so
-// most comparisons in a search never touch the text. Packed into ten bytes.
+// most comparisons in a search never touch the text. Packed into eight
+// bytes, the key above the ref, so that the bits compare by key first.
 class TextSlot {
 public:
-    static constexpr unsigned kKeyBits = 48;
+    static constexpr unsigned kKeyBits = 34;
+    static constexpr unsigned kRefBits = kTextRefBits;
     TextSlot() = default;
-    TextSlot(TextRef ref, uint64_t key) {
-        SetKey(key);
-        SetRef(ref);
-    }
-    uint64_t Key() const {
-        uint64_t v;
-        std::memcpy(&v, bytes_, sizeof v);  // the ref's first bytes are masked off
-        return v & kKeyMask;
-    }
-    TextRef Ref() const {
-        TextRef r;
-        std::memcpy(&r, bytes_ + kKeyBytes, sizeof r);
-        return r;
-    }
-    void SetKey(uint64_t key) { std::memcpy(bytes_, &key, kKeyBytes); }
-    void SetRef(TextRef ref) { std::memcpy(bytes_ + kKeyBytes, &ref, sizeof ref); }
+    TextSlot(TextRef ref, uint64_t key) : bits_((key & kKeyMask) << kRefBits | ref) {}
+    uint64_t Key() const { return bits_ >> kRefBits; }
+    TextRef Ref() const { return static_cast<TextRef>(bits_ & kRefMask); }
+    void SetKey(uint64_t key) { bits_ = (key & kKeyMask) << kRefBits | (bits_ & kRefMask); }
+    void SetRef(TextRef ref) { bits_ = (bits_ & ~kRefMask) | ref; }
+    // Key and ref in one number: orders slots by key, then by ref.
+    uint64_t Bits() const { return bits_; }
 
 private:
-    static_assert(std::endian::native == std::endian::little, "keys are kept in the low bytes");
-    static constexpr std::size_t kKeyBytes = kKeyBits / 8;
+    static_assert(kKeyBits + kRefBits == 64);
     static constexpr uint64_t kKeyMask = (uint64_t{1} << kKeyBits) - 1;
-    unsigned char bytes_[kKeyBytes + sizeof(TextRef)];
+    static constexpr uint64_t kRefMask = (uint64_t{1} << kRefBits) - 1;
+    uint64_t bits_ = 0;
 };
 
 // An indexable sequence of slots stored as blocks of at most kMaxBlock

@@ -287,13 +287,15 @@ void Tsrt::MakeKeys(TextSequence& seq) const {
     seq.ForEach([&](TextSlot& t) { t.SetKey(KeyOf(arena_->Text(t.Ref()))); });
 }
 
-uint64_t Tsrt::KeyOf(std::string_view s) const {
+uint64_t Tsrt::KeyOf(std::string_view s) const { return LongKeyOf(s) >> (kLongKeyBits - TextSlot::kKeyBits); }
+
+uint64_t Tsrt::LongKeyOf(std::string_view s) const {
     // The first bits of the coded first-level sequence, padded with spaces
     // for ever as the comparison pads the shorter text. Different keys order
     // two texts at the first level already; equal keys decide nothing.
     uint64_t acc = 0;
     unsigned bits = 0;
-    constexpr unsigned kBits = TextSlot::kKeyBits;
+    constexpr unsigned kBits = kLongKeyBits;
     if (posEnd_ <= 0 && posBeg_ <= 1 && strBeg_.empty() && strEnd_.size() <= 1 && !reverse_) {
         // The usual profile: one pass that stops at the end mark itself.
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -530,10 +532,10 @@ void Tsrt::LoadSlot(std::string_view text, uint32_t ref) {
         // The codes fitted as Add fits them, at the same sizes.
         FitKeyCodes(seq, n);
         MakeKeys(seq);
-        lastLoadKey_ = KeyOf(lastLoadText_);
+        lastLoadKey_ = LongKeyOf(lastLoadText_);
         nextFit_ = n >= kLastFit ? INT32_MAX : n >= kFirstFit ? kLastFit : kFirstFit;
     }
-    const uint64_t key = KeyOf(text);
+    const uint64_t key = LongKeyOf(text);
     if (n > 0) {
         if (ref <= lastLoadRef_) loadRefsRise_ = false;
         // A load in order is what Add leaves as it is: each text at or after
@@ -547,7 +549,7 @@ void Tsrt::LoadSlot(std::string_view text, uint32_t ref) {
     lastLoadRef_ = ref;
     lastLoadKey_ = key;
     lastLoadText_ = text;
-    seq.PushBack({ref, key});
+    seq.PushBack({ref, key >> (kLongKeyBits - TextSlot::kKeyBits)});
 }
 
 void Tsrt::LoadText(std::string_view s) {
@@ -618,26 +620,47 @@ void Tsrt::SortLoaded(TextSequence& seq) const {
         if (ka != kb) return (ka < kb) != decreasing_;
         return a.Ref() < b.Ref();
     });
-    // Then every run of tied keys by the texts, their texts fetched a few
-    // slots ahead. Groups of equal texts whose bytes differ are noted: only
-    // there does the order of equal texts show. Each with the first ref of
-    // a text before it.
-    auto textsBefore = [this](const TextSlot& a, const TextSlot& b) {
-        const int r = Compare(arena_->Text(a.Ref()), arena_->Text(b.Ref()));
+    // Then every run of tied keys by the long keys and the texts, their
+    // texts fetched a few slots ahead. In a run, each group of equal texts
+    // whose bytes differ is put in the order Add gives it (see above): only
+    // there does the order of equal texts show.
+    struct Tied {
+        uint64_t key;
+        TextSlot slot;
+    };
+    auto textsBefore = [this](const Tied& a, const Tied& b) {
+        if (a.key != b.key) return (a.key < b.key) != decreasing_;
+        const int r = Compare(arena_->Text(a.slot.Ref()), arena_->Text(b.slot.Ref()));
         if (r != 0) return (r < 0) != decreasing_;
-        return a.Ref() < b.Ref();
+        return a.slot.Ref() < b.slot.Ref();
     };
     constexpr TextRef kNone = UINT32_MAX;
-    struct Group {
-        int32_t first, size;
-        TextRef before;
+    // The first ref of a text at or after a place that no run before it
+    // has been sorted past: from the first of every stretch of 64 slots
+    // (made when first needed, in the order of the keys alone), and the
+    // slots before that.
+    constexpr int32_t kStretch = 64;
+    std::vector<TextRef> firstFrom;
+    auto refFrom = [&](int32_t at) {
+        if (firstFrom.empty()) {
+            firstFrom.assign(static_cast<std::size_t>(n / kStretch) + 2, kNone);
+            TextRef m = kNone;
+            for (int32_t k = n - 1; k >= 0; --k) {
+                m = std::min(m, seq.At(k).Ref());
+                if (k % kStretch == 0) firstFrom[static_cast<std::size_t>(k / kStretch)] = m;
+            }
+        }
+        const int32_t stretch = (at + kStretch - 1) / kStretch;
+        TextRef r = firstFrom[static_cast<std::size_t>(stretch)];
+        for (int32_t k = at; k < std::min(n, stretch * kStretch); ++k) r = std::min(r, seq.At(k).Ref());
+        return r;
     };
-    std::vector<Group> groups;
-    std::vector<TextSlot> tied;
+    std::vector<Tied> tied;
+    std::deque<TextSlot> order;
     constexpr int32_t kAhead = 16;
     for (int32_t i = 1; i < std::min(n, kAhead); ++i)
         if (seq.At(i).Key() == seq.At(i - 1).Key()) arena_->Prefetch(seq.At(i).Ref());
-    TextRef seen = kNone;
+    TextRef seen = kNone;  // the first ref of a text before i
     for (int32_t i = 0; i < n;) {
         int32_t j = i + 1;
         const uint64_t key = seq.At(i).Key();
@@ -650,59 +673,62 @@ void Tsrt::SortLoaded(TextSequence& seq) const {
                 arena_->Prefetch(b.Ref());
             }
         }
-        if (j - i > 1) {
-            tied.clear();
-            for (int32_t k = i; k < j; ++k) tied.push_back(seq.At(k));
-            std::sort(tied.begin(), tied.end(), textsBefore);
-            int32_t start = 0;
-            bool distinct = false;
-            TextRef before = seen;
-            for (int32_t k = 0; k < j - i; ++k) {
-                const TextSlot& t = tied[static_cast<std::size_t>(k)];
-                seq.Set(i + k, t);
-                const std::string_view text = arena_->Text(t.Ref());
-                if (k > 0 && Compare(arena_->Text(tied[static_cast<std::size_t>(k - 1)].Ref()), text) == 0) {
-                    distinct = distinct || text != arena_->Text(tied[static_cast<std::size_t>(start)].Ref());
-                } else {
-                    if (distinct) groups.push_back({i + start, k - start, before});
-                    start = k;
-                    distinct = false;
-                    before = seen;
-                }
-                seen = std::min(seen, t.Ref());
-            }
-            if (distinct) groups.push_back({i + start, j - i - start, before});
-        } else {
+        if (j - i == 1) {
             seen = std::min(seen, seq.At(i).Ref());
+            i = j;
+            continue;
         }
+        tied.clear();
+        for (int32_t k = i; k < j; ++k) {
+            const TextSlot& t = seq.At(k);
+            tied.push_back({LongKeyOf(arena_->Text(t.Ref())), t});
+        }
+        std::sort(tied.begin(), tied.end(), textsBefore);
+        const auto m = static_cast<int32_t>(tied.size());
+        TextRef runAfter = kNone;  // the first ref of a text after the run
+        bool runAfterKnown = false;
+        for (int32_t first = 0; first < m;) {
+            // A group of equal texts: tied[first, last).
+            int32_t last = first + 1;
+            bool distinct = false;
+            const std::string_view head = arena_->Text(tied[static_cast<std::size_t>(first)].slot.Ref());
+            while (last < m) {
+                const Tied& a = tied[static_cast<std::size_t>(last - 1)];
+                const Tied& b = tied[static_cast<std::size_t>(last)];
+                if (a.key != b.key) break;
+                const std::string_view text = arena_->Text(b.slot.Ref());
+                if (Compare(arena_->Text(a.slot.Ref()), text) != 0) break;
+                distinct = distinct || text != head;
+                ++last;
+            }
+            if (distinct) {
+                if (!runAfterKnown) {
+                    runAfter = refFrom(j);
+                    runAfterKnown = true;
+                }
+                TextRef after = runAfter;
+                for (int32_t k = last; k < m; ++k) after = std::min(after, tied[static_cast<std::size_t>(k)].slot.Ref());
+                order.clear();
+                // In ref order: the order in which they came.
+                for (int32_t k = first; k < last; ++k) {
+                    const TextSlot e = tied[static_cast<std::size_t>(k)].slot;
+                    if (order.empty() || !(after < e.Ref()))
+                        order.push_back(e);
+                    else if (seen < e.Ref())
+                        order.push_front(e);
+                    else if (e.Ref() > third)
+                        order.insert(order.begin() + 1, e);
+                    else
+                        order.push_front(e);
+                }
+                for (int32_t k = first; k < last; ++k)
+                    tied[static_cast<std::size_t>(k)].slot = order[static_cast<std::size_t>(k - first)];
+            }
+            for (int32_t k = first; k < last; ++k) seen = std::min(seen, tied[static_cast<std::size_t>(k)].slot.Ref());
+            first = last;
+        }
+        for (int32_t k = 0; k < m; ++k) seq.Set(i + k, tied[static_cast<std::size_t>(k)].slot);
         i = j;
-    }
-    if (groups.empty()) return;
-
-    // The first ref of a text after each group.
-    std::vector<TextRef> after(groups.size());
-    TextRef m = kNone;
-    int32_t i = n - 1;
-    for (std::size_t g = groups.size(); g-- > 0;) {
-        for (const int32_t end = groups[g].first + groups[g].size; i >= end; --i) m = std::min(m, seq.At(i).Ref());
-        after[g] = m;
-    }
-    std::deque<TextSlot> order;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        order.clear();
-        // Sorted by ref: in the order they came.
-        for (int32_t k = 0; k < groups[g].size; ++k) {
-            const TextSlot e = seq.At(groups[g].first + k);
-            if (order.empty() || !(after[g] < e.Ref()))
-                order.push_back(e);
-            else if (groups[g].before < e.Ref())
-                order.push_front(e);
-            else if (e.Ref() > third)
-                order.insert(order.begin() + 1, e);
-            else
-                order.push_front(e);
-        }
-        for (int32_t k = 0; k < groups[g].size; ++k) seq.Set(groups[g].first + k, order[static_cast<std::size_t>(k)]);
     }
 }
 

@@ -126,6 +126,11 @@ private:
     // The first bits of a text's first-level weights, coded so that keys
     // compare like the texts wherever they differ (see Tsrt.cpp).
     uint64_t KeyOf(std::string_view s) const;
+    // The same prefix, longer: the first kLongKeyBits bits, of which a
+    // slot's key is the start. Settles most ties of the slots' keys while a
+    // load is sorted.
+    static constexpr unsigned kLongKeyBits = 48;
+    uint64_t LongKeyOf(std::string_view s) const;
     void RefreshKeys();
     // Gives frequent first-level characters short key codes and rare ones
     // long codes, from the texts in the list, so that a key holds as many
@@ -181,7 +186,7 @@ private:
     bool loadRefsRise_ = true;
     uint32_t lastLoadRef_ = 0;
     // Whether every text loaded so far stands at or after the one before;
-    // the last one and its key.
+    // the last one and its long key.
     bool loadInOrder_ = true;
     std::string_view lastLoadText_;
     uint64_t lastLoadKey_ = 0;

@@ -16,13 +16,8 @@ namespace vadrel {
 
 namespace {
 
-std::string_view FieldText(const char* field, std::size_t width) {
-    const void* nul = std::memchr(field, 0, width);
-    return {field, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : width};
-}
-
-// The same for a field that may be read 16 bytes at a time up to the next
-// multiple of 16 past its end.
+// The text of a NUL-padded field, which may be read 16 bytes at a time up
+// to the next multiple of 16 past its end.
 std::string_view PaddedFieldText(const char* field, std::size_t width) {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
@@ -33,7 +28,8 @@ std::string_view PaddedFieldText(const char* field, std::size_t width) {
     }
     return {field, width};
 #else
-    return FieldText(field, width);
+    const void* nul = std::memchr(field, 0, width);
+    return {field, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : width};
 #endif
 }
 

@@ -71,11 +71,17 @@ long long InputFile::Size() {
     return static_cast<long long>(st.st_size);
 }
 
-LineReader::LineReader(const std::string& path) : file_(path) {}
+namespace {
+constexpr std::size_t kLineBlock = 1 << 16;
+}  // namespace
+
+// Room for a block and the start of a line left from the one before, so
+// that the buffer keeps its place unless a line is very long.
+LineReader::LineReader(const std::string& path) : file_(path) { buf_.reserve(kLineBlock + 4096); }
 
 bool LineReader::Fill() {
     if (eof_) return false;
-    constexpr std::size_t kBlock = 1 << 16;
+    constexpr std::size_t kBlock = kLineBlock;
     if (pos_ > 0) {
         buf_.erase(0, pos_);
         pos_ = 0;
