@@ -51,20 +51,6 @@ struct Filtered {
     }
 };
 
-// The weights of one level, compared position by position over both texts
-// after skipping; the shorter text is padded with spaces.
-int CompareLevel(std::string_view a, std::string_view b, bool rev, const std::array<uint8_t, 256>& skip,
-                 const std::array<uint8_t, 256>& w) {
-    Filtered fa(a, rev, skip), fb(b, rev, skip);
-    for (;;) {
-        int x = fa.Next(), y = fb.Next();
-        if (x < 0 && y < 0) return 0;
-        if (x < 0) x = ' ';
-        if (y < 0) y = ' ';
-        if (w[x] != w[y]) return int{w[x]} - int{w[y]};
-    }
-}
-
 }  // namespace
 
 std::string DecodeEscapes(std::string_view in) {
@@ -439,8 +425,12 @@ int Tsrt::Compare(std::string_view a, std::string_view b) const {
         b.remove_suffix(k);
     }
 
-    // First level.
+    // The levels line up position by position over the same characters, so
+    // one walk settles them all: the first level at the first place it
+    // differs, the others by the first place each differs once the first
+    // level has found none.
     Filtered fa(a, reverse_, skip_), fb(b, reverse_, skip_);
+    int second = 0, third = 0;
     for (;;) {
         int x = fa.Next(), y = fb.Next();
         if (x < 0 && y < 0) break;
@@ -452,11 +442,13 @@ int Tsrt::Compare(std::string_view a, std::string_view b) const {
         if (p == 0) return -1;
         if (q == 0) return 1;
         if (p != q) return p - q;
+        if (second == 0) second = int{secondary_[x]} - int{secondary_[y]};
+        if (third == 0) third = int{tertiary_[x]} - int{tertiary_[y]};
     }
     if (level_ == 1) return 0;
-    if (int r = CompareLevel(a, b, reverse_, skip_, secondary_)) return r;
+    if (second != 0) return second;
     if (level_ == 2) return 0;
-    return CompareLevel(a, b, reverse_, skip_, tertiary_);
+    return third;
 }
 
 bool Tsrt::AtOrAfter(std::string_view a, std::string_view b) const {

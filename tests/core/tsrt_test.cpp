@@ -912,3 +912,82 @@ TEST(TsrtModel, LoadIntoAListThatIsNotEmptyAdds) {
     t.EndLoad();
     EXPECT_EQ(Contents(t), (std::vector<std::string>{"a\tb", "m", "z"}));
 }
+
+namespace {
+
+// Compare as written: the cut at the end mark, the skip set, then one level
+// after another, each over the whole texts padded with spaces.
+int LevelByLevel(const Tsrt& t, std::string a, std::string b) {
+    for (std::string* s : {&a, &b})
+        if (!t.StrEnd().empty()) s->resize(std::min(s->size(), s->find(t.StrEnd())));
+    auto filtered = [&](const std::string& s) {
+        std::vector<int> out;
+        for (const unsigned char c : s)
+            if (!t.InSkipSet(c)) out.push_back(c);
+        if (t.Reverse()) std::reverse(out.begin(), out.end());
+        return out;
+    };
+    std::vector<int> x = filtered(a), y = filtered(b);
+    const std::size_t n = std::max(x.size(), y.size());
+    x.resize(n, ' ');
+    y.resize(n, ' ');
+    for (std::size_t i = 0; i < n; ++i) {
+        const int p = t.PrimaryWeight(static_cast<uint8_t>(x[i])), q = t.PrimaryWeight(static_cast<uint8_t>(y[i]));
+        if (x[i] == y[i]) continue;
+        if (p == 0 && q == 0) return x[i] - y[i];
+        if (p == 0 || q == 0) return p == 0 ? -1 : 1;
+        if (p != q) return p - q;
+    }
+    uint8_t (Tsrt::*levels[])(uint8_t) const = {&Tsrt::SecondaryWeight, &Tsrt::TertiaryWeight};
+    for (int level = 2; level <= 3; ++level) {
+        if (t.Level() == level - 1) return 0;
+        const auto weight = levels[level - 2];
+        for (std::size_t i = 0; i < n; ++i) {
+            const int w = (t.*weight)(static_cast<uint8_t>(x[i])), v = (t.*weight)(static_cast<uint8_t>(y[i]));
+            if (w != v) return w - v;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(TsrtCompare, OneWalkGivesWhatLevelByLevelGives) {
+    const Change collations[] = {
+        {"profile 1", [](Tsrt&) {}},
+        {"level 1", [](Tsrt& t) { t.SetLevel(1); }},
+        {"level 2", [](Tsrt& t) { t.SetLevel(2); }},
+        {"reverse", [](Tsrt& t) { t.SetReverse(true); }},
+        {"no skip, no strend", [](Tsrt& t) {
+             t.SetSkipchars("");
+             t.SetStrEnd("");
+         }},
+        {"space letter", [](Tsrt& t) {
+             t.SetAlphabet(" aAbB\xE0");
+             t.SetSortkey("113132");
+         }},
+    };
+    std::mt19937 rng(99);
+    auto text = [&] {
+        std::string w;
+        for (std::size_t k = rng() % 9; k > 0; --k) w += "aAbB \t-.\xE0\xC0\x01z~"[rng() % 14];
+        return w;
+    };
+    // The same letters in other forms, so that only the later levels decide.
+    auto variant = [&](std::string w) {
+        for (char& ch : w) {
+            if (ch == 'a' || ch == 'A' || ch == '\xE0' || ch == '\xC0') ch = "aA\xE0\xC0"[rng() % 4];
+            if (ch == 'b' || ch == 'B') ch = "bB"[rng() % 2];
+        }
+        return w;
+    };
+    for (const Change& c : collations) {
+        MainState s;
+        c.apply(s.srt1);
+        for (int i = 0; i < 20000; ++i) {
+            const std::string a = text();
+            const std::string b = i % 3 == 0 ? text() : i % 3 == 1 ? a + text() : variant(a);
+            ASSERT_EQ(s.srt1.Compare(a, b), LevelByLevel(s.srt1, a, b)) << c.what << ": '" << a << "' '" << b << "'";
+        }
+    }
+}
