@@ -28,7 +28,7 @@ unsigned char* TextArena::NewChunk(std::size_t size) {
     return chunks_.back().get();
 }
 
-unsigned char* TextArena::Reserve(std::size_t n, TextRef& ref) {
+unsigned char* TextArena::ReserveSlowly(std::size_t n, TextRef& ref) {
     const std::size_t need = PrefixLength(n) + n;
     unsigned char* dst;
     if (need > kChunk / 4) {
@@ -55,22 +55,6 @@ unsigned char* TextArena::Reserve(std::size_t n, TextRef& ref) {
     fill_[ref >> kOffsetBits] = (ref & kOffsetMask) + need;
     used_ += need;
     return dst;
-}
-
-TextRef TextArena::Store(std::string_view s) {
-    TextRef ref;
-    unsigned char* p = Reserve(s.size(), ref);
-    if (!s.empty()) std::memcpy(p, s.data(), s.size());
-    return ref;
-}
-
-TextRef TextArena::Store(std::string_view a, char sep, std::string_view b) {
-    TextRef ref;
-    unsigned char* p = Reserve(a.size() + 1 + b.size(), ref);
-    if (!a.empty()) std::memcpy(p, a.data(), a.size());
-    p[a.size()] = static_cast<unsigned char>(sep);
-    if (!b.empty()) std::memcpy(p + a.size() + 1, b.data(), b.size());
-    return ref;
 }
 
 void TextArena::Release(TextRef r) {
@@ -123,7 +107,7 @@ void TextSequence::ShiftAfter(std::size_t k, int32_t by) {
     }
 }
 
-void TextSequence::PushBack(TextSlot s) {
+void TextSequence::PushBackToNewBlock(TextSlot s) {
     if (blocks_.empty() || blocks_.back().size() >= kMaxBlock) {
         FixStarts();
         blocks_.emplace_back();

@@ -53,9 +53,24 @@ inline constexpr unsigned kTextRefBits = 30;
 // stay valid until Clear or until the owner compacts into a new arena.
 class TextArena {
 public:
-    TextRef Store(std::string_view s);
-    // Stores the text a + sep + b without making it first.
-    TextRef Store(std::string_view a, char sep, std::string_view b);
+    TextRef Store(std::string_view s) {
+        TextRef ref;
+        unsigned char* p = Reserve(s.size(), ref);
+        if (!s.empty()) std::memcpy(p, s.data(), s.size());
+        return ref;
+    }
+    // Stores the text a + sep + b without making it first; returns where
+    // its bytes went too.
+    TextRef Store(std::string_view a, char sep, std::string_view b, std::string_view& stored) {
+        TextRef ref;
+        const std::size_t n = a.size() + 1 + b.size();
+        unsigned char* p = Reserve(n, ref);
+        if (!a.empty()) std::memcpy(p, a.data(), a.size());
+        p[a.size()] = static_cast<unsigned char>(sep);
+        if (!b.empty()) std::memcpy(p + a.size() + 1, b.data(), b.size());
+        stored = {reinterpret_cast<const char*>(p), n};
+        return ref;
+    }
     std::string_view Text(TextRef r) const {
         const unsigned char* h = chunks_[r >> kOffsetBits].get() + (r & kOffsetMask);
         std::size_t n = *h++;
@@ -93,7 +108,21 @@ private:
     unsigned char* NewChunk(std::size_t size);
     // Room for a text of n bytes and its length prefix; returns where the
     // text's bytes go and sets ref.
-    unsigned char* Reserve(std::size_t n, TextRef& ref);
+    unsigned char* Reserve(std::size_t n, TextRef& ref) {
+        if (n < 0x80 && n + 1 <= left_) [[likely]] {
+            // A short text in the current chunk: one byte of length.
+            unsigned char* dst = cur_;
+            ref = static_cast<TextRef>((curIndex_ << kOffsetBits) | (kChunk - left_));
+            cur_ += n + 1;
+            left_ -= n + 1;
+            *dst = static_cast<unsigned char>(n);
+            fill_[curIndex_] = kChunk - left_;
+            used_ += n + 1;
+            return dst + 1;
+        }
+        return ReserveSlowly(n, ref);
+    }
+    unsigned char* ReserveSlowly(std::size_t n, TextRef& ref);
 
     std::vector<std::unique_ptr<unsigned char[]>> chunks_;
     std::vector<std::size_t> fill_;  // bytes stored in each chunk
@@ -264,7 +293,14 @@ public:
     void InsertAt(int32_t i, TextSlot s);
     // Inserts at a place of a sequence that is not empty.
     void Insert(Place p, TextSlot s);
-    void PushBack(TextSlot s);
+    void PushBack(TextSlot s) {
+        if (!blocks_.empty() && blocks_.back().size() < kMaxBlock) [[likely]] {
+            blocks_.back().push_back(s);
+            ++size_;
+            return;
+        }
+        PushBackToNewBlock(s);
+    }
     TextSlot EraseAt(int32_t i);
     void Clear();
 
@@ -335,6 +371,7 @@ private:
     // Moves the starts of the blocks after k, when all are true.
     void ShiftAfter(std::size_t k, int32_t by);
     void Insert(Place p, TextSlot s, bool renumber);
+    void PushBackToNewBlock(TextSlot s);
 
     std::vector<std::vector<TextSlot>> blocks_;
     std::vector<TextSlot> heads_;        // heads_[k] = blocks_[k][0]

@@ -227,18 +227,21 @@ void Tsrt::FitKeyCodes(const TextSequence& from, int32_t limit) {
     if (n < 2) return;  // one symbol: nothing to code
 
     // How often each symbol stands among the first characters, where the
-    // keys are made (the padding of short texts included).
+    // keys are made (the padding of short texts included); a few thousand
+    // texts evenly spread tell it well enough.
     constexpr int kUnits = 12;
+    const int32_t stride = std::max(1, limit / 8192);
     std::vector<double> count(n, 0);
+    double total = 0;
     from.ForEachIndexed([&](int32_t i, const TextSlot& t) {
-        if (i >= limit) return;
+        if (i >= limit || i % stride != 0) return;
         Filtered f(Effective(arena_->Text(t.Ref())), reverse_, skip_);
         for (int k = 0; k < kUnits; ++k) {
             const int c = f.Next();
             count[symbol[c < 0 ? ' ' : c]] += 1;
         }
+        total += kUnits;
     });
-    const double total = static_cast<double>(std::min(limit, from.Size())) * kUnits;
     // Every symbol keeps some weight, which bounds the longest code; the
     // codes must fit the 16 bits of a key code.
     std::vector<uint8_t> length;
@@ -290,8 +293,9 @@ uint64_t Tsrt::LongKeyOf(std::string_view s) const {
         while (p != end && bits < kBits) {
             const unsigned char c = *p++;
             if (c == stop) break;
-            acc = (acc << scanBits_[c]) | scanCode_[c];
-            bits += scanBits_[c];
+            const uint32_t e = scan_[c];
+            acc = (acc << (e & 0xFF)) | (e >> 8);
+            bits += e & 0xFF;
         }
         if (bits < kBits) {
             // The padding: the codes of spaces, as many bits as are missing.
@@ -313,8 +317,7 @@ uint64_t Tsrt::LongKeyOf(std::string_view s) const {
 
 void Tsrt::MakeScanTables() {
     for (int c = 0; c < 256; ++c) {
-        scanCode_[c] = skip_[c] ? 0 : keyCode_[c];
-        scanBits_[c] = skip_[c] ? 0 : keyBits_[c];
+        scan_[c] = skip_[c] ? 0 : uint32_t{keyCode_[c]} << 8 | keyBits_[c];
     }
     const unsigned w = keyBits_[' '];
     spaces_ = 0;
@@ -555,8 +558,9 @@ void Tsrt::LoadText(std::string_view s) {
 
 void Tsrt::LoadText(std::string_view a, char sep, std::string_view b) {
     if (loading_) {
-        const TextRef ref = arena_->Store(a, sep, b);
-        LoadSlot(arena_->Text(ref), ref);
+        std::string_view stored;
+        const TextRef ref = arena_->Store(a, sep, b, stored);
+        LoadSlot(stored, ref);
         return;
     }
     std::string s;

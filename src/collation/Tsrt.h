@@ -173,8 +173,7 @@ private:
     // The same for the usual profile's one pass: skipped characters have no
     // bits; and the key codes of spaces repeated, from the top bit down.
     void MakeScanTables();
-    std::array<uint16_t, 256> scanCode_{};
-    std::array<uint8_t, 256> scanBits_{};
+    std::array<uint32_t, 256> scan_{};  // code << 8 | its length in bits
     uint64_t spaces_ = 0;
 
     std::unique_ptr<TextArena> arena_;
