@@ -53,22 +53,22 @@ inline constexpr unsigned kTextRefBits = 30;
 // stay valid until Clear or until the owner compacts into a new arena.
 class TextArena {
 public:
+    // The table of chunks never moves, so a text may be read on one thread
+    // while another stores new ones.
+    TextArena() { chunks_.reserve(kMaxChunks); }
     TextRef Store(std::string_view s) {
         TextRef ref;
         unsigned char* p = Reserve(s.size(), ref);
         if (!s.empty()) std::memcpy(p, s.data(), s.size());
         return ref;
     }
-    // Stores the text a + sep + b without making it first; returns where
-    // its bytes went too.
-    TextRef Store(std::string_view a, char sep, std::string_view b, std::string_view& stored) {
+    // Stores the text a + sep + b without making it first.
+    TextRef Store(std::string_view a, char sep, std::string_view b) {
         TextRef ref;
-        const std::size_t n = a.size() + 1 + b.size();
-        unsigned char* p = Reserve(n, ref);
+        unsigned char* p = Reserve(a.size() + 1 + b.size(), ref);
         if (!a.empty()) std::memcpy(p, a.data(), a.size());
         p[a.size()] = static_cast<unsigned char>(sep);
         if (!b.empty()) std::memcpy(p + a.size() + 1, b.data(), b.size());
-        stored = {reinterpret_cast<const char*>(p), n};
         return ref;
     }
     std::string_view Text(TextRef r) const {
@@ -309,6 +309,23 @@ public:
             for (auto& s : b) f(s);
         for (std::size_t k = 0; k < blocks_.size(); ++k) heads_[k] = blocks_[k].front();
     }
+    // f(slot) for the slots of blocks [first, end), which f may change but
+    // not reorder; the blocks' heads are then out of date until
+    // RefreshHeads. Calls on different blocks may run at the same time.
+    template <class F> void ForEachInBlocks(std::size_t first, std::size_t end, F&& f) {
+        for (std::size_t k = first; k < end; ++k)
+            for (auto& s : blocks_[k]) f(s);
+    }
+    void RefreshHeads() {
+        for (std::size_t k = 0; k < blocks_.size(); ++k) heads_[k] = blocks_[k].front();
+    }
+    std::size_t BlockCount() const { return blocks_.size(); }
+    std::size_t BlockSize(std::size_t k) const { return blocks_[k].size(); }
+    // The slots of block k; they stay where they are while slots are only
+    // appended to later blocks.
+    TextSlot* BlockData(std::size_t k) { return blocks_[k].data(); }
+    // The size of a full block: appending starts a new one after it.
+    static constexpr std::size_t kFullBlock = 512;
     // f(index, slot) for every slot in order.
     template <class F> void ForEachIndexed(F&& f) const {
         int32_t i = 0;
@@ -345,7 +362,7 @@ private:
         return static_cast<std::size_t>(base - a) + static_cast<std::size_t>(before(*base));
     }
 
-    static constexpr std::size_t kMaxBlock = 512;
+    static constexpr std::size_t kMaxBlock = kFullBlock;
     // Slots left when a search inside a block says what it will look at.
     static constexpr std::size_t kAheadSlots = 16;
     static constexpr std::size_t kGrowth = kMaxBlock / 64;

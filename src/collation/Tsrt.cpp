@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "collation/TextStore.h"
 
@@ -514,53 +518,115 @@ void Tsrt::Add(std::string_view s) {
     }
 }
 
+// The second thread of a load: keys the full blocks handed to it, in
+// order, and checks that each text stands at or after the one before. It
+// reads only texts stored before their block was handed over.
+struct Tsrt::Keying {
+    explicit Keying(const Tsrt& t) : tsrt(t) { thread = std::thread([this] { Run(); }); }
+    ~Keying() { Finish(); }
+    Keying(const Keying&) = delete;
+    Keying& operator=(const Keying&) = delete;
+
+    void Hand(TextSlot* first, std::size_t count) {
+        {
+            const std::lock_guard<std::mutex> lock(m);
+            ready.push_back({first, count});
+        }
+        cv.notify_one();
+    }
+    // Waits until every block handed over is keyed.
+    void Finish() {
+        {
+            const std::lock_guard<std::mutex> lock(m);
+            done = true;
+        }
+        cv.notify_one();
+        if (thread.joinable()) thread.join();
+    }
+    void Run() {
+        std::size_t taken = 0;
+        std::vector<std::pair<TextSlot*, std::size_t>> batch;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(m);
+                cv.wait(lock, [&] { return done || ready.size() > taken; });
+                if (ready.size() == taken) return;  // done, and nothing left
+                batch.assign(ready.begin() + static_cast<std::ptrdiff_t>(taken), ready.end());
+                taken = ready.size();
+            }
+            for (const auto& [first, count] : batch)
+                for (std::size_t i = 0; i < count; ++i) tsrt.KeySlot(first[i], last, lastKey, inOrder);
+        }
+    }
+
+    const Tsrt& tsrt;
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::pair<TextSlot*, std::size_t>> ready;
+    bool done = false;
+    // The thread's own, read after Finish.
+    std::string_view last;
+    uint64_t lastKey = 0;
+    bool inOrder = true;
+    std::thread thread;  // last: starts once the rest is set up
+};
+
+void Tsrt::KeySlot(TextSlot& t, std::string_view& last, uint64_t& lastKey, bool& inOrder) const {
+    const std::string_view text = arena_->Text(t.Ref());
+    const uint64_t key = LongKeyOf(text);
+    t.SetKey(key >> (kLongKeyBits - TextSlot::kKeyBits));
+    if (inOrder && last.data() != nullptr)
+        inOrder = key != lastKey ? (lastKey < key) != decreasing_ : AtOrAfter(text, last);
+    last = text;
+    lastKey = key;
+}
+
 void Tsrt::BeginLoad() {
     if (loading_ || Count() != 0) return;
     loading_ = std::make_unique<TextSequence>();
-    loadRefsRise_ = loadInOrder_ = true;
+    loadRefsRise_ = true;
+    keyingFailed_ = false;
 }
 
-void Tsrt::LoadSlot(std::string_view text, uint32_t ref) {
+void Tsrt::LoadSlot(uint32_t ref) {
     TextSequence& seq = *loading_;
     const int32_t n = seq.Size();
     if (n >= nextFit_) {
-        // The codes fitted as Add fits them, at the same sizes.
+        // The codes fitted as Add fits them, at the same sizes; the keys
+        // come once the codes are final.
         FitKeyCodes(seq, n);
-        MakeKeys(seq);
-        lastLoadKey_ = LongKeyOf(lastLoadText_);
         nextFit_ = n >= kLastFit ? INT32_MAX : n >= kFirstFit ? kLastFit : kFirstFit;
     }
-    const uint64_t key = LongKeyOf(text);
-    if (n > 0) {
-        if (ref <= lastLoadRef_) loadRefsRise_ = false;
-        // A load in order is what Add leaves as it is: each text at or after
-        // the last one goes to the end.
-        if (loadInOrder_) {
-            const bool before = key != lastLoadKey_ ? (key < lastLoadKey_) != decreasing_
-                                                    : !AtOrAfter(text, lastLoadText_);
-            if (before) loadInOrder_ = false;
-        }
-    }
+    if (n > 0 && ref <= lastLoadRef_) loadRefsRise_ = false;
     lastLoadRef_ = ref;
-    lastLoadKey_ = key;
-    lastLoadText_ = text;
-    seq.PushBack({ref, key >> (kLongKeyBits - TextSlot::kKeyBits)});
+    seq.PushBack({ref, 0});
+    const std::size_t block = seq.BlockCount() - 1;
+    if (seq.BlockSize(block) != TextSequence::kFullBlock) return;
+    if (keying_) {
+        keying_->Hand(seq.BlockData(block), TextSequence::kFullBlock);
+    } else if (nextFit_ == INT32_MAX && n + 1 >= kLastFit && !keyingFailed_) {
+        // The codes are final and the load is long: key the full blocks on
+        // a second thread from now on.
+        try {
+            keying_ = std::make_unique<Keying>(*this);
+        } catch (const std::system_error&) {
+            keyingFailed_ = true;  // all keyed at the end instead
+            return;
+        }
+        for (std::size_t k = 0; k <= block; ++k) keying_->Hand(seq.BlockData(k), TextSequence::kFullBlock);
+    }
 }
 
 void Tsrt::LoadText(std::string_view s) {
-    if (!loading_) {
+    if (loading_)
+        LoadSlot(arena_->Store(s));
+    else
         Add(s);
-        return;
-    }
-    const TextRef ref = arena_->Store(s);
-    LoadSlot(arena_->Text(ref), ref);
 }
 
 void Tsrt::LoadText(std::string_view a, char sep, std::string_view b) {
     if (loading_) {
-        std::string_view stored;
-        const TextRef ref = arena_->Store(a, sep, b, stored);
-        LoadSlot(stored, ref);
+        LoadSlot(arena_->Store(a, sep, b));
         return;
     }
     std::string s;
@@ -571,9 +637,33 @@ void Tsrt::LoadText(std::string_view a, char sep, std::string_view b) {
     Add(s);
 }
 
+bool Tsrt::KeyLoaded(TextSequence& seq) {
+    std::string_view last;
+    uint64_t lastKey = 0;
+    bool inOrder = true;
+    std::size_t from = 0;  // the first block not handed to the second thread
+    if (keying_) {
+        // Hand over the last block too, which no longer changes.
+        const std::size_t blocks = seq.BlockCount();
+        if (seq.BlockSize(blocks - 1) != TextSequence::kFullBlock)
+            keying_->Hand(seq.BlockData(blocks - 1), seq.BlockSize(blocks - 1));
+        keying_->Finish();
+        inOrder = keying_->inOrder;
+        keying_.reset();
+        from = blocks;
+    }
+    seq.ForEachInBlocks(from, seq.BlockCount(), [&](TextSlot& t) { KeySlot(t, last, lastKey, inOrder); });
+    seq.RefreshHeads();
+    return inOrder;
+}
+
 void Tsrt::EndLoad() {
     if (!loading_) return;
     std::unique_ptr<TextSequence> seq = std::move(loading_);
+    if (keying_ && (Count() != 0 || !loadRefsRise_)) {
+        keying_->Finish();  // before the arena changes again
+        keying_.reset();
+    }
     if (seq->Size() == 0) return;
     if (Count() != 0 || !loadRefsRise_) {
         // The list changed meanwhile, or the refs do not tell in which order
@@ -584,7 +674,9 @@ void Tsrt::EndLoad() {
         });
         return;
     }
-    if (!loadInOrder_) SortLoaded(*seq);
+    // A load in order is what Add leaves as it is: each text at or after
+    // the last one goes to the end.
+    if (!KeyLoaded(*seq)) SortLoaded(*seq);
     items_.swap(seq);
 }
 

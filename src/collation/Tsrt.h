@@ -138,7 +138,15 @@ private:
     void FitKeyCodes(const TextSequence& from, int32_t n);
     // Gives the keys for the current codes to every text of seq.
     void MakeKeys(TextSequence& seq) const;
-    void LoadSlot(std::string_view text, uint32_t ref);
+    void LoadSlot(uint32_t ref);
+    // Gives every loaded text its key and says whether each stands at or
+    // after the one before. Once the key codes are final, a second thread
+    // does that for the blocks the load has filled while it goes on.
+    struct Keying;
+    bool KeyLoaded(TextSequence& seq);
+    // Keys one slot of a load and checks it against the text before it
+    // (last, with its long key; none yet when last is null).
+    void KeySlot(TextSlot& t, std::string_view& last, uint64_t& lastKey, bool& inOrder) const;
     // Arranges the texts of a load that is not in order as the Add of each
     // in turn would: sorted, and equal texts as the probe sequence leaves
     // them (see Tsrt.cpp).
@@ -184,11 +192,8 @@ private:
     // order (a text too large for a shared chunk can break that).
     bool loadRefsRise_ = true;
     uint32_t lastLoadRef_ = 0;
-    // Whether every text loaded so far stands at or after the one before;
-    // the last one and its long key.
-    bool loadInOrder_ = true;
-    std::string_view lastLoadText_;
-    uint64_t lastLoadKey_ = 0;
+    std::unique_ptr<Keying> keying_;
+    bool keyingFailed_ = false;  // no second thread could be started
 };
 
 }  // namespace vadrel

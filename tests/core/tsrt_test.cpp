@@ -845,14 +845,17 @@ TEST(TsrtModel, LoadEndsAsAddingEachTextInTurn) {
          }},
         {"posbeg", [](Tsrt& t) { t.SetPosBeg(3); }},
     };
-    enum class Arrival { Shuffled, Sorted, Backwards, NearlySorted };
+    // LastSwapped: in order but for the last two texts, which a second
+    // thread keys and checks in long loads.
+    enum class Arrival { Shuffled, Sorted, Backwards, NearlySorted, LastSwapped };
     const struct {
         int size;
         Arrival arrival;
     } loads[] = {{0, Arrival::Shuffled},       {1, Arrival::Shuffled},     {2, Arrival::Shuffled},
                  {3, Arrival::Shuffled},       {4, Arrival::Backwards},    {9, Arrival::Shuffled},
                  {700, Arrival::Shuffled},     {700, Arrival::Backwards},  {3000, Arrival::NearlySorted},
-                 {5000, Arrival::Shuffled},    {5000, Arrival::Sorted},    {70000, Arrival::Shuffled}};
+                 {5000, Arrival::Shuffled},    {5000, Arrival::Sorted},    {70000, Arrival::Shuffled},
+                 {70000, Arrival::Sorted},     {70000, Arrival::LastSwapped}};
     std::mt19937 rng(2026);
     auto text = [&] {
         static const char* stems[] = {"", "abab", "abababababababab", "\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5"};
@@ -868,8 +871,14 @@ TEST(TsrtModel, LoadEndsAsAddingEachTextInTurn) {
             Tsrt order;
             c.apply(order);
             auto before = [&](const std::string& a, const std::string& b) { return !order.AtOrAfter(a, b); };
-            if (load.arrival == Arrival::Sorted || load.arrival == Arrival::NearlySorted)
+            if (load.arrival != Arrival::Shuffled && load.arrival != Arrival::Backwards)
                 std::stable_sort(texts.begin(), texts.end(), before);
+            if (load.arrival == Arrival::LastSwapped) {
+                // Two that differ, so that the swap breaks the order.
+                std::size_t k = texts.size() - 1;
+                while (k > 0 && order.Compare(texts[k - 1], texts[k]) == 0) --k;
+                std::swap(texts[k - 1], texts[k]);
+            }
             if (load.arrival == Arrival::Backwards) std::stable_sort(texts.rbegin(), texts.rend(), before);
             if (load.arrival == Arrival::NearlySorted)
                 for (std::size_t k = 0; k + 1 < texts.size(); k += 97) std::swap(texts[k], texts[k + 1]);
