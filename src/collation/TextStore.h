@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -255,12 +256,32 @@ public:
         const std::vector<TextSlot>& b = blocks_[k - 1];
         return {k - 1, 1 + PartitionPoint(b.data() + 1, b.size() - 1, before, ahead)};  // b[0] is before
     }
+    // The same for a search that goes on from an earlier one: `before`
+    // holds for every slot ahead of `from`, so only the blocks from there
+    // on are looked at.
+    template <class Pred> Place FirstNotBeforeFrom(Place from, Pred&& before) const {
+        const std::size_t nb = blocks_.size();
+        if (from.block >= nb) return from;
+        const auto none = [](const TextSlot*, std::size_t) {};
+        const std::size_t k =
+            from.block + 1 + PartitionPoint(heads_.data() + from.block + 1, nb - from.block - 1, before, none);
+        // Block k - 1 holds the place; its head is before unless it is the
+        // block the search came from.
+        const std::size_t b = k - 1;
+        const std::vector<TextSlot>& v = blocks_[b];
+        const std::size_t first = b == from.block ? from.offset : 1;
+        return {b, first + PartitionPoint(v.data() + first, v.size() - first, before, none)};
+    }
     // The index of the slot after a place.
     int32_t IndexOf(Place p) const {
         FixStarts();
         return blocks_.empty() ? 0 : Start(p.block) + static_cast<int32_t>(p.offset);
     }
     void InsertAt(int32_t i, TextSlot s);
+    // Inserts each slot before the one at its index in the sequence as it
+    // was (the size appends); the indices do not decrease, and slots at one
+    // index keep the order given. One pass over the blocks it touches.
+    void InsertSorted(const std::vector<std::pair<int32_t, TextSlot>>& slots);
     // Inserts at a place of a sequence that is not empty.
     void Insert(Place p, TextSlot s);
     void PushBack(TextSlot s);

@@ -608,4 +608,102 @@ void Tsrt::CompactIfWasteful() {
     arena_ = std::move(fresh);
 }
 
+// Bulk edits of a sorted list.
+
+bool Tsrt::OrdersByPartBefore(char mark) const {
+    // The end mark cuts a text at its first mark; a cut at the end of the
+    // text changes nothing before the mark, one at its start could take the
+    // part after it instead, and so could a begin string.
+    return strEnd_.size() == 1 && strEnd_[0] == mark && strBeg_.empty() && posBeg_ <= 1;
+}
+
+bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector<int32_t>& rank,
+                         std::vector<int32_t>& less, std::vector<int32_t>& notAfter) const {
+    if (decreasing_ || !IsSorted()) return false;
+    struct Item {
+        uint64_t key;
+        int32_t i;
+    };
+    std::vector<Item> items(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) items[i] = {KeyOf(texts[i]), static_cast<int32_t>(i)};
+    // Keys that differ order the texts; only ties need the texts.
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.key != b.key) return a.key < b.key;
+        const int r = Compare(texts[static_cast<std::size_t>(a.i)], texts[static_cast<std::size_t>(b.i)]);
+        return r != 0 ? r < 0 : a.i < b.i;
+    });
+    rank.assign(texts.size(), 0);
+    less.clear();
+    notAfter.clear();
+    // One pass over the list: each class lies at or after the one before.
+    TextSequence::Place from{};
+    int32_t after = 0;  // notAfter of the class before
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const std::string_view t = texts[static_cast<std::size_t>(items[k].i)];
+        const uint64_t key = items[k].key;
+        if (k > 0 && key == items[k - 1].key && Compare(texts[static_cast<std::size_t>(items[k - 1].i)], t) == 0) {
+            rank[static_cast<std::size_t>(items[k].i)] = static_cast<int32_t>(less.size()) - 1;
+            continue;
+        }
+        rank[static_cast<std::size_t>(items[k].i)] = static_cast<int32_t>(less.size());
+        int32_t lo = after, hi = after;
+        if (Count() > 0) {
+            from = items_->FirstNotBeforeFrom(from, [&](const TextSlot& s) {
+                const uint64_t sk = s.Key();
+                if (sk != key) [[likely]]
+                    return sk < key;
+                return Compare(arena_->Text(s.Ref()), t) < 0;
+            });
+            lo = hi = items_->IndexOf(from);
+            while (hi < Count()) {
+                const TextSlot& s = items_->At(hi);
+                if (s.Key() != key || Compare(arena_->Text(s.Ref()), t) != 0) break;
+                ++hi;
+            }
+        }
+        less.push_back(lo);
+        notAfter.push_back(hi);
+        after = hi;
+    }
+    return true;
+}
+
+void Tsrt::ApplySplices(const std::vector<Splice>& splices, bool dirty) {
+    if (dirty) dirty_ = true;
+    if (splices.empty()) return;
+    const int32_t before = Count();
+    std::vector<std::pair<int32_t, TextSlot>> inserts;
+    for (const Splice& e : splices) {
+        const TextSlot slot{arena_->Store(e.text), KeyOf(e.text)};
+        if (e.replace) {
+            arena_->Release(items_->At(e.index).Ref());
+            items_->Set(e.index, slot);
+        } else {
+            inserts.push_back({e.index, slot});
+        }
+    }
+    items_->InsertSorted(inserts);
+    const int32_t added = static_cast<int32_t>(inserts.size());
+    if (order_ == Order::Sorted) {
+        // Where each changed text stands now: after the insertions before it.
+        int32_t shift = 0;
+        for (const Splice& e : splices) {
+            const int32_t at = e.index + shift;
+            if (!e.replace) ++shift;
+            const TextSlot& t = items_->At(at);
+            if (!FitsBetween(at - 1, e.text, t.Key(), at + 1)) {
+                order_ = Order::Unsorted;
+                break;
+            }
+        }
+    }
+    // The keys are fitted as a run of Add would have fitted them.
+    if (added > 0 && before + added - 1 >= nextFit_) {
+        const int32_t n = before + added - 1;
+        FitKeyCodes();
+        nextFit_ = n >= kLastFit ? INT32_MAX : n >= kFirstFit ? kLastFit : kFirstFit;
+    }
+    CompactIfWasteful();
+}
+
 }  // namespace vadrel
