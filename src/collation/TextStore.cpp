@@ -213,6 +213,7 @@ void TextSequence::InsertSorted(const std::vector<std::pair<int32_t, TextSlot>>&
             merged.push_back(slots[j].second);
         }
         merged.insert(merged.end(), b.begin() + static_cast<std::ptrdiff_t>(taken), b.end());
+        std::vector<TextSlot>().swap(b);  // its memory serves the next pieces
         // Blocks about three quarters full, as random insertion leaves them,
         // each with room to grow a little.
         const std::size_t pieces = merged.size() <= kMaxBlock ? 1 : (merged.size() + kMaxBlock * 3 / 4 - 1) / (kMaxBlock * 3 / 4);

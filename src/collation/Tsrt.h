@@ -129,9 +129,9 @@ public:
     };
     // Applies changes ordered by index in one pass; at one index the
     // insertions come in the order given, before the entry there and its
-    // replacement. A replaced or inserted text that does not fit between
-    // its new neighbours makes the order unknown to hold, as Put and Insert
-    // do. `dirty` marks the list changed as Put does (Add does not).
+    // replacement. Like Add it takes the order of the list as kept: the
+    // caller puts each text where it belongs. `dirty` marks the list
+    // changed as Put does (Add does not).
     void ApplySplices(const std::vector<Splice>& splices, bool dirty);
 
 private:

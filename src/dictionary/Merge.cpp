@@ -112,6 +112,12 @@ bool SplitLine(std::string_view line, std::string_view& source, std::string_view
 // destination, in one buffer.
 class Batch {
 public:
+    Batch() {
+        // Room for a full batch of the usual lines; pages are only taken as
+        // they fill.
+        lines_.reserve(kMaxLines);
+        text_.reserve(kMaxBytes);
+    }
     void Add(std::string_view source, std::string_view destination) {
         lines_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(source.size()),
                           static_cast<uint32_t>(source.size() + 1 + destination.size())});
@@ -170,7 +176,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     std::string variantText;
     std::vector<uint32_t> variantAt;
     std::vector<std::string_view> keys;
-    keys.reserve(variants ? 2 * m : m);
+    keys.reserve((variants ? 2 * m : m) + 1);
     for (std::size_t i = 0; i < m; ++i) keys.push_back(b.Source(i));
     if (variants) {
         variantAt.reserve(m + 1);
@@ -188,6 +194,8 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         return std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]);
     };
 
+    // Last the empty text: its class tells which sources sort before it.
+    keys.emplace_back();
     std::vector<int32_t> rank, less, notAfter;
     if (!list.RankAndLocate(keys, rank, less, notAfter)) return false;
     const auto classes = static_cast<int32_t>(less.size());
@@ -204,18 +212,17 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     };
     std::vector<Node> nodes;
     std::vector<Chain> chains(static_cast<std::size_t>(classes));
-    std::vector<uint8_t> seen(static_cast<std::size_t>(classes), 0);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const auto c = static_cast<std::size_t>(rank[i]);
-        if (seen[c]) continue;
-        seen[c] = 1;
-        // The scan stops at an entry without a TAB only when the empty text
-        // sorts after the source; then it could stop before the class or
-        // inside it.
-        if (list.Compare({}, keys[i]) > 0) {
-            for (int32_t j = std::max(0, less[c] - 3); j < notAfter[c]; ++j)
-                if (list.View(j).find('\t') == std::string_view::npos) return false;
-        }
+    std::size_t held = m;
+    for (int32_t c = 0; c < classes; ++c)
+        held += static_cast<std::size_t>(notAfter[static_cast<std::size_t>(c)] - less[static_cast<std::size_t>(c)]);
+    nodes.reserve(held);
+    // The scan stops at an entry without a TAB only when the empty text
+    // sorts after the line's source; then it could stop before the class
+    // or inside it, so there must be none there.
+    for (int32_t c = 0; c < rank.back(); ++c) {
+        const auto cc = static_cast<std::size_t>(c);
+        for (int32_t j = std::max(0, less[cc] - 3); j < notAfter[cc]; ++j)
+            if (list.View(j).find('\t') == std::string_view::npos) return false;
     }
     for (int32_t c = 0; c < classes; ++c) {
         Chain& k = chains[static_cast<std::size_t>(c)];
@@ -266,7 +273,44 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         s.Modified = true;
     };
 
-    for (std::size_t i = 0; i < m; ++i) {
+    // The order the lines run in. Where a class has entries of other
+    // classes on both sides, an added text goes to the start of its chain
+    // whatever the other lines did, and then the classes may run one after
+    // the other, each with its lines in file order, which reads the chains
+    // in order. The classes at the ends of the list (nothing before them,
+    // or nothing after) depend on each other's additions only, and run
+    // afterwards in file order. Under policy 2 a line adds to its
+    // variant's class, and a list of fewer than three entries places by
+    // its size: there every line runs in file order.
+    std::vector<int32_t> runs(m);
+    if (!variants && n0 >= 3) {
+        std::vector<int32_t> first(static_cast<std::size_t>(classes) + 1, 0);
+        const auto atEnd = [&](int32_t c) {
+            return less[static_cast<std::size_t>(c)] == 0 || notAfter[static_cast<std::size_t>(c)] == n0;
+        };
+        std::size_t ends = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            if (atEnd(rank[i]))
+                ++ends;
+            else
+                ++first[static_cast<std::size_t>(rank[i]) + 1];
+        }
+        for (std::size_t c = 0; c < static_cast<std::size_t>(classes); ++c) first[c + 1] += first[c];
+        std::size_t tail = m - ends;
+        for (std::size_t i = 0; i < m; ++i) {
+            if (atEnd(rank[i]))
+                runs[tail++] = static_cast<int32_t>(i);
+            else
+                runs[static_cast<std::size_t>(first[static_cast<std::size_t>(rank[i])]++)] = static_cast<int32_t>(i);
+        }
+    } else {
+        for (std::size_t i = 0; i < m; ++i) runs[i] = static_cast<int32_t>(i);
+    }
+
+    constexpr std::size_t kAhead = 8;  // lines whose text is fetched ahead
+    for (std::size_t r = 0; r < m; ++r) {
+        if (r + kAhead < m) __builtin_prefetch(b.Entry(static_cast<std::size_t>(runs[r + kAhead])).data());
+        const auto i = static_cast<std::size_t>(runs[r]);
         const std::string_view entry = b.Entry(i), source = b.Source(i);
         const std::string_view undefined = entry.substr(0, source.size() + 1);
         ++s.ReadCount;
