@@ -303,26 +303,47 @@ INSTANTIATE_TEST_SUITE_P(CollationsTimesSeeds, MergeLikeLineByLine,
                          ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kCollations)),
                                             ::testing::Values(1u, 2u, 3u)));
 
-// Long runs of lines into a list of many blocks, with the window watching
-// only now and then, so that the batches are large and the blocks split.
+// Long runs of lines into a list of many blocks, with nobody watching, so
+// that a batch is the whole file: blocks split, the keys are fitted anew
+// when the list passes 2^12 texts, and a second merge must still find
+// everything the first one put in.
 TEST(MergeLikeLineByLineLarge, ManyLinesIntoManyBlocks) {
+    struct Case {
+        int entries, lines, policy;
+    } cases[] = {{20000, 30000, 0}, {20000, 30000, 1}, {20000, 30000, 2}, {3900, 2500, 1}, {3900, 2500, 2}};
     std::mt19937 rng(99);
     test::TempDir dir;
-    const std::string path = dir.File("update.wbt");
-    for (const int policy : {0, 1, 2}) {
+    const std::string first = dir.File("first.wbt"), second = dir.File("second.wbt");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.entries << " entries, " << k.lines << " lines, policy " << k.policy);
         Scenario c;
-        for (int k = 0; k < 20000; ++k) c.entries.push_back(Word(rng, 7) + "\t" + Destination(rng));
-        for (int k = 0; k < 30000; ++k)
-            c.update += (k % 3 == 0 ? c.entries[static_cast<std::size_t>(k) % c.entries.size()]
-                                    : Word(rng, 7) + "\t" + Destination(rng)) +
-                        "\r\n";
-        c.policy = policy;
-        test::WriteFile(path, c.update);
-        SCOPED_TRACE(policy);
-        const Outcome want = MergeOnce(kCollations[0], c, path, true, false);
-        const Outcome got = MergeOnce(kCollations[0], c, path, false, false);
-        ASSERT_EQ(got.entries, want.entries);
-        ASSERT_EQ(got, want);
+        for (int e = 0; e < k.entries; ++e) c.entries.push_back(Word(rng, 7) + "\t" + Destination(rng));
+        std::string again;
+        for (int l = 0; l < k.lines; ++l) {
+            const std::string line = l % 3 == 0 ? c.entries[static_cast<std::size_t>(l) % c.entries.size()]
+                                                : Word(rng, 7) + "\t" + Destination(rng);
+            c.update += line + "\r\n";
+            if (l % 2 == 0) again += line + "x\r\n";
+            if (l % 5 == 0) again += line + "\r\n";
+        }
+        c.policy = k.policy;
+        test::WriteFile(first, c.update);
+        test::WriteFile(second, again);
+        MainState want, got;
+        for (MainState* s : {&want, &got}) {
+            for (const std::string& e : c.entries) s->srt1.Add(e);
+            s->LastIndex = s->srt1.Count() - 1;
+            s->UpdatePolicy = k.policy;
+        }
+        for (const std::string& path : {first, second}) {
+            RefMergeFile(want, path, false);
+            ImportFile(got, path);
+            ASSERT_EQ(got.srt1.Count(), want.srt1.Count());
+            for (int32_t i = 0; i < want.srt1.Count(); ++i) ASSERT_EQ(got.srt1.Get(i), want.srt1.Get(i)) << i;
+            EXPECT_EQ(MergeStatistics(got), MergeStatistics(want));
+            EXPECT_EQ(got.DefinedCount, want.DefinedCount);
+            EXPECT_EQ(got.srt1.Dirty(), want.srt1.Dirty());
+        }
     }
 }
 
