@@ -619,8 +619,10 @@ bool Tsrt::OrdersByPartBefore(char mark) const {
 }
 
 bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector<int32_t>& rank,
-                         std::vector<int32_t>& less, std::vector<int32_t>& notAfter) const {
+                         std::vector<int32_t>& less, std::vector<int32_t>& notAfter,
+                         std::vector<std::string_view>& entries) const {
     if (decreasing_ || !IsSorted()) return false;
+    entries.clear();
     struct Item {
         uint64_t key;
         int32_t i;
@@ -667,7 +669,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
             run.resize(end - k);
             for (std::size_t r = 0; r < run.size(); ++r) run[r] = k + r;
             std::stable_sort(run.begin(), run.end(),
-                             [&](std::size_t a, std::size_t b) { return Compare(sorted[a], sorted[b]) < 0; });
+                             [&](std::size_t a, std::size_t b) { return sorted[a] != sorted[b] && Compare(sorted[a], sorted[b]) < 0; });
             runItems.clear();
             runTexts.clear();
             for (const std::size_t r : run) {
@@ -709,9 +711,13 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
         }
         less[t.c] = j;
         if (j < n && r == 0) {
+            entries.push_back(arena_->Text(items_->At(j).Ref()));
             for (++j; j < n; ++j) {
                 const TextSlot& s = items_->At(j);
-                if (s.Key() != t.key || Compare(arena_->Text(s.Ref()), t.text) != 0) break;
+                if (s.Key() != t.key) break;
+                const std::string_view e = arena_->Text(s.Ref());
+                if (Compare(e, t.text) != 0) break;
+                entries.push_back(e);
             }
         }
         notAfter[t.c] = j;
@@ -720,7 +726,8 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
     for (std::size_t k = 0; k < m; ++k) {
         const uint64_t key = items[k].key;
         const auto i = static_cast<std::size_t>(items[k].i);
-        if (k > 0 && key == items[k - 1].key && Compare(sorted[k - 1], sorted[k]) == 0) {
+        // The same bytes are the same class at once (a line met again).
+        if (k > 0 && key == items[k - 1].key && (sorted[k - 1] == sorted[k] || Compare(sorted[k - 1], sorted[k]) == 0)) {
             rank[i] = static_cast<int32_t>(less.size()) - 1;
             continue;
         }

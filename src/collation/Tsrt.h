@@ -116,10 +116,13 @@ public:
     // For a list known to be in increasing order: sorts texts by Compare and
     // finds each class of equal texts in the list. rank[i] is the class of
     // texts[i], numbered from 0 in increasing order; less[c] and notAfter[c]
-    // are what CountBefore gives for the texts of class c. False, with
-    // nothing filled, when the order is not known to hold.
+    // are what CountBefore gives for the texts of class c, and entries holds
+    // the texts of the list from less[c] to notAfter[c], class after class
+    // (valid until the list changes). False, with nothing filled, when the
+    // order is not known to hold.
     bool RankAndLocate(const std::vector<std::string_view>& texts, std::vector<int32_t>& rank,
-                       std::vector<int32_t>& less, std::vector<int32_t>& notAfter) const;
+                       std::vector<int32_t>& less, std::vector<int32_t>& notAfter,
+                       std::vector<std::string_view>& entries) const;
     // One change of ApplySplices: insert text before the entry at index of
     // the list as it was (index Count() appends), or replace that entry.
     struct Splice {

@@ -197,7 +197,8 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     // Last the empty text: its class tells which sources sort before it.
     keys.emplace_back();
     std::vector<int32_t> rank, less, notAfter;
-    if (!list.RankAndLocate(keys, rank, less, notAfter)) return false;
+    std::vector<std::string_view> held;
+    if (!list.RankAndLocate(keys, rank, less, notAfter, held)) return false;
     const auto classes = static_cast<int32_t>(less.size());
 
     // Each class as a chain of its entries, first those of the list.
@@ -212,10 +213,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     };
     std::vector<Node> nodes;
     std::vector<Chain> chains(static_cast<std::size_t>(classes));
-    std::size_t held = m;
-    for (int32_t c = 0; c < classes; ++c)
-        held += static_cast<std::size_t>(notAfter[static_cast<std::size_t>(c)] - less[static_cast<std::size_t>(c)]);
-    nodes.reserve(held);
+    nodes.reserve(held.size() + m);
     // The scan stops at an entry without a TAB only when the empty text
     // sorts after the line's source; then it could stop before the class
     // or inside it, so there must be none there.
@@ -224,11 +222,12 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         for (int32_t j = std::max(0, less[cc] - 3); j < notAfter[cc]; ++j)
             if (list.View(j).find('\t') == std::string_view::npos) return false;
     }
+    std::size_t next = 0;  // in held
     for (int32_t c = 0; c < classes; ++c) {
         Chain& k = chains[static_cast<std::size_t>(c)];
         for (int32_t j = less[static_cast<std::size_t>(c)]; j < notAfter[static_cast<std::size_t>(c)]; ++j) {
             const auto id = static_cast<int32_t>(nodes.size());
-            nodes.push_back({list.View(j), j, -1, false});
+            nodes.push_back({held[next++], j, -1, false});
             if (k.tail < 0)
                 k.head = id;
             else
@@ -331,7 +330,8 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
                 s.Modified = true;
                 break;
             }
-            if (SourceOf(e.text) == source) {
+            // Its source is the line's: the same bytes, then the TAB.
+            if (e.text.size() > source.size() && e.text[source.size()] == '\t' && e.text.starts_with(source)) {
                 handled = true;
                 if (s.UpdatePolicy == 1) {
                     e.text = entry;
