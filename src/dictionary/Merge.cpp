@@ -161,10 +161,10 @@ private:
 // ends of the list (see Tsrt::Add): at the end when nothing sorts after
 // it, after the first entry when nothing sorts before its class and the
 // list holds three or more. The merge below keeps each class as a short
-// chain, runs the lines against the chains in file order, and writes the
-// chains back in one pass. An entry without a TAB has the empty source to
-// the scan, which stops there when the empty text sorts after the line's
-// source; a class where that could happen is checked for such entries.
+// chain, runs the lines against the chains, and writes the chains back in
+// one pass. An entry without a TAB has the empty source to the scan, which
+// stops there when the empty text sorts after the line's source; a class
+// where that could happen is checked for such entries.
 bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     Tsrt& list = s.srt1;
     const int32_t n0 = list.Count();
@@ -216,7 +216,8 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     nodes.reserve(held.size() + m);
     // The scan stops at an entry without a TAB only when the empty text
     // sorts after the line's source; then it could stop before the class
-    // or inside it, so there must be none there.
+    // (the scan starts at most three entries before it) or inside it, so
+    // there must be none there.
     for (int32_t c = 0; c < rank.back(); ++c) {
         const auto cc = static_cast<std::size_t>(c);
         for (int32_t j = std::max(0, less[cc] - 3); j < notAfter[cc]; ++j)
@@ -236,8 +237,10 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         }
     }
 
-    int32_t added = 0, lowestAdded = INT32_MAX, highestAdded = -1;
-    bool put = false;
+    // What the lines do, kept apart until the list has taken the batch.
+    int32_t read = 0, fresh = 0, covered = 0, changed = 0, added = 0, defined = 0;
+    bool modified = false, put = false;
+    int32_t lowestAdded = INT32_MAX, highestAdded = -1;
     // Add's place for a text of class c, in the chain of c.
     auto add = [&](int32_t c, std::string_view text) {
         const auto cc = static_cast<std::size_t>(c);
@@ -265,11 +268,10 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
             if (k.tail < 0) k.tail = id;
         }
         ++added;
+        ++defined;
+        modified = true;
         lowestAdded = std::min(lowestAdded, c);
         highestAdded = std::max(highestAdded, c);
-        ++s.LastIndex;
-        ++s.DefinedCount;
-        s.Modified = true;
     };
 
     // The order the lines run in. Where a class has entries of other
@@ -312,22 +314,21 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         const auto i = static_cast<std::size_t>(runs[r]);
         const std::string_view entry = b.Entry(i), source = b.Source(i);
         const std::string_view undefined = entry.substr(0, source.size() + 1);
-        ++s.ReadCount;
+        ++read;
         bool handled = false;
         for (int32_t id = chains[static_cast<std::size_t>(rank[i])].head; id >= 0;) {
             Node& e = nodes[static_cast<std::size_t>(id)];
             if (e.text == entry) {
                 handled = true;
-                ++s.CoveredCount;
+                ++covered;
                 break;
             }
             if (e.text == undefined) {
                 e.text = entry;
-                e.changed = put = true;
-                ++s.NewCount;
-                ++s.DefinedCount;
+                e.changed = put = modified = true;
+                ++fresh;
+                ++defined;
                 handled = true;
-                s.Modified = true;
                 break;
             }
             // Its source is the line's: the same bytes, then the TAB.
@@ -335,13 +336,12 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
                 handled = true;
                 if (s.UpdatePolicy == 1) {
                     e.text = entry;
-                    e.changed = put = true;
-                    ++s.ChangedCount;
-                    s.Modified = true;
+                    e.changed = put = modified = true;
+                    ++changed;
                     break;
                 }
                 if (s.UpdatePolicy == 2) {
-                    ++s.ChangedCount;
+                    ++changed;
                     add(rank[m + i], variant(i));
                     break;
                 }
@@ -349,13 +349,14 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
             id = e.next;
         }
         if (!handled && !definitionsOnly) {
-            ++s.NewCount;
+            ++fresh;
             add(rank[i], entry);
         }
     }
 
     // The chains back into the list, in class order.
     std::vector<Tsrt::Splice> splices;
+    splices.reserve(m);
     for (int32_t c = 0; c < classes; ++c) {
         int32_t at = less[static_cast<std::size_t>(c)];
         for (int32_t id = chains[static_cast<std::size_t>(c)].head; id >= 0;) {
@@ -370,6 +371,13 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         }
     }
     list.ApplySplices(splices, put);
+    s.ReadCount += read;
+    s.NewCount += fresh;
+    s.CoveredCount += covered;
+    s.ChangedCount += changed;
+    s.LastIndex += added;
+    s.DefinedCount += defined;
+    if (modified) s.Modified = true;
     return true;
 }
 
