@@ -175,6 +175,62 @@ void TextSequence::Insert(Place p, TextSlot s, bool renumber) {
     ++size_;
 }
 
+void TextSequence::InsertSorted(const std::vector<std::pair<int32_t, TextSlot>>& slots) {
+    if (slots.empty()) return;
+    if (blocks_.empty()) {
+        for (const auto& item : slots) PushBack(item.second);
+        return;
+    }
+    FixStarts();
+    const std::size_t nb = blocks_.size();
+    std::vector<std::vector<TextSlot>> out;
+    out.reserve(nb + slots.size() / (kMaxBlock / 2) + 1);
+    std::vector<TextSlot> merged;
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < nb; ++k) {
+        std::vector<TextSlot>& b = blocks_[k];
+        const int32_t start = Start(k);
+        const auto end = static_cast<int32_t>(start + static_cast<int32_t>(b.size()));
+        const bool last = k + 1 == nb;
+        std::size_t stop = j;
+        while (stop < slots.size() && (last || slots[stop].first < end)) ++stop;
+        if (stop == j) {
+            out.push_back(std::move(b));
+            continue;
+        }
+        merged.clear();
+        merged.reserve(b.size() + (stop - j));
+        std::size_t taken = 0;
+        for (; j < stop; ++j) {
+            const auto upto = std::min(b.size(), static_cast<std::size_t>(slots[j].first - start));
+            merged.insert(merged.end(), b.begin() + static_cast<std::ptrdiff_t>(taken),
+                          b.begin() + static_cast<std::ptrdiff_t>(upto));
+            taken = upto;
+            merged.push_back(slots[j].second);
+        }
+        merged.insert(merged.end(), b.begin() + static_cast<std::ptrdiff_t>(taken), b.end());
+        std::vector<TextSlot>().swap(b);  // its memory serves the next pieces
+        // Blocks about three quarters full, as random insertion leaves them,
+        // each with room to grow a little.
+        const std::size_t pieces = merged.size() <= kMaxBlock ? 1 : (merged.size() + kMaxBlock * 3 / 4 - 1) / (kMaxBlock * 3 / 4);
+        for (std::size_t p = 0; p < pieces; ++p) {
+            const std::size_t from = merged.size() * p / pieces, to = merged.size() * (p + 1) / pieces;
+            std::vector<TextSlot> piece;
+            piece.reserve(std::min(kMaxBlock, to - from + kGrowth));
+            piece.assign(merged.begin() + static_cast<std::ptrdiff_t>(from), merged.begin() + static_cast<std::ptrdiff_t>(to));
+            out.push_back(std::move(piece));
+        }
+    }
+    blocks_ = std::move(out);
+    heads_.resize(blocks_.size());
+    for (std::size_t k = 0; k < blocks_.size(); ++k) heads_[k] = blocks_[k].front();
+    starts_.resize(blocks_.size());
+    validStarts_ = 0;
+    lastBlock_ = 0;
+    size_ += static_cast<int32_t>(slots.size());
+    FixStarts();
+}
+
 TextSlot TextSequence::EraseAt(int32_t i) {
     const std::size_t k = Locate(i);
     auto& block = blocks_[k];

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -285,12 +286,39 @@ public:
         const std::vector<TextSlot>& b = blocks_[k - 1];
         return {k - 1, 1 + PartitionPoint(b.data() + 1, b.size() - 1, before, ahead)};  // b[0] is before
     }
+    // The same for a search that goes on from an earlier one: `before`
+    // holds for every slot ahead of `from`. It looks at 1, 2, 4, ... slots
+    // (or blocks) from there before it halves, so a run of searches for
+    // places close together reads the blocks about in order.
+    template <class Pred> Place FirstNotBeforeFrom(Place from, Pred&& before) const {
+        const std::size_t nb = blocks_.size();
+        if (from.block >= nb) return from;
+        const std::vector<TextSlot>& v = blocks_[from.block];
+        if (from.offset < v.size() && !before(v.back()))
+            return {from.block, from.offset + Gallop(v.data() + from.offset, v.size() - from.offset, before)};
+        // The rest of this block is before: the place is in the last block
+        // whose head is before.
+        const std::size_t k = from.block + 1 + Gallop(heads_.data() + from.block + 1, nb - from.block - 1, before);
+        if (k - 1 == from.block) return {from.block, v.size()};
+        const std::vector<TextSlot>& w = blocks_[k - 1];
+        return {k - 1, 1 + Gallop(w.data() + 1, w.size() - 1, before)};
+    }
+    // The slot right after a place, null at the end.
+    const TextSlot* After(Place p) const {
+        if (p.block >= blocks_.size()) return nullptr;
+        if (p.offset < blocks_[p.block].size()) return &blocks_[p.block][p.offset];
+        return p.block + 1 < blocks_.size() ? &blocks_[p.block + 1][0] : nullptr;
+    }
     // The index of the slot after a place.
     int32_t IndexOf(Place p) const {
         FixStarts();
         return blocks_.empty() ? 0 : Start(p.block) + static_cast<int32_t>(p.offset);
     }
     void InsertAt(int32_t i, TextSlot s);
+    // Inserts each slot before the one at its index in the sequence as it
+    // was (the size appends); the indices do not decrease, and slots at one
+    // index keep the order given. One pass over the blocks it touches.
+    void InsertSorted(const std::vector<std::pair<int32_t, TextSlot>>& slots);
     // Inserts at a place of a sequence that is not empty.
     void Insert(Place p, TextSlot s);
     void PushBack(TextSlot s) {
@@ -360,6 +388,17 @@ private:
             n -= half;
         }
         return static_cast<std::size_t>(base - a) + static_cast<std::size_t>(before(*base));
+    }
+
+    // The same as PartitionPoint, looking at the slots 0, 1, 3, 7, ... first.
+    template <class Pred> static std::size_t Gallop(const TextSlot* a, std::size_t n, Pred& before) {
+        std::size_t start = 0, bound = 1;
+        while (bound <= n && before(a[bound - 1])) {
+            start = bound;
+            bound = 2 * bound + 1;
+        }
+        const std::size_t end = std::min(bound, n);
+        return start + PartitionPoint(a + start, end - start, before, [](const TextSlot*, std::size_t) {});
     }
 
     static constexpr std::size_t kMaxBlock = kFullBlock;

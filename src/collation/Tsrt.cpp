@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "collation/TextStore.h"
 
@@ -923,6 +924,171 @@ void Tsrt::CompactIfWasteful() {
     auto fresh = std::make_unique<TextArena>();
     items_->ForEach([&](TextSlot& t) { t.SetRef(fresh->Store(arena_->Text(t.Ref()))); });
     arena_ = std::move(fresh);
+}
+
+// Bulk edits of a sorted list.
+
+bool Tsrt::OrdersByPartBefore(char mark) const {
+    // The end mark cuts a text at its first mark; a cut at the end of the
+    // text changes nothing before the mark, one at its start could take the
+    // part after it instead, and so could a begin string.
+    return strEnd_.size() == 1 && strEnd_[0] == mark && strBeg_.empty() && posBeg_ <= 1;
+}
+
+bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector<int32_t>& rank,
+                         std::vector<int32_t>& less, std::vector<int32_t>& notAfter,
+                         std::vector<std::string_view>& entries) const {
+    if (decreasing_ || !IsSorted()) return false;
+    entries.clear();
+    struct Item {
+        uint64_t key;
+        int32_t i;
+    };
+    const std::size_t m = texts.size();
+    std::vector<Item> items(m);
+    for (std::size_t i = 0; i < m; ++i) items[i] = {KeyOf(texts[i]), static_cast<int32_t>(i)};
+    // Keys that differ order the texts; ties need the texts, which are
+    // copied side by side in this order first (fetched a few ahead), so
+    // that everything after reads them in order.
+    {
+        // By key, equal keys in index order: three stable passes over
+        // 16 bits each, the lowest first.
+        std::vector<Item> other(m);
+        std::vector<uint32_t> count(std::size_t{1} << 16);
+        for (unsigned shift = 0; shift < TextSlot::kKeyBits; shift += 16) {
+            std::fill(count.begin(), count.end(), 0u);
+            for (const Item& it : items) ++count[(it.key >> shift) & 0xFFFF];
+            uint32_t sum = 0;
+            for (uint32_t& c : count) sum += std::exchange(c, sum);
+            for (const Item& it : items) other[count[(it.key >> shift) & 0xFFFF]++] = it;
+            items.swap(other);
+        }
+    }
+    std::size_t bytes = 0;
+    for (const std::string_view t : texts) bytes += t.size();
+    std::string copy;
+    copy.reserve(bytes);
+    std::vector<std::string_view> sorted(m);
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < m; ++k) {
+        if (k + kAhead < m) __builtin_prefetch(texts[static_cast<std::size_t>(items[k + kAhead].i)].data());
+        const std::string_view t = texts[static_cast<std::size_t>(items[k].i)];
+        sorted[k] = std::string_view(copy.data() + copy.size(), t.size());
+        copy += t;
+    }
+    std::vector<std::size_t> run;
+    std::vector<Item> runItems;
+    std::vector<std::string_view> runTexts;
+    for (std::size_t k = 0; k < m;) {
+        std::size_t end = k + 1;
+        while (end < m && items[end].key == items[k].key) ++end;
+        if (end - k > 1) {
+            run.resize(end - k);
+            for (std::size_t r = 0; r < run.size(); ++r) run[r] = k + r;
+            std::stable_sort(run.begin(), run.end(),
+                             [&](std::size_t a, std::size_t b) { return sorted[a] != sorted[b] && Compare(sorted[a], sorted[b]) < 0; });
+            runItems.clear();
+            runTexts.clear();
+            for (const std::size_t r : run) {
+                runItems.push_back(items[r]);
+                runTexts.push_back(sorted[r]);
+            }
+            std::copy(runItems.begin(), runItems.end(), items.begin() + static_cast<std::ptrdiff_t>(k));
+            std::copy(runTexts.begin(), runTexts.end(), sorted.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        k = end;
+    }
+    rank.assign(texts.size(), 0);
+    less.clear();
+    notAfter.clear();
+    // Each class lies at or after the one before, so one pass over the list
+    // finds them all. Keys alone find the first slot whose key is not below
+    // the class's; where that key ties, the texts settle it. Their bytes
+    // are asked for when the tie is found and compared a few classes
+    // later, while the slots there are still at hand.
+    const int32_t n = Count();
+    struct Tie {
+        std::size_t c;  // class
+        std::string_view text;
+        uint64_t key;
+    };
+    std::vector<Tie> ties;
+    std::size_t settled = 0;
+    const auto settle = [&](std::size_t q) {
+        const Tie& t = ties[q];
+        int32_t j = less[t.c];
+        // A class before this one may share its key: this one starts after it.
+        if (q > 0 && ties[q - 1].key == t.key) j = std::max(j, notAfter[ties[q - 1].c]);
+        int r = 1;
+        for (; j < n; ++j) {
+            const TextSlot& s = items_->At(j);
+            if (s.Key() != t.key) break;
+            r = Compare(arena_->Text(s.Ref()), t.text);
+            if (r >= 0) break;
+        }
+        less[t.c] = j;
+        if (j < n && r == 0) {
+            entries.push_back(arena_->Text(items_->At(j).Ref()));
+            for (++j; j < n; ++j) {
+                const TextSlot& s = items_->At(j);
+                if (s.Key() != t.key) break;
+                const std::string_view e = arena_->Text(s.Ref());
+                if (Compare(e, t.text) != 0) break;
+                entries.push_back(e);
+            }
+        }
+        notAfter[t.c] = j;
+    };
+    TextSequence::Place from{};
+    for (std::size_t k = 0; k < m; ++k) {
+        const uint64_t key = items[k].key;
+        const auto i = static_cast<std::size_t>(items[k].i);
+        // The same bytes are the same class at once (a line met again).
+        if (k > 0 && key == items[k - 1].key && (sorted[k - 1] == sorted[k] || Compare(sorted[k - 1], sorted[k]) == 0)) {
+            rank[i] = static_cast<int32_t>(less.size()) - 1;
+            continue;
+        }
+        rank[i] = static_cast<int32_t>(less.size());
+        from = items_->FirstNotBeforeFrom(from, [key](const TextSlot& t) { return t.Key() < key; });
+        const int32_t at = items_->IndexOf(from);
+        if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key) {
+            arena_->Prefetch(next->Ref());
+            ties.push_back({less.size(), sorted[k], key});
+        }
+        less.push_back(at);
+        notAfter.push_back(at);
+        constexpr std::size_t kBehind = 8;
+        if (ties.size() > settled + kBehind) settle(settled++);
+    }
+    while (settled < ties.size()) settle(settled++);
+    return true;
+}
+
+void Tsrt::ApplySplices(const std::vector<Splice>& splices, bool dirty) {
+    if (dirty) dirty_ = true;
+    if (splices.empty()) return;
+    const int32_t before = Count();
+    std::vector<std::pair<int32_t, TextSlot>> inserts;
+    inserts.reserve(splices.size());
+    for (const Splice& e : splices) {
+        const TextSlot slot{arena_->Store(e.text), KeyOf(e.text)};
+        if (e.replace) {
+            arena_->Release(items_->At(e.index).Ref());
+            items_->Set(e.index, slot);
+        } else {
+            inserts.push_back({e.index, slot});
+        }
+    }
+    items_->InsertSorted(inserts);
+    const auto added = static_cast<int32_t>(inserts.size());
+    // The keys are fitted as a run of Add would have fitted them.
+    if (added > 0 && before + added - 1 >= nextFit_) {
+        const int32_t n = before + added - 1;
+        FitKeyCodes(*items_, Count());
+        MakeKeys(*items_);
+        nextFit_ = n >= kLastFit ? INT32_MAX : n >= kFirstFit ? kLastFit : kFirstFit;
+    }
+    CompactIfWasteful();
 }
 
 }  // namespace vadrel

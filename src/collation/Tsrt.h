@@ -117,6 +117,36 @@ public:
     // Bytes held by the arena, for memory figures.
     std::size_t ArenaBytes() const;
 
+    // Bulk edits of a sorted list, for merging many texts at once.
+    //
+    // Whether texts that hold `mark` compare exactly as their part before
+    // it, and a text ending in mark as the text without it: the comparison
+    // ends at that mark and no position or string cut starts it elsewhere.
+    bool OrdersByPartBefore(char mark) const;
+    // For a list known to be in increasing order: sorts texts by Compare and
+    // finds each class of equal texts in the list. rank[i] is the class of
+    // texts[i], numbered from 0 in increasing order; less[c] and notAfter[c]
+    // are what CountBefore gives for the texts of class c, and entries holds
+    // the texts of the list from less[c] to notAfter[c], class after class
+    // (valid until the list changes). False, with nothing filled, when the
+    // order is not known to hold.
+    bool RankAndLocate(const std::vector<std::string_view>& texts, std::vector<int32_t>& rank,
+                       std::vector<int32_t>& less, std::vector<int32_t>& notAfter,
+                       std::vector<std::string_view>& entries) const;
+    // One change of ApplySplices: insert text before the entry at index of
+    // the list as it was (index Count() appends), or replace that entry.
+    struct Splice {
+        int32_t index;
+        std::string_view text;
+        bool replace;
+    };
+    // Applies changes ordered by index in one pass; at one index the
+    // insertions come in the order given, before the entry there and its
+    // replacement. Like Add it takes the order of the list as kept: the
+    // caller puts each text where it belongs. `dirty` marks the list
+    // changed as Put does (Add does not).
+    void ApplySplices(const std::vector<Splice>& splices, bool dirty);
+
 private:
     void Append(std::string_view s, uint64_t key);
     void RebuildWeights();
