@@ -73,7 +73,9 @@ public:
         return ref;
     }
     std::string_view Text(TextRef r) const {
-        const unsigned char* h = chunks_[r >> kOffsetBits].get() + (r & kOffsetMask);
+        // Through data(): another thread may be storing meanwhile (see the
+        // constructor), and the table's size is that thread's to change.
+        const unsigned char* h = chunks_.data()[r >> kOffsetBits].get() + (r & kOffsetMask);
         std::size_t n = *h++;
         if (n & 0x80) {
             n &= 0x7F;
@@ -88,7 +90,7 @@ public:
         return {reinterpret_cast<const char*>(h), n};
     }
     // Asks the processor to fetch the start of a text ahead of its use.
-    void Prefetch(TextRef r) const { __builtin_prefetch(chunks_[r >> kOffsetBits].get() + (r & kOffsetMask)); }
+    void Prefetch(TextRef r) const { __builtin_prefetch(chunks_.data()[r >> kOffsetBits].get() + (r & kOffsetMask)); }
     // Marks a text's bytes as no longer used (they stay until compaction).
     void Release(TextRef r);
     // Calls f(ref) for every stored text whose bytes contain needle (not

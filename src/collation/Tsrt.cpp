@@ -528,12 +528,15 @@ struct Tsrt::Keying {
     Keying(const Keying&) = delete;
     Keying& operator=(const Keying&) = delete;
 
-    void Hand(TextSlot* first, std::size_t count) {
+    // Hands over blocks [from, to) of seq, and wakes the thread once for
+    // all of them.
+    void Hand(TextSequence& seq, std::size_t from, std::size_t to) {
         {
             const std::lock_guard<std::mutex> lock(m);
-            ready.push_back({first, count});
+            for (std::size_t k = from; k < to; ++k) ready.push_back({seq.BlockData(k), seq.BlockSize(k)});
         }
         cv.notify_one();
+        handed = to;
     }
     // Waits until every block handed over is keyed.
     void Finish() {
@@ -565,6 +568,7 @@ struct Tsrt::Keying {
     std::condition_variable cv;
     std::vector<std::pair<TextSlot*, std::size_t>> ready;
     bool done = false;
+    std::size_t handed = 0;  // blocks handed over, the loading thread's own
     // The thread's own, read after Finish.
     std::string_view last;
     uint64_t lastKey = 0;
@@ -604,7 +608,9 @@ void Tsrt::LoadSlot(uint32_t ref) {
     const std::size_t block = seq.BlockCount() - 1;
     if (seq.BlockSize(block) != TextSequence::kFullBlock) return;
     if (keying_) {
-        keying_->Hand(seq.BlockData(block), TextSequence::kFullBlock);
+        // Full blocks go over a few at a time.
+        constexpr std::size_t kHandEvery = 8;
+        if (block + 1 - keying_->handed >= kHandEvery) keying_->Hand(seq, keying_->handed, block + 1);
     } else if (nextFit_ == INT32_MAX && n + 1 >= kLastFit && !keyingFailed_) {
         // The codes are final and the load is long: key the full blocks on
         // a second thread from now on.
@@ -614,7 +620,7 @@ void Tsrt::LoadSlot(uint32_t ref) {
             keyingFailed_ = true;  // all keyed at the end instead
             return;
         }
-        for (std::size_t k = 0; k <= block; ++k) keying_->Hand(seq.BlockData(k), TextSequence::kFullBlock);
+        keying_->Hand(seq, 0, block + 1);
     }
 }
 
@@ -644,10 +650,9 @@ bool Tsrt::KeyLoaded(TextSequence& seq) {
     bool inOrder = true;
     std::size_t from = 0;  // the first block not handed to the second thread
     if (keying_) {
-        // Hand over the last block too, which no longer changes.
+        // Hand over the rest, the last block too, which no longer changes.
         const std::size_t blocks = seq.BlockCount();
-        if (seq.BlockSize(blocks - 1) != TextSequence::kFullBlock)
-            keying_->Hand(seq.BlockData(blocks - 1), seq.BlockSize(blocks - 1));
+        keying_->Hand(seq, keying_->handed, blocks);
         keying_->Finish();
         inOrder = keying_->inOrder;
         keying_.reset();
@@ -854,6 +859,9 @@ void Tsrt::Delete(int32_t i) {
 
 void Tsrt::Clear() {
     if (locked_) return;
+    // A load going on ends without its texts.
+    keying_.reset();
+    loading_.reset();
     items_->Clear();
     arena_->Clear();
     dirty_ = false;
