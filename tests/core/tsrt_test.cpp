@@ -1005,7 +1005,7 @@ TEST(TsrtModel, ClearDuringALongLoadDropsIt) {
     // Past the size where a second thread keys the blocks.
     Tsrt t;
     t.BeginLoad();
-    for (int i = 0; i < 80000; ++i) t.LoadText("w" + std::to_string(i * 7919 % 80000));
+    for (int i = 0; i < 80000; ++i) t.LoadText(std::to_string(i * 7919 % 80000));
     t.Clear();
     t.EndLoad();
     EXPECT_EQ(t.Count(), 0);
