@@ -38,12 +38,12 @@ unsigned char* TextArena::ReserveSlowly(std::size_t n, TextRef& ref) {
         ref = static_cast<TextRef>((chunks_.size() - 1) << kOffsetBits);
     } else {
         if (need > left_) {
-            cur_ = NewChunk(kChunk);
-            left_ = kChunk;
+            cur_ = NewChunk(kChunkBytes);
+            left_ = kChunkBytes;
             curIndex_ = chunks_.size() - 1;
         }
         dst = cur_;
-        ref = static_cast<TextRef>((curIndex_ << kOffsetBits) | (kChunk - left_));
+        ref = static_cast<TextRef>((curIndex_ << kOffsetBits) | (kChunkBytes - left_));
         cur_ += need;
         left_ -= need;
     }

@@ -106,6 +106,10 @@ public:
 private:
     static constexpr unsigned kOffsetBits = 20;
     static constexpr std::size_t kChunk = std::size_t{1} << kOffsetBits;
+    // The bytes of a shared chunk: a little less than its offsets reach, so
+    // that the block the allocator maps for it, its header included, ends
+    // at a page boundary instead of just past one.
+    static constexpr std::size_t kChunkBytes = kChunk - 64;
     static constexpr uint32_t kOffsetMask = (uint32_t{1} << kOffsetBits) - 1;
     static constexpr std::size_t kMaxChunks = std::size_t{1} << (kTextRefBits - kOffsetBits);
     unsigned char* NewChunk(std::size_t size);
@@ -115,11 +119,11 @@ private:
         if (n < 0x80 && n + 1 <= left_) [[likely]] {
             // A short text in the current chunk: one byte of length.
             unsigned char* dst = cur_;
-            ref = static_cast<TextRef>((curIndex_ << kOffsetBits) | (kChunk - left_));
+            ref = static_cast<TextRef>((curIndex_ << kOffsetBits) | (kChunkBytes - left_));
             cur_ += n + 1;
             left_ -= n + 1;
             *dst = static_cast<unsigned char>(n);
-            fill_[curIndex_] = kChunk - left_;
+            fill_[curIndex_] = kChunkBytes - left_;
             used_ += n + 1;
             return dst + 1;
         }

@@ -549,17 +549,20 @@ struct Tsrt::Keying {
     }
     void Run() {
         std::size_t taken = 0;
-        std::vector<std::pair<TextSlot*, std::size_t>> batch;
+        // On the stack: the thread allocates nothing.
+        std::array<std::pair<TextSlot*, std::size_t>, 64> batch;
         for (;;) {
+            std::size_t got = 0;
             {
                 std::unique_lock<std::mutex> lock(m);
                 cv.wait(lock, [&] { return done || ready.size() > taken; });
                 if (ready.size() == taken) return;  // done, and nothing left
-                batch.assign(ready.begin() + static_cast<std::ptrdiff_t>(taken), ready.end());
-                taken = ready.size();
+                got = std::min(batch.size(), ready.size() - taken);
+                std::copy_n(ready.begin() + static_cast<std::ptrdiff_t>(taken), got, batch.begin());
+                taken += got;
             }
-            for (const auto& [first, count] : batch)
-                for (std::size_t i = 0; i < count; ++i) tsrt.KeySlot(first[i], last, lastKey, inOrder);
+            for (std::size_t b = 0; b < got; ++b)
+                for (std::size_t i = 0; i < batch[b].second; ++i) tsrt.KeySlot(batch[b].first[i], last, lastKey, inOrder);
         }
     }
 

@@ -62,7 +62,7 @@ void ReadBinaryDictionary(MainState& s, const std::string& path) {
     InputFile file(path);
     s.DefinedCount = 0;
     const long long n = file.Size() / static_cast<long long>(kBinaryRecordSize);
-    constexpr std::size_t kBatch = 1024;
+    constexpr std::size_t kBatch = 512;
     // The fields are scanned 16 bytes at a time, which may read up to 11
     // bytes past the last record.
     std::vector<char> buf(kBatch * kBinaryRecordSize + 16);

@@ -72,7 +72,7 @@ long long InputFile::Size() {
 }
 
 namespace {
-constexpr std::size_t kLineBlock = 1 << 16;
+constexpr std::size_t kLineBlock = 1 << 14;
 }  // namespace
 
 // Room for a block and the start of a line left from the one before, so
