@@ -2,7 +2,7 @@
 // prints the result line of BenchUtil.h.
 // Usage:
 //   bench_vadrel readwb  FILE.wb            read into srt1
-//   bench_vadrel readwbt FILE.wbt           read into srt1 (every entry through Add)
+//   bench_vadrel readwbt FILE.wbt           read into srt1 (in the order Add gives)
 //   bench_vadrel writewb FILE.wb OUT.wb     read, then time writing OUT.wb
 //   bench_vadrel merge   FILE.wb UPDATE.wbt read, then time importing the update
 //   bench_vadrel sortwb  FILE.wbt OUT.wb    read through Add, write OUT.wb in order
