@@ -33,10 +33,6 @@ std::string_view PaddedFieldText(const char* field, std::size_t width) {
 #endif
 }
 
-}  // namespace
-
-namespace {
-
 // Loads into a list for as long as it lives. Finish ends the load; when an
 // error ends the reading first, the texts read so far still go to the list.
 class LoadScope {
