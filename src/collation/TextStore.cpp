@@ -223,7 +223,7 @@ void TextSequence::InsertSorted(const std::vector<std::pair<int32_t, TextSlot>>&
     }
     blocks_ = std::move(out);
     heads_.resize(blocks_.size());
-    for (std::size_t k = 0; k < blocks_.size(); ++k) heads_[k] = blocks_[k].front();
+    RefreshHeads();
     starts_.resize(blocks_.size());
     validStarts_ = 0;
     lastBlock_ = 0;

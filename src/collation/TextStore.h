@@ -175,7 +175,7 @@ template <class F> void TextArena::ForEachContaining(std::string_view needle, F&
 // One entry of the list: where its text is, and a 34-bit prefix of its
 // first-level weights that orders like the texts themselves (see Tsrt), so
 // most comparisons in a search never touch the text. Packed into eight
-// bytes, the key above the ref, so that the bits compare by key first.
+// bytes, the key above the ref.
 class TextSlot {
 public:
     static constexpr unsigned kKeyBits = 34;
@@ -186,8 +186,6 @@ public:
     TextRef Ref() const { return static_cast<TextRef>(bits_ & kRefMask); }
     void SetKey(uint64_t key) { bits_ = (key & kKeyMask) << kRefBits | (bits_ & kRefMask); }
     void SetRef(TextRef ref) { bits_ = (bits_ & ~kRefMask) | ref; }
-    // Key and ref in one number: orders slots by key, then by ref.
-    uint64_t Bits() const { return bits_; }
 
 private:
     static_assert(kKeyBits + kRefBits == 64);
@@ -339,9 +337,8 @@ public:
     void Clear();
 
     template <class F> void ForEach(F&& f) {
-        for (auto& b : blocks_)
-            for (auto& s : b) f(s);
-        for (std::size_t k = 0; k < blocks_.size(); ++k) heads_[k] = blocks_[k].front();
+        ForEachInBlocks(0, blocks_.size(), f);
+        RefreshHeads();
     }
     // f(slot) for the slots of blocks [first, end), which f may change but
     // not reorder; the blocks' heads are then out of date until
@@ -508,7 +505,7 @@ template <class Bucket, class Less> void TextSequence::Sort(Bucket&& bucket, uin
         if (end[b] - from > 1) std::sort(a + from, a + end[b], less);
         from = end[b];
     }
-    for (std::size_t k = 0; k < blocks_.size(); ++k) heads_[k] = blocks_[k].front();
+    RefreshHeads();
 }
 
 }  // namespace vadrel
