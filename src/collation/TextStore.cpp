@@ -57,10 +57,9 @@ unsigned char* TextArena::ReserveSlowly(std::size_t n, TextRef& ref) {
     return dst;
 }
 
-void TextArena::Release(TextRef r) {
-    const std::size_t n = Text(r).size();
-    wasted_ += PrefixLength(n) + n;
-}
+void TextArena::Release(TextRef r) { Release(Text(r).size()); }
+
+void TextArena::Release(std::size_t n) { wasted_ += PrefixLength(n) + n; }
 
 void TextArena::Clear() {
     chunks_.clear();

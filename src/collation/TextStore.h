@@ -93,6 +93,8 @@ public:
     void Prefetch(TextRef r) const { __builtin_prefetch(chunks_.data()[r >> kOffsetBits].get() + (r & kOffsetMask)); }
     // Marks a text's bytes as no longer used (they stay until compaction).
     void Release(TextRef r);
+    // The same for a text known to be n bytes long, without reading it.
+    void Release(std::size_t n);
     // Calls f(ref) for every stored text whose bytes contain needle (not
     // empty), released ones included, chunk by chunk in storing order; the
     // bytes are searched a whole chunk at a time. Stops when f returns false.
@@ -313,9 +315,18 @@ public:
         if (p.offset < blocks_[p.block].size()) return &blocks_[p.block][p.offset];
         return p.block + 1 < blocks_.size() ? &blocks_[p.block + 1][0] : nullptr;
     }
+    // The place after the slot that After(p) gives.
+    Place Next(Place p) const {
+        return p.offset < blocks_[p.block].size() ? Place{p.block, p.offset + 1} : Place{p.block + 1, 1};
+    }
     // The index of the slot after a place.
     int32_t IndexOf(Place p) const {
         FixStarts();
+        return blocks_.empty() ? 0 : Start(p.block) + static_cast<int32_t>(p.offset);
+    }
+    // The same while the starts are known to be current (IndexOf was
+    // called after the last change): writes nothing, so threads may share it.
+    int32_t IndexOfCurrent(Place p) const {
         return blocks_.empty() ? 0 : Start(p.block) + static_cast<int32_t>(p.offset);
     }
     void InsertAt(int32_t i, TextSlot s);

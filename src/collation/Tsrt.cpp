@@ -5,6 +5,7 @@
 #include <cstring>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -946,18 +947,132 @@ bool Tsrt::OrdersByPartBefore(char mark) const {
     return strEnd_.size() == 1 && strEnd_[0] == mark && strBeg_.empty() && posBeg_ <= 1;
 }
 
+namespace {
+
+// Runs first() here and second() on another thread meanwhile; both here,
+// one after the other, when no thread can be had. Rethrows what either threw.
+template <class F, class G> void Together(F&& first, G&& second) {
+    std::exception_ptr failed;
+    std::thread other;
+    try {
+        other = std::thread([&] {
+            try {
+                second();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        first();
+        second();
+        return;
+    }
+    try {
+        first();
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (failed) std::rethrow_exception(failed);
+}
+
+// How many leading bytes two texts of at least n bytes share.
+std::size_t SharedPrefix(const char* a, const char* b, std::size_t n) {
+    std::size_t k = 0;
+    for (uint64_t x, y; k + 8 <= n; k += 8) {
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        if (x != y) return k + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+    }
+    while (k < n && a[k] == b[k]) ++k;
+    return k;
+}
+
+}  // namespace
+
+int Tsrt::CompareToPart(std::string_view entry, std::string_view part) const {
+    // Compare's walk, on the entry up to its first TAB and on the part,
+    // which has none; the bytes they share weigh alike at every level.
+    const std::size_t k = SharedPrefix(entry.data(), part.data(), std::min(entry.size(), part.size()));
+    const auto* a = reinterpret_cast<const unsigned char*>(entry.data()) + k;
+    const auto* aEnd = reinterpret_cast<const unsigned char*>(entry.data()) + entry.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(part.data()) + k;
+    const auto* bEnd = reinterpret_cast<const unsigned char*>(part.data()) + part.size();
+    int second = 0, third = 0;
+    for (;;) {
+        int x = -1, y = -1;
+        while (a != aEnd) {
+            const unsigned char c = *a++;
+            if (c == '\t') {
+                a = aEnd;
+                break;
+            }
+            if (!skip_[c]) {
+                x = c;
+                break;
+            }
+        }
+        while (b != bEnd) {
+            const unsigned char c = *b++;
+            if (!skip_[c]) {
+                y = c;
+                break;
+            }
+        }
+        if (x < 0 && y < 0) break;
+        if (x < 0) x = ' ';
+        if (y < 0) y = ' ';
+        if (x == y) continue;
+        const int p = primary_[x], q = primary_[y];
+        if (p == 0 && q == 0) return x - y;
+        if (p == 0) return -1;
+        if (q == 0) return 1;
+        if (p != q) return p - q;
+        if (second == 0) second = int{secondary_[x]} - int{secondary_[y]};
+        if (third == 0) third = int{tertiary_[x]} - int{tertiary_[y]};
+    }
+    if (level_ == 1) return 0;
+    if (second != 0) return second;
+    if (level_ == 2) return 0;
+    return third;
+}
+
 bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector<int32_t>& rank,
                          std::vector<int32_t>& less, std::vector<int32_t>& notAfter,
-                         std::vector<std::string_view>& entries) const {
+                         std::vector<std::string_view>& entries, std::vector<uint64_t>& keys) const {
     if (decreasing_ || !IsSorted()) return false;
     entries.clear();
     struct Item {
-        uint64_t key;
+        uint64_t key;  // the long key
         int32_t i;
     };
     const std::size_t m = texts.size();
+    // Whether CompareToPart may stand for Compare.
+    bool parts = OrdersByPartBefore('\t') && posEnd_ <= 0 && !reverse_;
     std::vector<Item> items(m);
-    for (std::size_t i = 0; i < m; ++i) items[i] = {KeyOf(texts[i]), static_cast<int32_t>(i)};
+    keys.resize(m);
+    constexpr unsigned kShort = kLongKeyBits - TextSlot::kKeyBits;
+    // Long batches are keyed and located in two halves at once.
+    const bool halves = m >= kHalvedBatch;
+    bool tabs[2] = {false, false};
+    const auto keyTexts = [&](std::size_t from, std::size_t to, bool& tab) {
+        for (std::size_t i = from; i < to; ++i) {
+            const uint64_t key = LongKeyOf(texts[i]);
+            items[i] = {key, static_cast<int32_t>(i)};
+            keys[i] = key >> kShort;
+            if (parts && !tab && !texts[i].empty() && std::memchr(texts[i].data(), '\t', texts[i].size()) != nullptr)
+                tab = true;
+        }
+    };
+    if (halves)
+        Together([&] { keyTexts(0, m / 2, tabs[0]); }, [&] { keyTexts(m / 2, m, tabs[1]); });
+    else
+        keyTexts(0, m, tabs[0]);
+    if (tabs[0] || tabs[1]) parts = false;
+    const auto compareTo = [&](std::string_view entry, std::string_view text) {
+        return parts ? CompareToPart(entry, text) : Compare(entry, text);
+    };
     // Keys that differ order the texts; ties need the texts, which are
     // copied side by side in this order first (fetched a few ahead), so
     // that everything after reads them in order.
@@ -966,7 +1081,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
         // 16 bits each, the lowest first.
         std::vector<Item> other(m);
         std::vector<uint32_t> count(std::size_t{1} << 16);
-        for (unsigned shift = 0; shift < TextSlot::kKeyBits; shift += 16) {
+        for (unsigned shift = 0; shift < kLongKeyBits; shift += 16) {
             std::fill(count.begin(), count.end(), 0u);
             for (const Item& it : items) ++count[(it.key >> shift) & 0xFFFF];
             uint32_t sum = 0;
@@ -987,13 +1102,16 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
         sorted[k] = std::string_view(copy.data() + copy.size(), t.size());
         copy += t;
     }
+    // Equal long keys: the texts decide, unless they are the same bytes
+    // (a source met again).
     std::vector<std::size_t> run;
     std::vector<Item> runItems;
     std::vector<std::string_view> runTexts;
     for (std::size_t k = 0; k < m;) {
         std::size_t end = k + 1;
-        while (end < m && items[end].key == items[k].key) ++end;
-        if (end - k > 1) {
+        bool same = true;
+        for (; end < m && items[end].key == items[k].key; ++end) same = same && sorted[end] == sorted[k];
+        if (!same) {
             run.resize(end - k);
             for (std::size_t r = 0; r < run.size(); ++r) run[r] = k + r;
             std::stable_sort(run.begin(), run.end(),
@@ -1009,69 +1127,90 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
         }
         k = end;
     }
-    rank.assign(texts.size(), 0);
-    less.clear();
-    notAfter.clear();
-    // Each class lies at or after the one before, so one pass over the list
-    // finds them all. Keys alone find the first slot whose key is not below
-    // the class's; where that key ties, the texts settle it. Their bytes
-    // are asked for when the tie is found and compared a few classes
-    // later, while the slots there are still at hand.
-    const int32_t n = Count();
-    struct Tie {
-        std::size_t c;  // class
-        std::string_view text;
-        uint64_t key;
-    };
-    std::vector<Tie> ties;
-    std::size_t settled = 0;
-    const auto settle = [&](std::size_t q) {
-        const Tie& t = ties[q];
-        int32_t j = less[t.c];
-        // A class before this one may share its key: this one starts after it.
-        if (q > 0 && ties[q - 1].key == t.key) j = std::max(j, notAfter[ties[q - 1].c]);
-        int r = 1;
-        for (; j < n; ++j) {
-            const TextSlot& s = items_->At(j);
-            if (s.Key() != t.key) break;
-            r = Compare(arena_->Text(s.Ref()), t.text);
-            if (r >= 0) break;
-        }
-        less[t.c] = j;
-        if (j < n && r == 0) {
-            entries.push_back(arena_->Text(items_->At(j).Ref()));
-            for (++j; j < n; ++j) {
-                const TextSlot& s = items_->At(j);
-                if (s.Key() != t.key) break;
-                const std::string_view e = arena_->Text(s.Ref());
-                if (Compare(e, t.text) != 0) break;
-                entries.push_back(e);
-            }
-        }
-        notAfter[t.c] = j;
-    };
-    TextSequence::Place from{};
+    // The classes: runs of texts that compare equal.
+    rank.assign(m, 0);
+    std::vector<std::size_t> classAt;  // where each class starts in items
+    classAt.reserve(m);
     for (std::size_t k = 0; k < m; ++k) {
-        const uint64_t key = items[k].key;
-        const auto i = static_cast<std::size_t>(items[k].i);
-        // The same bytes are the same class at once (a line met again).
-        if (k > 0 && key == items[k - 1].key && (sorted[k - 1] == sorted[k] || Compare(sorted[k - 1], sorted[k]) == 0)) {
-            rank[i] = static_cast<int32_t>(less.size()) - 1;
-            continue;
-        }
-        rank[i] = static_cast<int32_t>(less.size());
-        from = items_->FirstNotBeforeFrom(from, [key](const TextSlot& t) { return t.Key() < key; });
-        const int32_t at = items_->IndexOf(from);
-        if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key) {
-            arena_->Prefetch(next->Ref());
-            ties.push_back({less.size(), sorted[k], key});
-        }
-        less.push_back(at);
-        notAfter.push_back(at);
-        constexpr std::size_t kBehind = 8;
-        if (ties.size() > settled + kBehind) settle(settled++);
+        if (k == 0 || items[k].key != items[k - 1].key ||
+            (sorted[k - 1] != sorted[k] && Compare(sorted[k - 1], sorted[k]) != 0))
+            classAt.push_back(k);
+        rank[static_cast<std::size_t>(items[k].i)] = static_cast<int32_t>(classAt.size()) - 1;
     }
-    while (settled < ties.size()) settle(settled++);
+    const std::size_t classes = classAt.size();
+    less.assign(classes, 0);
+    notAfter.assign(classes, 0);
+    const auto classKey = [&](std::size_t c) { return items[classAt[c]].key >> kShort; };
+    // Each class lies at or after the one before, so one pass over the list
+    // finds those of [c0, c1). Keys alone find the first slot whose key is
+    // not below the class's; where that key ties, the texts settle it.
+    // Their bytes are asked for when the tie is found and compared a few
+    // classes later, while the slots there are still at hand.
+    const int32_t n = Count();
+    items_->IndexOf({});  // the starts are current from here on
+    struct Tie {
+        std::size_t c;
+        uint64_t key;
+        TextSequence::Place at;  // of the slot at less[c]
+    };
+    const auto locate = [&](std::size_t c0, std::size_t c1, std::vector<std::string_view>& found) {
+        std::vector<Tie> ties;
+        std::size_t settled = 0;
+        const auto settle = [&](std::size_t q) {
+            const Tie& t = ties[q];
+            const std::string_view text = sorted[classAt[t.c]];
+            int32_t j = less[t.c];
+            TextSequence::Place at = t.at;
+            // A class before this one may share its key: this one starts after it.
+            if (q > 0 && ties[q - 1].key == t.key)
+                for (; j < notAfter[ties[q - 1].c]; ++j) at = items_->Next(at);
+            const TextSlot* s = j < n ? items_->After(at) : nullptr;
+            int r = 1;
+            for (; s != nullptr && s->Key() == t.key; s = ++j < n ? items_->After(at) : nullptr) {
+                r = compareTo(arena_->Text(s->Ref()), text);
+                if (r >= 0) break;
+                at = items_->Next(at);
+            }
+            less[t.c] = j;
+            if (s != nullptr && r == 0) {
+                found.push_back(arena_->Text(s->Ref()));
+                for (;;) {
+                    at = items_->Next(at);
+                    s = ++j < n ? items_->After(at) : nullptr;
+                    if (s == nullptr || s->Key() != t.key) break;
+                    const std::string_view e = arena_->Text(s->Ref());
+                    if (compareTo(e, text) != 0) break;
+                    found.push_back(e);
+                }
+            }
+            notAfter[t.c] = j;
+        };
+        TextSequence::Place from{};
+        for (std::size_t c = c0; c < c1; ++c) {
+            const uint64_t key = classKey(c);
+            from = items_->FirstNotBeforeFrom(from, [key](const TextSlot& t) { return t.Key() < key; });
+            const int32_t at = items_->IndexOfCurrent(from);
+            if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key) {
+                arena_->Prefetch(next->Ref());
+                ties.push_back({c, key, from});
+            }
+            less[c] = notAfter[c] = at;
+            constexpr std::size_t kBehind = 8;
+            if (ties.size() > settled + kBehind) settle(settled++);
+        }
+        while (settled < ties.size()) settle(settled++);
+    };
+    // The halves meet where the key changes, so that no class of the second
+    // half walks past the entries of a class of the first.
+    std::size_t middle = halves ? classes / 2 : classes;
+    while (middle > 0 && middle < classes && classKey(middle) == classKey(middle - 1)) ++middle;
+    if (middle == 0 || middle == classes) {
+        locate(0, classes, entries);
+    } else {
+        std::vector<std::string_view> later;
+        Together([&] { locate(0, middle, entries); }, [&] { locate(middle, classes, later); });
+        entries.insert(entries.end(), later.begin(), later.end());
+    }
     return true;
 }
 
@@ -1082,9 +1221,9 @@ void Tsrt::ApplySplices(const std::vector<Splice>& splices, bool dirty) {
     std::vector<std::pair<int32_t, TextSlot>> inserts;
     inserts.reserve(splices.size());
     for (const Splice& e : splices) {
-        const TextSlot slot{arena_->Store(e.text), KeyOf(e.text)};
+        const TextSlot slot{arena_->Store(e.text), e.key};
         if (e.replace) {
-            arena_->Release(items_->At(e.index).Ref());
+            arena_->Release(e.replaced);
             items_->Set(e.index, slot);
         } else {
             inserts.push_back({e.index, slot});

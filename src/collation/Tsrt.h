@@ -128,17 +128,21 @@ public:
     // texts[i], numbered from 0 in increasing order; less[c] and notAfter[c]
     // are what CountBefore gives for the texts of class c, and entries holds
     // the texts of the list from less[c] to notAfter[c], class after class
-    // (valid until the list changes). False, with nothing filled, when the
-    // order is not known to hold.
+    // (valid until the list changes); keys[i] is the slot key of texts[i].
+    // False, with nothing filled, when the order is not known to hold.
     bool RankAndLocate(const std::vector<std::string_view>& texts, std::vector<int32_t>& rank,
                        std::vector<int32_t>& less, std::vector<int32_t>& notAfter,
-                       std::vector<std::string_view>& entries) const;
+                       std::vector<std::string_view>& entries, std::vector<uint64_t>& keys) const;
     // One change of ApplySplices: insert text before the entry at index of
     // the list as it was (index Count() appends), or replace that entry.
+    // key is the text's slot key (see RankAndLocate); a replacement gives
+    // the size of the text it replaces.
     struct Splice {
         int32_t index;
         std::string_view text;
         bool replace;
+        uint64_t key;
+        std::size_t replaced = 0;
     };
     // Applies changes ordered by index in one pass; at one index the
     // insertions come in the order given, before the entry there and its
@@ -151,6 +155,10 @@ private:
     void Append(std::string_view s, uint64_t key);
     void RebuildWeights();
     void CompactIfWasteful();
+    // Compare(entry, part) for a part without a TAB, where the list orders
+    // by the part before a TAB, starts no text elsewhere, cuts no position
+    // at the end and does not read backwards.
+    int CompareToPart(std::string_view entry, std::string_view part) const;
     // The text as the comparison sees it after the position and string cuts.
     std::string_view Effective(std::string_view s) const;
     // The first bits of a text's first-level weights, coded so that keys
@@ -205,6 +213,8 @@ private:
     // The keys' codes are fitted to the texts when the list first holds
     // 2^12 and again 2^16 texts.
     static constexpr int32_t kFirstFit = 1 << 12, kLastFit = 1 << 16;
+    // RankAndLocate splits batches of this many texts over two threads.
+    static constexpr std::size_t kHalvedBatch = std::size_t{1} << 14;
     int32_t nextFit_ = kFirstFit;
     std::array<uint16_t, 256> keyCode_{};
     std::array<uint8_t, 256> keyBits_{};

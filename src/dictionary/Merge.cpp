@@ -198,14 +198,19 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     keys.emplace_back();
     std::vector<int32_t> rank, less, notAfter;
     std::vector<std::string_view> held;
-    if (!list.RankAndLocate(keys, rank, less, notAfter, held)) return false;
+    std::vector<uint64_t> slotKeys;
+    if (!list.RankAndLocate(keys, rank, less, notAfter, held, slotKeys)) return false;
     const auto classes = static_cast<int32_t>(less.size());
+    // The texts of a class share their key.
+    std::vector<uint64_t> classKey(static_cast<std::size_t>(classes));
+    for (std::size_t i = 0; i < keys.size(); ++i) classKey[static_cast<std::size_t>(rank[i])] = slotKeys[i];
 
     // Each class as a chain of its entries, first those of the list.
     struct Node {
         std::string_view text;
         int32_t orig;  // index in the list, -1 for an added entry
         int32_t next;
+        uint32_t held;  // the size of the list's text
         bool changed;
     };
     struct Chain {
@@ -228,7 +233,8 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         Chain& k = chains[static_cast<std::size_t>(c)];
         for (int32_t j = less[static_cast<std::size_t>(c)]; j < notAfter[static_cast<std::size_t>(c)]; ++j) {
             const auto id = static_cast<int32_t>(nodes.size());
-            nodes.push_back({held[next++], j, -1, false});
+            nodes.push_back({held[next], j, -1, static_cast<uint32_t>(held[next].size()), false});
+            ++next;
             if (k.tail < 0)
                 k.head = id;
             else
@@ -249,7 +255,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         const bool nothingBefore = less[cc] == 0 && lowestAdded >= c;
         const bool nothingAfter = notAfter[cc] == n0 && highestAdded <= c;
         const auto id = static_cast<int32_t>(nodes.size());
-        nodes.push_back({text, -1, -1, false});
+        nodes.push_back({text, -1, -1, 0, false});
         Node& fresh = nodes.back();
         if (n == 0 || nothingAfter) {
             if (k.tail < 0)
@@ -310,7 +316,12 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
 
     constexpr std::size_t kAhead = 8;  // lines whose text is fetched ahead
     for (std::size_t r = 0; r < m; ++r) {
-        if (r + kAhead < m) __builtin_prefetch(b.Entry(static_cast<std::size_t>(runs[r + kAhead])).data());
+        if (r + kAhead < m) {
+            const auto ahead = static_cast<std::size_t>(runs[r + kAhead]);
+            __builtin_prefetch(b.Entry(ahead).data());
+            if (const int32_t head = chains[static_cast<std::size_t>(rank[ahead])].head; head >= 0)
+                __builtin_prefetch(nodes[static_cast<std::size_t>(head)].text.data());
+        }
         const auto i = static_cast<std::size_t>(runs[r]);
         const std::string_view entry = b.Entry(i), source = b.Source(i);
         const std::string_view undefined = entry.substr(0, source.size() + 1);
@@ -359,12 +370,13 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     splices.reserve(m);
     for (int32_t c = 0; c < classes; ++c) {
         int32_t at = less[static_cast<std::size_t>(c)];
+        const uint64_t key = classKey[static_cast<std::size_t>(c)];
         for (int32_t id = chains[static_cast<std::size_t>(c)].head; id >= 0;) {
             const Node& e = nodes[static_cast<std::size_t>(id)];
             if (e.orig < 0) {
-                splices.push_back({at, e.text, false});
+                splices.push_back({at, e.text, false, key});
             } else {
-                if (e.changed) splices.push_back({at, e.text, true});
+                if (e.changed) splices.push_back({at, e.text, true, key, e.held});
                 ++at;
             }
             id = e.next;

@@ -305,17 +305,23 @@ INSTANTIATE_TEST_SUITE_P(CollationsTimesSeeds, MergeLikeLineByLine,
 
 // Long runs of lines into a list of many blocks, with nobody watching, so
 // that a batch is the whole file: blocks split, the keys are fitted anew
-// when the list passes 2^12 texts, and a second merge must still find
-// everything the first one put in.
+// when the list passes 2^12 texts, long batches are located in two halves,
+// and a second merge must still find everything the first one put in.
 TEST(MergeLikeLineByLineLarge, ManyLinesIntoManyBlocks) {
     struct Case {
+        std::size_t collation;
         int entries, lines, policy;
-    } cases[] = {{20000, 30000, 0}, {20000, 30000, 1}, {20000, 30000, 2}, {3900, 2500, 1}, {3900, 2500, 2}};
+    } cases[] = {{0, 20000, 30000, 0}, {0, 20000, 30000, 1}, {0, 20000, 30000, 2}, {0, 3900, 2500, 1},
+                 {0, 3900, 2500, 2},   {1, 20000, 30000, 1}, {2, 20000, 30000, 2}, {3, 20000, 30000, 0},
+                 {4, 20000, 30000, 2}, {5, 20000, 30000, 1}, {6, 20000, 30000, 0}, {9, 20000, 30000, 1},
+                 {11, 20000, 30000, 2}};
     std::mt19937 rng(99);
     test::TempDir dir;
     const std::string first = dir.File("first.wbt"), second = dir.File("second.wbt");
     for (const Case& k : cases) {
-        SCOPED_TRACE(::testing::Message() << k.entries << " entries, " << k.lines << " lines, policy " << k.policy);
+        const Collation& col = kCollations[k.collation];
+        SCOPED_TRACE(::testing::Message() << col.name << ", " << k.entries << " entries, " << k.lines
+                                          << " lines, policy " << k.policy);
         Scenario c;
         for (int e = 0; e < k.entries; ++e) c.entries.push_back(Word(rng, 7) + "\t" + Destination(rng));
         std::string again;
@@ -331,6 +337,7 @@ TEST(MergeLikeLineByLineLarge, ManyLinesIntoManyBlocks) {
         test::WriteFile(second, again);
         MainState want, got;
         for (MainState* s : {&want, &got}) {
+            col.set(s->srt1);
             for (const std::string& e : c.entries) s->srt1.Add(e);
             s->LastIndex = s->srt1.Count() - 1;
             s->UpdatePolicy = k.policy;
