@@ -1,6 +1,7 @@
 #include "collation/Tsrt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <condition_variable>
@@ -1143,9 +1144,8 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
     const auto classKey = [&](std::size_t c) { return items[classAt[c]].key >> kShort; };
     // Each class lies at or after the one before, so one pass over the list
     // finds those of [c0, c1). Keys alone find the first slot whose key is
-    // not below the class's; where that key ties, the texts settle it.
-    // Their bytes are asked for when the tie is found and compared a few
-    // classes later, while the slots there are still at hand.
+    // not below the class's; where that key ties, the texts settle it
+    // afterwards, in a pass of their own.
     const int32_t n = Count();
     items_->IndexOf({});  // the starts are current from here on
     struct Tie {
@@ -1155,7 +1155,6 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
     };
     const auto locate = [&](std::size_t c0, std::size_t c1, std::vector<std::string_view>& found) {
         std::vector<Tie> ties;
-        std::size_t settled = 0;
         const auto settle = [&](std::size_t q) {
             const Tie& t = ties[q];
             const std::string_view text = sorted[classAt[t.c]];
@@ -1190,26 +1189,41 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
             const uint64_t key = classKey(c);
             from = items_->FirstNotBeforeFrom(from, [key](const TextSlot& t) { return t.Key() < key; });
             const int32_t at = items_->IndexOfCurrent(from);
-            if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key) {
-                arena_->Prefetch(next->Ref());
+            if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key)
                 ties.push_back({c, key, from});
-            }
             less[c] = notAfter[c] = at;
-            constexpr std::size_t kBehind = 8;
-            if (ties.size() > settled + kBehind) settle(settled++);
         }
-        while (settled < ties.size()) settle(settled++);
+        // Then the ties, their texts fetched a few ahead.
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t q = 0; q < std::min(kAhead, ties.size()); ++q) arena_->Prefetch(items_->After(ties[q].at)->Ref());
+        for (std::size_t q = 0; q < ties.size(); ++q) {
+            if (q + kAhead < ties.size()) arena_->Prefetch(items_->After(ties[q + kAhead].at)->Ref());
+            settle(q);
+        }
     };
-    // The halves meet where the key changes, so that no class of the second
-    // half walks past the entries of a class of the first.
-    std::size_t middle = halves ? classes / 2 : classes;
-    while (middle > 0 && middle < classes && classKey(middle) == classKey(middle - 1)) ++middle;
-    if (middle == 0 || middle == classes) {
+    // Long batches go in parts that the two threads take in turn; a part
+    // ends where the key changes, so that no class walks past the entries
+    // of a class of the part before.
+    std::vector<std::size_t> partAt{0};
+    if (halves) {
+        for (std::size_t c = kLocatePart; c < classes; c += kLocatePart) {
+            while (c < classes && classKey(c) == classKey(c - 1)) ++c;
+            if (c < classes) partAt.push_back(c);
+        }
+    }
+    partAt.push_back(classes);
+    const std::size_t pieces = partAt.size() - 1;
+    if (pieces == 1) {
         locate(0, classes, entries);
     } else {
-        std::vector<std::string_view> later;
-        Together([&] { locate(0, middle, entries); }, [&] { locate(middle, classes, later); });
-        entries.insert(entries.end(), later.begin(), later.end());
+        std::vector<std::vector<std::string_view>> found(pieces);
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < pieces;)
+                locate(partAt[k], partAt[k + 1], found[k]);
+        };
+        Together(work, work);
+        for (const auto& f : found) entries.insert(entries.end(), f.begin(), f.end());
     }
     return true;
 }

@@ -215,6 +215,8 @@ private:
     static constexpr int32_t kFirstFit = 1 << 12, kLastFit = 1 << 16;
     // RankAndLocate splits batches of this many texts over two threads.
     static constexpr std::size_t kHalvedBatch = std::size_t{1} << 14;
+    // and locates its classes in parts of about this many.
+    static constexpr std::size_t kLocatePart = 2048;
     int32_t nextFit_ = kFirstFit;
     std::array<uint16_t, 256> keyCode_{};
     std::array<uint8_t, 256> keyBits_{};
