@@ -992,44 +992,39 @@ std::size_t SharedPrefix(const char* a, const char* b, std::size_t n) {
 
 }  // namespace
 
-int Tsrt::CompareToPart(std::string_view entry, std::string_view part) const {
-    // Compare's walk, on the entry up to its first TAB and on the part,
-    // which has none; the bytes they share weigh alike at every level.
-    const std::size_t k = SharedPrefix(entry.data(), part.data(), std::min(entry.size(), part.size()));
-    const auto* a = reinterpret_cast<const unsigned char*>(entry.data()) + k;
-    const auto* aEnd = reinterpret_cast<const unsigned char*>(entry.data()) + entry.size();
-    const auto* b = reinterpret_cast<const unsigned char*>(part.data()) + k;
-    const auto* bEnd = reinterpret_cast<const unsigned char*>(part.data()) + part.size();
+int Tsrt::CompareParts(std::string_view a, std::string_view b) const {
+    // Compare's walk, on each text up to its first TAB. The bytes they share
+    // weigh alike at every level, and a TAB among them ends both alike.
+    const std::size_t k = SharedPrefix(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (k > 0 && std::memchr(a.data(), '\t', k) != nullptr) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(a.data()) + k;
+    const auto* pEnd = reinterpret_cast<const unsigned char*>(a.data()) + a.size();
+    const auto* q = reinterpret_cast<const unsigned char*>(b.data()) + k;
+    const auto* qEnd = reinterpret_cast<const unsigned char*>(b.data()) + b.size();
+    // The next character of a text that counts, or -1 at its end.
+    const auto next = [this](const unsigned char*& at, const unsigned char*& end) {
+        while (at != end) {
+            const unsigned char c = *at++;
+            if (c == '\t') {
+                at = end;
+                break;
+            }
+            if (!skip_[c]) return static_cast<int>(c);
+        }
+        return -1;
+    };
     int second = 0, third = 0;
     for (;;) {
-        int x = -1, y = -1;
-        while (a != aEnd) {
-            const unsigned char c = *a++;
-            if (c == '\t') {
-                a = aEnd;
-                break;
-            }
-            if (!skip_[c]) {
-                x = c;
-                break;
-            }
-        }
-        while (b != bEnd) {
-            const unsigned char c = *b++;
-            if (!skip_[c]) {
-                y = c;
-                break;
-            }
-        }
+        int x = next(p, pEnd), y = next(q, qEnd);
         if (x < 0 && y < 0) break;
         if (x < 0) x = ' ';
         if (y < 0) y = ' ';
         if (x == y) continue;
-        const int p = primary_[x], q = primary_[y];
-        if (p == 0 && q == 0) return x - y;
-        if (p == 0) return -1;
-        if (q == 0) return 1;
-        if (p != q) return p - q;
+        const int px = primary_[x], py = primary_[y];
+        if (px == 0 && py == 0) return x - y;
+        if (px == 0) return -1;
+        if (py == 0) return 1;
+        if (px != py) return px - py;
         if (second == 0) second = int{secondary_[x]} - int{secondary_[y]};
         if (third == 0) third = int{tertiary_[x]} - int{tertiary_[y]};
     }
@@ -1039,41 +1034,31 @@ int Tsrt::CompareToPart(std::string_view entry, std::string_view part) const {
     return third;
 }
 
-bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector<int32_t>& rank,
-                         std::vector<int32_t>& less, std::vector<int32_t>& notAfter,
-                         std::vector<std::string_view>& entries, std::vector<uint64_t>& keys) const {
+bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& out) const {
     if (decreasing_ || !IsSorted()) return false;
-    entries.clear();
     struct Item {
         uint64_t key;  // the long key
         int32_t i;
+        uint32_t size;
     };
     const std::size_t m = texts.size();
-    // Whether CompareToPart may stand for Compare.
-    bool parts = OrdersByPartBefore('\t') && posEnd_ <= 0 && !reverse_;
-    std::vector<Item> items(m);
-    keys.resize(m);
+    // Where the comparison ends at the TAB, one walk compares two texts.
+    const bool parts = OrdersByPartBefore('\t') && posEnd_ <= 0 && !reverse_;
+    const auto compare = [&](std::string_view a, std::string_view b) {
+        return parts ? CompareParts(a, b) : Compare(a, b);
+    };
     constexpr unsigned kShort = kLongKeyBits - TextSlot::kKeyBits;
-    // Long batches are keyed and located in two halves at once.
-    const bool halves = m >= kHalvedBatch;
-    bool tabs[2] = {false, false};
-    const auto keyTexts = [&](std::size_t from, std::size_t to, bool& tab) {
-        for (std::size_t i = from; i < to; ++i) {
-            const uint64_t key = LongKeyOf(texts[i]);
-            items[i] = {key, static_cast<int32_t>(i)};
-            keys[i] = key >> kShort;
-            if (parts && !tab && !texts[i].empty() && std::memchr(texts[i].data(), '\t', texts[i].size()) != nullptr)
-                tab = true;
-        }
+    // Long batches are worked on by two threads at once.
+    const bool shared = m >= kSharedBatch;
+    std::vector<Item> items(m);
+    const auto keyTexts = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            items[i] = {LongKeyOf(texts[i]), static_cast<int32_t>(i), static_cast<uint32_t>(texts[i].size())};
     };
-    if (halves)
-        Together([&] { keyTexts(0, m / 2, tabs[0]); }, [&] { keyTexts(m / 2, m, tabs[1]); });
+    if (shared)
+        Together([&] { keyTexts(0, m / 2); }, [&] { keyTexts(m / 2, m); });
     else
-        keyTexts(0, m, tabs[0]);
-    if (tabs[0] || tabs[1]) parts = false;
-    const auto compareTo = [&](std::string_view entry, std::string_view text) {
-        return parts ? CompareToPart(entry, text) : Compare(entry, text);
-    };
+        keyTexts(0, m);
     // Keys that differ order the texts; ties need the texts, which are
     // copied side by side in this order first (fetched a few ahead), so
     // that everything after reads them in order.
@@ -1091,20 +1076,29 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
             items.swap(other);
         }
     }
-    std::size_t bytes = 0;
-    for (const std::string_view t : texts) bytes += t.size();
-    std::string copy;
-    copy.reserve(bytes);
-    std::vector<std::string_view> sorted(m);
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t k = 0; k < m; ++k) {
-        if (k + kAhead < m) __builtin_prefetch(texts[static_cast<std::size_t>(items[k + kAhead].i)].data());
-        const std::string_view t = texts[static_cast<std::size_t>(items[k].i)];
-        sorted[k] = std::string_view(copy.data() + copy.size(), t.size());
-        copy += t;
+    std::vector<std::string_view>& sorted = out.sorted;
+    {
+        std::vector<std::size_t> at(m + 1, 0);
+        for (std::size_t k = 0; k < m; ++k) at[k + 1] = at[k] + items[k].size;
+        out.bytes.resize(at[m]);
+        sorted.resize(m);
+        char* const base = out.bytes.data();
+        const auto copyTexts = [&](std::size_t from, std::size_t to) {
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t k = from; k < to; ++k) {
+                if (k + kAhead < to) __builtin_prefetch(texts[static_cast<std::size_t>(items[k + kAhead].i)].data());
+                const std::string_view t = texts[static_cast<std::size_t>(items[k].i)];
+                if (!t.empty()) std::memcpy(base + at[k], t.data(), t.size());
+                sorted[k] = std::string_view(base + at[k], t.size());
+            }
+        };
+        if (shared)
+            Together([&] { copyTexts(0, m / 2); }, [&] { copyTexts(m / 2, m); });
+        else
+            copyTexts(0, m);
     }
     // Equal long keys: the texts decide, unless they are the same bytes
-    // (a source met again).
+    // (a line met again).
     std::vector<std::size_t> run;
     std::vector<Item> runItems;
     std::vector<std::string_view> runTexts;
@@ -1116,7 +1110,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
             run.resize(end - k);
             for (std::size_t r = 0; r < run.size(); ++r) run[r] = k + r;
             std::stable_sort(run.begin(), run.end(),
-                             [&](std::size_t a, std::size_t b) { return sorted[a] != sorted[b] && Compare(sorted[a], sorted[b]) < 0; });
+                             [&](std::size_t a, std::size_t b) { return sorted[a] != sorted[b] && compare(sorted[a], sorted[b]) < 0; });
             runItems.clear();
             runTexts.clear();
             for (const std::size_t r : run) {
@@ -1129,19 +1123,24 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
         k = end;
     }
     // The classes: runs of texts that compare equal.
-    rank.assign(m, 0);
-    std::vector<std::size_t> classAt;  // where each class starts in items
-    classAt.reserve(m);
+    out.rank.assign(m, 0);
+    out.order.resize(m);
+    out.classAt.clear();
+    out.classAt.reserve(m + 1);
     for (std::size_t k = 0; k < m; ++k) {
-        if (k == 0 || items[k].key != items[k - 1].key ||
-            (sorted[k - 1] != sorted[k] && Compare(sorted[k - 1], sorted[k]) != 0))
-            classAt.push_back(k);
-        rank[static_cast<std::size_t>(items[k].i)] = static_cast<int32_t>(classAt.size()) - 1;
+        if (k == 0 || items[k].key != items[k - 1].key || (sorted[k - 1] != sorted[k] && compare(sorted[k - 1], sorted[k]) != 0))
+            out.classAt.push_back(static_cast<int32_t>(k));
+        out.order[k] = items[k].i;
+        out.rank[static_cast<std::size_t>(items[k].i)] = static_cast<int32_t>(out.classAt.size()) - 1;
     }
-    const std::size_t classes = classAt.size();
+    const std::size_t classes = out.classAt.size();
+    out.classAt.push_back(static_cast<int32_t>(m));
+    out.keys.resize(classes);
+    for (std::size_t c = 0; c < classes; ++c) out.keys[c] = items[static_cast<std::size_t>(out.classAt[c])].key >> kShort;
+    std::vector<int32_t>& less = out.less;
+    std::vector<int32_t>& notAfter = out.notAfter;
     less.assign(classes, 0);
     notAfter.assign(classes, 0);
-    const auto classKey = [&](std::size_t c) { return items[classAt[c]].key >> kShort; };
     // Each class lies at or after the one before, so one pass over the list
     // finds those of [c0, c1). Keys alone find the first slot whose key is
     // not below the class's; where that key ties, the texts settle it
@@ -1157,7 +1156,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
         std::vector<Tie> ties;
         const auto settle = [&](std::size_t q) {
             const Tie& t = ties[q];
-            const std::string_view text = sorted[classAt[t.c]];
+            const std::string_view text = sorted[static_cast<std::size_t>(out.classAt[t.c])];
             int32_t j = less[t.c];
             TextSequence::Place at = t.at;
             // A class before this one may share its key: this one starts after it.
@@ -1166,7 +1165,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
             const TextSlot* s = j < n ? items_->After(at) : nullptr;
             int r = 1;
             for (; s != nullptr && s->Key() == t.key; s = ++j < n ? items_->After(at) : nullptr) {
-                r = compareTo(arena_->Text(s->Ref()), text);
+                r = compare(arena_->Text(s->Ref()), text);
                 if (r >= 0) break;
                 at = items_->Next(at);
             }
@@ -1178,7 +1177,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
                     s = ++j < n ? items_->After(at) : nullptr;
                     if (s == nullptr || s->Key() != t.key) break;
                     const std::string_view e = arena_->Text(s->Ref());
-                    if (compareTo(e, text) != 0) break;
+                    if (compare(e, text) != 0) break;
                     found.push_back(e);
                 }
             }
@@ -1186,7 +1185,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
         };
         TextSequence::Place from{};
         for (std::size_t c = c0; c < c1; ++c) {
-            const uint64_t key = classKey(c);
+            const uint64_t key = out.keys[c];
             from = items_->FirstNotBeforeFrom(from, [key](const TextSlot& t) { return t.Key() < key; });
             const int32_t at = items_->IndexOfCurrent(from);
             if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key)
@@ -1205,16 +1204,17 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
     // ends where the key changes, so that no class walks past the entries
     // of a class of the part before.
     std::vector<std::size_t> partAt{0};
-    if (halves) {
+    if (shared) {
         for (std::size_t c = kLocatePart; c < classes; c += kLocatePart) {
-            while (c < classes && classKey(c) == classKey(c - 1)) ++c;
+            while (c < classes && out.keys[c] == out.keys[c - 1]) ++c;
             if (c < classes) partAt.push_back(c);
         }
     }
     partAt.push_back(classes);
     const std::size_t pieces = partAt.size() - 1;
+    out.entries.clear();
     if (pieces == 1) {
-        locate(0, classes, entries);
+        locate(0, classes, out.entries);
     } else {
         std::vector<std::vector<std::string_view>> found(pieces);
         std::atomic<std::size_t> next{0};
@@ -1223,7 +1223,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, std::vector
                 locate(partAt[k], partAt[k + 1], found[k]);
         };
         Together(work, work);
-        for (const auto& f : found) entries.insert(entries.end(), f.begin(), f.end());
+        for (const auto& f : found) out.entries.insert(out.entries.end(), f.begin(), f.end());
     }
     return true;
 }

@@ -123,16 +123,24 @@ public:
     // it, and a text ending in mark as the text without it: the comparison
     // ends at that mark and no position or string cut starts it elsewhere.
     bool OrdersByPartBefore(char mark) const;
-    // For a list known to be in increasing order: sorts texts by Compare and
-    // finds each class of equal texts in the list. rank[i] is the class of
-    // texts[i], numbered from 0 in increasing order; less[c] and notAfter[c]
-    // are what CountBefore gives for the texts of class c, and entries holds
-    // the texts of the list from less[c] to notAfter[c], class after class
-    // (valid until the list changes); keys[i] is the slot key of texts[i].
-    // False, with nothing filled, when the order is not known to hold.
-    bool RankAndLocate(const std::vector<std::string_view>& texts, std::vector<int32_t>& rank,
-                       std::vector<int32_t>& less, std::vector<int32_t>& notAfter,
-                       std::vector<std::string_view>& entries, std::vector<uint64_t>& keys) const;
+    // What RankAndLocate finds for a batch of texts.
+    struct Located {
+        std::vector<int32_t> rank;     // the class of each text, numbered from 0 in increasing order
+        std::vector<int32_t> order;    // the texts' indices, class after class, each class's increasing
+        std::vector<int32_t> classAt;  // where each class starts in order, and the size of order last
+        std::vector<std::string_view> sorted;  // the texts in that order, copied side by side into bytes
+        std::string bytes;
+        std::vector<uint64_t> keys;  // the slot key of each class's texts
+        // What CountBefore gives for the texts of each class, and the texts
+        // of the list from less[c] to notAfter[c], class after class (valid
+        // until the list changes).
+        std::vector<int32_t> less, notAfter;
+        std::vector<std::string_view> entries;
+    };
+    // For a list known to be in increasing order: sorts texts by Compare,
+    // numbers their classes of equal texts and finds each class in the list.
+    // False, with out left as it was, when the order is not known to hold.
+    bool RankAndLocate(const std::vector<std::string_view>& texts, Located& out) const;
     // One change of ApplySplices: insert text before the entry at index of
     // the list as it was (index Count() appends), or replace that entry.
     // key is the text's slot key (see RankAndLocate); a replacement gives
@@ -155,10 +163,10 @@ private:
     void Append(std::string_view s, uint64_t key);
     void RebuildWeights();
     void CompactIfWasteful();
-    // Compare(entry, part) for a part without a TAB, where the list orders
-    // by the part before a TAB, starts no text elsewhere, cuts no position
-    // at the end and does not read backwards.
-    int CompareToPart(std::string_view entry, std::string_view part) const;
+    // Compare(a, b) where the comparison ends at the first TAB, starts no
+    // text elsewhere, cuts no position at the end and does not read
+    // backwards.
+    int CompareParts(std::string_view a, std::string_view b) const;
     // The text as the comparison sees it after the position and string cuts.
     std::string_view Effective(std::string_view s) const;
     // The first bits of a text's first-level weights, coded so that keys
@@ -213,9 +221,9 @@ private:
     // The keys' codes are fitted to the texts when the list first holds
     // 2^12 and again 2^16 texts.
     static constexpr int32_t kFirstFit = 1 << 12, kLastFit = 1 << 16;
-    // RankAndLocate splits batches of this many texts over two threads.
-    static constexpr std::size_t kHalvedBatch = std::size_t{1} << 14;
-    // and locates its classes in parts of about this many.
+    // RankAndLocate shares batches of this many texts between two threads,
+    // and locates their classes in parts of about this many.
+    static constexpr std::size_t kSharedBatch = std::size_t{1} << 14;
     static constexpr std::size_t kLocatePart = 2048;
     int32_t nextFit_ = kFirstFit;
     std::array<uint16_t, 256> keyCode_{};

@@ -1,8 +1,12 @@
 #include "dictionary/Merge.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "dictionary/ChangeLog.h"
@@ -108,6 +112,9 @@ bool SplitLine(std::string_view line, std::string_view& source, std::string_view
     return true;
 }
 
+// Batches of this many lines are shared between two threads.
+constexpr std::size_t kSharedLines = std::size_t{1} << 14;
+
 // Lines read but not merged yet: each kept as its entry, source TAB
 // destination, in one buffer.
 class Batch {
@@ -145,6 +152,116 @@ private:
     std::string text_;
 };
 
+// One entry of a class as the lines meet it, in a chain: the list's
+// entries of the class, and the texts the lines added where Add puts them.
+struct Node {
+    std::string_view text;
+    int32_t next;
+    uint32_t held;  // the size of the list's text there, kAdded for an added one
+    bool changed;
+};
+constexpr uint32_t kAdded = UINT32_MAX;
+
+// What a line did on meeting its class.
+enum class Met { Nothing, Kept, Covered, Defined, Replaced, Variant };
+
+// MergeEntry's scan over the chain of the line's class from head: a Put
+// replaces the node's text.
+Met MeetClass(std::vector<Node>& nodes, int32_t head, std::string_view entry, std::size_t sourceSize, int policy) {
+    const std::string_view source = entry.substr(0, sourceSize), undefined = entry.substr(0, sourceSize + 1);
+    Met met = Met::Nothing;
+    for (int32_t id = head; id >= 0;) {
+        Node& e = nodes[static_cast<std::size_t>(id)];
+        if (e.text == entry) return Met::Covered;
+        if (e.text == undefined) {
+            e.text = entry;
+            e.changed = true;
+            return Met::Defined;
+        }
+        // Its source is the line's: the same bytes, then the TAB.
+        if (e.text.size() > sourceSize && e.text[sourceSize] == '\t' && e.text.starts_with(source)) {
+            met = Met::Kept;
+            if (policy == 1) {
+                e.text = entry;
+                e.changed = true;
+                return Met::Replaced;
+            }
+            if (policy == 2) return Met::Variant;
+        }
+        id = e.next;
+    }
+    return met;
+}
+
+// What the lines did, kept apart until the list has taken the batch.
+struct Tally {
+    int32_t read = 0, fresh = 0, covered = 0, changed = 0, added = 0, defined = 0;
+    int32_t lowestAdded = INT32_MAX, highestAdded = -1;  // classes
+    bool modified = false, put = false;
+
+    // The counts of what a line met; true where it adds its entry.
+    bool Count(Met met, bool definitionsOnly) {
+        ++read;
+        switch (met) {
+        case Met::Covered: ++covered; return false;
+        case Met::Defined: ++fresh; ++defined; put = modified = true; return false;
+        case Met::Replaced: ++changed; put = modified = true; return false;
+        case Met::Variant: ++changed; return false;
+        case Met::Kept: return false;
+        case Met::Nothing: break;
+        }
+        if (definitionsOnly) return false;
+        ++fresh;
+        return true;
+    }
+    void Added(int32_t c) {
+        ++added;
+        ++defined;
+        modified = true;
+        lowestAdded = std::min(lowestAdded, c);
+        highestAdded = std::max(highestAdded, c);
+    }
+    void Take(const Tally& t) {
+        read += t.read;
+        fresh += t.fresh;
+        covered += t.covered;
+        changed += t.changed;
+        added += t.added;
+        defined += t.defined;
+        lowestAdded = std::min(lowestAdded, t.lowestAdded);
+        highestAdded = std::max(highestAdded, t.highestAdded);
+        modified = modified || t.modified;
+        put = put || t.put;
+    }
+};
+
+// Runs one part of the batch on another thread while this one runs the
+// other; both here when no thread can be had.
+template <class F> void OnBoth(F&& work) {
+    std::exception_ptr failed;
+    std::thread other;
+    try {
+        other = std::thread([&] {
+            try {
+                work();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        work();
+        return;
+    }
+    try {
+        work();
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (failed) std::rethrow_exception(failed);
+}
+
 // Merges a batch of lines as MergeEntry would merge them one after the
 // other, but with one sorted pass over the list instead of a search per
 // line; false, with nothing changed, where that is not sure to give the
@@ -165,19 +282,31 @@ private:
 // one pass. An entry without a TAB has the empty source to the scan, which
 // stops there when the empty text sorts after the line's source; a class
 // where that could happen is checked for such entries.
+//
+// The order the lines run in: where a class has entries of other classes
+// on both sides, an added text goes to the start of its chain whatever the
+// other lines did, so those classes run one by one, each with its lines in
+// file order, and two threads share them. The classes at the ends of the
+// list (nothing before them, or nothing after) depend on each other's
+// additions only, and run afterwards in file order. Under policy 2 a line
+// adds to its variant's class, and a list of fewer than three entries
+// places by its size: there every line runs in file order.
 bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     Tsrt& list = s.srt1;
     const int32_t n0 = list.Count();
     if (s.LastIndex != n0 - 1 || !list.OrdersByPartBefore('\t')) return false;
     const std::size_t m = b.Size();
-    const bool variants = s.UpdatePolicy == 2;
+    const int policy = s.UpdatePolicy;
+    const bool variants = policy == 2;
 
-    // The sources, then under policy 2 the variants' sources.
+    // The lines' entries, which compare as their sources; under policy 2
+    // then their variants; last the empty text, whose class tells which
+    // sources sort before it.
     std::string variantText;
     std::vector<uint32_t> variantAt;
-    std::vector<std::string_view> keys;
-    keys.reserve((variants ? 2 * m : m) + 1);
-    for (std::size_t i = 0; i < m; ++i) keys.push_back(b.Source(i));
+    std::vector<std::string_view> texts;
+    texts.reserve((variants ? 2 * m : m) + 1);
+    for (std::size_t i = 0; i < m; ++i) texts.push_back(b.Entry(i));
     if (variants) {
         variantAt.reserve(m + 1);
         for (std::size_t i = 0; i < m; ++i) {
@@ -188,53 +317,110 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         }
         variantAt.push_back(static_cast<uint32_t>(variantText.size()));
         for (std::size_t i = 0; i < m; ++i)
-            keys.push_back(std::string_view(variantText).substr(variantAt[i], b.Source(i).size() + 3));
+            texts.push_back(std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]));
     }
-    auto variant = [&](std::size_t i) {
-        return std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]);
-    };
-
-    // Last the empty text: its class tells which sources sort before it.
-    keys.emplace_back();
-    std::vector<int32_t> rank, less, notAfter;
-    std::vector<std::string_view> held;
-    std::vector<uint64_t> slotKeys;
-    if (!list.RankAndLocate(keys, rank, less, notAfter, held, slotKeys)) return false;
+    texts.emplace_back();
+    Tsrt::Located loc;
+    if (!list.RankAndLocate(texts, loc)) return false;
+    const std::vector<int32_t>& rank = loc.rank;
+    const std::vector<int32_t>& less = loc.less;
+    const std::vector<int32_t>& notAfter = loc.notAfter;
     const auto classes = static_cast<int32_t>(less.size());
-    // The texts of a class share their key.
-    std::vector<uint64_t> classKey(static_cast<std::size_t>(classes));
-    for (std::size_t i = 0; i < keys.size(); ++i) classKey[static_cast<std::size_t>(rank[i])] = slotKeys[i];
+    const auto cls = [](int32_t c) { return static_cast<std::size_t>(c); };
 
-    // Each class as a chain of its entries, first those of the list.
-    struct Node {
-        std::string_view text;
-        int32_t orig;  // index in the list, -1 for an added entry
-        int32_t next;
-        uint32_t held;  // the size of the list's text
-        bool changed;
-    };
-    struct Chain {
-        int32_t head = -1, tail = -1;
-    };
-    std::vector<Node> nodes;
-    std::vector<Chain> chains(static_cast<std::size_t>(classes));
-    nodes.reserve(held.size() + m);
     // The scan stops at an entry without a TAB only when the empty text
     // sorts after the line's source; then it could stop before the class
     // (the scan starts at most three entries before it) or inside it, so
     // there must be none there.
-    for (int32_t c = 0; c < rank.back(); ++c) {
-        const auto cc = static_cast<std::size_t>(c);
-        for (int32_t j = std::max(0, less[cc] - 3); j < notAfter[cc]; ++j)
+    for (int32_t c = 0; c < rank.back(); ++c)
+        for (int32_t j = std::max(0, less[cls(c)] - 3); j < notAfter[cls(c)]; ++j)
             if (list.View(j).find('\t') == std::string_view::npos) return false;
+
+    // Where each class's entries of the list start in loc.entries.
+    std::vector<uint32_t> heldAt(cls(classes) + 1, 0);
+    for (int32_t c = 0; c < classes; ++c)
+        heldAt[cls(c) + 1] = heldAt[cls(c)] + static_cast<uint32_t>(notAfter[cls(c)] - less[cls(c)]);
+    // The classes in between, [middle, last): those with entries of other
+    // classes on both sides, when they may run one by one.
+    int32_t middle = classes, last = classes;
+    if (!variants && n0 >= 3) {
+        middle = 0;
+        while (middle < classes && less[cls(middle)] == 0) ++middle;
+        last = middle;
+        while (last < classes && notAfter[cls(last)] < n0) ++last;
     }
-    std::size_t next = 0;  // in held
+
+    // The classes in between, in parts that both threads take in turn.
+    struct Part {
+        std::vector<Tsrt::Splice> splices;
+        Tally tally;
+    };
+    constexpr int32_t kPart = 2048;
+    const int32_t pieces = (last - middle + kPart - 1) / kPart;
+    std::vector<Part> done(static_cast<std::size_t>(pieces));
+    const auto runPart = [&](int32_t p, Part& out) {
+        std::vector<Node> nodes;
+        const int32_t c1 = std::min(last, middle + (p + 1) * kPart);
+        for (int32_t c = middle + p * kPart; c < c1; ++c) {
+            if (c + 4 < c1 && heldAt[cls(c) + 4] < heldAt[cls(c) + 5])
+                __builtin_prefetch(loc.entries[heldAt[cls(c) + 4]].data());
+            nodes.clear();
+            int32_t head = -1;
+            for (uint32_t j = heldAt[cls(c) + 1]; j-- > heldAt[cls(c)];) {
+                nodes.push_back({loc.entries[j], head, static_cast<uint32_t>(loc.entries[j].size()), false});
+                head = static_cast<int32_t>(nodes.size()) - 1;
+            }
+            for (int32_t k = loc.classAt[cls(c)]; k < loc.classAt[cls(c) + 1]; ++k) {
+                if (static_cast<std::size_t>(loc.order[cls(k)]) >= m) continue;  // the empty text
+                const std::string_view entry = loc.sorted[cls(k)];
+                const Met met = MeetClass(nodes, head, entry, entry.find('\t'), policy);
+                if (out.tally.Count(met, definitionsOnly)) {
+                    nodes.push_back({entry, head, kAdded, false});
+                    head = static_cast<int32_t>(nodes.size()) - 1;
+                    out.tally.Added(c);
+                }
+            }
+            int32_t at = less[cls(c)];
+            for (int32_t id = head; id >= 0;) {
+                const Node& e = nodes[static_cast<std::size_t>(id)];
+                if (e.held == kAdded) {
+                    out.splices.push_back({at, e.text, false, loc.keys[cls(c)]});
+                } else {
+                    if (e.changed) out.splices.push_back({at, e.text, true, loc.keys[cls(c)], e.held});
+                    ++at;
+                }
+                id = e.next;
+            }
+        }
+    };
+    if (pieces > 0) {
+        std::atomic<int32_t> next{0};
+        const auto work = [&] {
+            for (int32_t p; (p = next.fetch_add(1, std::memory_order_relaxed)) < pieces;)
+                runPart(p, done[static_cast<std::size_t>(p)]);
+        };
+        if (m >= kSharedLines)
+            OnBoth(work);
+        else
+            work();
+    }
+    Tally tally;
+    for (const Part& part : done) tally.Take(part.tally);
+
+    // The other classes, each as a chain of its entries, first those of
+    // the list, with their lines in file order.
+    const auto general = [&](int32_t c) { return c < middle || c >= last; };
+    std::vector<Node> nodes;
+    struct Chain {
+        int32_t head = -1, tail = -1;
+    };
+    std::vector<Chain> chains(cls(classes));
     for (int32_t c = 0; c < classes; ++c) {
-        Chain& k = chains[static_cast<std::size_t>(c)];
-        for (int32_t j = less[static_cast<std::size_t>(c)]; j < notAfter[static_cast<std::size_t>(c)]; ++j) {
+        if (!general(c)) continue;
+        Chain& k = chains[cls(c)];
+        for (uint32_t j = heldAt[cls(c)]; j < heldAt[cls(c) + 1]; ++j) {
             const auto id = static_cast<int32_t>(nodes.size());
-            nodes.push_back({held[next], j, -1, static_cast<uint32_t>(held[next].size()), false});
-            ++next;
+            nodes.push_back({loc.entries[j], -1, static_cast<uint32_t>(loc.entries[j].size()), false});
             if (k.tail < 0)
                 k.head = id;
             else
@@ -242,20 +428,14 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
             k.tail = id;
         }
     }
-
-    // What the lines do, kept apart until the list has taken the batch.
-    int32_t read = 0, fresh = 0, covered = 0, changed = 0, added = 0, defined = 0;
-    bool modified = false, put = false;
-    int32_t lowestAdded = INT32_MAX, highestAdded = -1;
     // Add's place for a text of class c, in the chain of c.
     auto add = [&](int32_t c, std::string_view text) {
-        const auto cc = static_cast<std::size_t>(c);
-        Chain& k = chains[cc];
-        const int32_t n = n0 + added;
-        const bool nothingBefore = less[cc] == 0 && lowestAdded >= c;
-        const bool nothingAfter = notAfter[cc] == n0 && highestAdded <= c;
+        Chain& k = chains[cls(c)];
+        const int32_t n = n0 + tally.added;
+        const bool nothingBefore = less[cls(c)] == 0 && tally.lowestAdded >= c;
+        const bool nothingAfter = notAfter[cls(c)] == n0 && tally.highestAdded <= c;
         const auto id = static_cast<int32_t>(nodes.size());
-        nodes.push_back({text, -1, -1, 0, false});
+        nodes.push_back({text, -1, kAdded, false});
         Node& fresh = nodes.back();
         if (n == 0 || nothingAfter) {
             if (k.tail < 0)
@@ -273,123 +453,49 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
             k.head = id;
             if (k.tail < 0) k.tail = id;
         }
-        ++added;
-        ++defined;
-        modified = true;
-        lowestAdded = std::min(lowestAdded, c);
-        highestAdded = std::max(highestAdded, c);
+        tally.Added(c);
     };
-
-    // The order the lines run in. Where a class has entries of other
-    // classes on both sides, an added text goes to the start of its chain
-    // whatever the other lines did, and then the classes may run one after
-    // the other, each with its lines in file order, which reads the chains
-    // in order. The classes at the ends of the list (nothing before them,
-    // or nothing after) depend on each other's additions only, and run
-    // afterwards in file order. Under policy 2 a line adds to its
-    // variant's class, and a list of fewer than three entries places by
-    // its size: there every line runs in file order.
-    std::vector<int32_t> runs(m);
-    if (!variants && n0 >= 3) {
-        std::vector<int32_t> first(static_cast<std::size_t>(classes) + 1, 0);
-        const auto atEnd = [&](int32_t c) {
-            return less[static_cast<std::size_t>(c)] == 0 || notAfter[static_cast<std::size_t>(c)] == n0;
-        };
-        std::size_t ends = 0;
-        for (std::size_t i = 0; i < m; ++i) {
-            if (atEnd(rank[i]))
-                ++ends;
-            else
-                ++first[static_cast<std::size_t>(rank[i]) + 1];
-        }
-        for (std::size_t c = 0; c < static_cast<std::size_t>(classes); ++c) first[c + 1] += first[c];
-        std::size_t tail = m - ends;
-        for (std::size_t i = 0; i < m; ++i) {
-            if (atEnd(rank[i]))
-                runs[tail++] = static_cast<int32_t>(i);
-            else
-                runs[static_cast<std::size_t>(first[static_cast<std::size_t>(rank[i])]++)] = static_cast<int32_t>(i);
-        }
-    } else {
-        for (std::size_t i = 0; i < m; ++i) runs[i] = static_cast<int32_t>(i);
-    }
-
     constexpr std::size_t kAhead = 8;  // lines whose text is fetched ahead
-    for (std::size_t r = 0; r < m; ++r) {
-        if (r + kAhead < m) {
-            const auto ahead = static_cast<std::size_t>(runs[r + kAhead]);
-            __builtin_prefetch(b.Entry(ahead).data());
-            if (const int32_t head = chains[static_cast<std::size_t>(rank[ahead])].head; head >= 0)
-                __builtin_prefetch(nodes[static_cast<std::size_t>(head)].text.data());
-        }
-        const auto i = static_cast<std::size_t>(runs[r]);
-        const std::string_view entry = b.Entry(i), source = b.Source(i);
-        const std::string_view undefined = entry.substr(0, source.size() + 1);
-        ++read;
-        bool handled = false;
-        for (int32_t id = chains[static_cast<std::size_t>(rank[i])].head; id >= 0;) {
-            Node& e = nodes[static_cast<std::size_t>(id)];
-            if (e.text == entry) {
-                handled = true;
-                ++covered;
-                break;
-            }
-            if (e.text == undefined) {
-                e.text = entry;
-                e.changed = put = modified = true;
-                ++fresh;
-                ++defined;
-                handled = true;
-                break;
-            }
-            // Its source is the line's: the same bytes, then the TAB.
-            if (e.text.size() > source.size() && e.text[source.size()] == '\t' && e.text.starts_with(source)) {
-                handled = true;
-                if (s.UpdatePolicy == 1) {
-                    e.text = entry;
-                    e.changed = put = modified = true;
-                    ++changed;
-                    break;
-                }
-                if (s.UpdatePolicy == 2) {
-                    ++changed;
-                    add(rank[m + i], variant(i));
-                    break;
-                }
-            }
-            id = e.next;
-        }
-        if (!handled && !definitionsOnly) {
-            ++fresh;
-            add(rank[i], entry);
-        }
+    for (std::size_t i = 0; i < m; ++i) {
+        if (!general(rank[i])) continue;
+        if (i + kAhead < m) __builtin_prefetch(b.Entry(i + kAhead).data());
+        const std::string_view entry = b.Entry(i);
+        const Met met = MeetClass(nodes, chains[cls(rank[i])].head, entry, b.Source(i).size(), policy);
+        if (met == Met::Variant) add(rank[m + i], std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]));
+        if (tally.Count(met, definitionsOnly)) add(rank[i], entry);
     }
 
     // The chains back into the list, in class order.
     std::vector<Tsrt::Splice> splices;
-    splices.reserve(m);
-    for (int32_t c = 0; c < classes; ++c) {
-        int32_t at = less[static_cast<std::size_t>(c)];
-        const uint64_t key = classKey[static_cast<std::size_t>(c)];
-        for (int32_t id = chains[static_cast<std::size_t>(c)].head; id >= 0;) {
-            const Node& e = nodes[static_cast<std::size_t>(id)];
-            if (e.orig < 0) {
-                splices.push_back({at, e.text, false, key});
-            } else {
-                if (e.changed) splices.push_back({at, e.text, true, key, e.held});
-                ++at;
+    std::size_t total = 0;
+    for (const Part& part : done) total += part.splices.size();
+    splices.reserve(total + nodes.size());
+    const auto writeChains = [&](int32_t from, int32_t to) {
+        for (int32_t c = from; c < to; ++c) {
+            int32_t at = less[cls(c)];
+            for (int32_t id = chains[cls(c)].head; id >= 0;) {
+                const Node& e = nodes[static_cast<std::size_t>(id)];
+                if (e.held == kAdded) {
+                    splices.push_back({at, e.text, false, loc.keys[cls(c)]});
+                } else {
+                    if (e.changed) splices.push_back({at, e.text, true, loc.keys[cls(c)], e.held});
+                    ++at;
+                }
+                id = e.next;
             }
-            id = e.next;
         }
-    }
-    list.ApplySplices(splices, put);
-    s.ReadCount += read;
-    s.NewCount += fresh;
-    s.CoveredCount += covered;
-    s.ChangedCount += changed;
-    s.LastIndex += added;
-    s.DefinedCount += defined;
-    if (modified) s.Modified = true;
+    };
+    writeChains(0, middle);
+    for (const Part& part : done) splices.insert(splices.end(), part.splices.begin(), part.splices.end());
+    writeChains(last, classes);
+    list.ApplySplices(splices, tally.put);
+    s.ReadCount += tally.read;
+    s.NewCount += tally.fresh;
+    s.CoveredCount += tally.covered;
+    s.ChangedCount += tally.changed;
+    s.LastIndex += tally.added;
+    s.DefinedCount += tally.defined;
+    if (tally.modified) s.Modified = true;
     return true;
 }
 
