@@ -1047,6 +1047,13 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     const auto compare = [&](std::string_view a, std::string_view b) {
         return parts ? CompareParts(a, b) : Compare(a, b);
     };
+    // Texts that are surely equal: the same bytes, or there the same bytes
+    // before their TABs.
+    const auto same = [&](std::string_view a, std::string_view b) {
+        if (a == b) return true;
+        if (!parts) return false;
+        return a.substr(0, a.find('\t')) == b.substr(0, b.find('\t'));
+    };
     constexpr unsigned kShort = kLongKeyBits - TextSlot::kKeyBits;
     // Long batches are worked on by two threads at once.
     const bool shared = m >= kSharedBatch;
@@ -1080,9 +1087,10 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     {
         std::vector<std::size_t> at(m + 1, 0);
         for (std::size_t k = 0; k < m; ++k) at[k + 1] = at[k] + items[k].size;
-        out.bytes.resize(at[m]);
+        // Not cleared first: every byte is copied over.
+        out.bytes.reset(new char[std::max<std::size_t>(at[m], 1)]);
         sorted.resize(m);
-        char* const base = out.bytes.data();
+        char* const base = out.bytes.get();
         const auto copyTexts = [&](std::size_t from, std::size_t to) {
             constexpr std::size_t kAhead = 8;
             for (std::size_t k = from; k < to; ++k) {
@@ -1097,20 +1105,20 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         else
             copyTexts(0, m);
     }
-    // Equal long keys: the texts decide, unless they are the same bytes
-    // (a line met again).
+    // Equal long keys: the texts decide, unless they are surely equal (a
+    // source met again).
     std::vector<std::size_t> run;
     std::vector<Item> runItems;
     std::vector<std::string_view> runTexts;
     for (std::size_t k = 0; k < m;) {
         std::size_t end = k + 1;
-        bool same = true;
-        for (; end < m && items[end].key == items[k].key; ++end) same = same && sorted[end] == sorted[k];
-        if (!same) {
+        bool alike = true;
+        for (; end < m && items[end].key == items[k].key; ++end) alike = alike && same(sorted[end], sorted[k]);
+        if (!alike) {
             run.resize(end - k);
             for (std::size_t r = 0; r < run.size(); ++r) run[r] = k + r;
             std::stable_sort(run.begin(), run.end(),
-                             [&](std::size_t a, std::size_t b) { return sorted[a] != sorted[b] && compare(sorted[a], sorted[b]) < 0; });
+                             [&](std::size_t a, std::size_t b) { return !same(sorted[a], sorted[b]) && compare(sorted[a], sorted[b]) < 0; });
             runItems.clear();
             runTexts.clear();
             for (const std::size_t r : run) {
@@ -1128,7 +1136,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     out.classAt.clear();
     out.classAt.reserve(m + 1);
     for (std::size_t k = 0; k < m; ++k) {
-        if (k == 0 || items[k].key != items[k - 1].key || (sorted[k - 1] != sorted[k] && compare(sorted[k - 1], sorted[k]) != 0))
+        if (k == 0 || items[k].key != items[k - 1].key || (!same(sorted[k - 1], sorted[k]) && compare(sorted[k - 1], sorted[k]) != 0))
             out.classAt.push_back(static_cast<int32_t>(k));
         out.order[k] = items[k].i;
         out.rank[static_cast<std::size_t>(items[k].i)] = static_cast<int32_t>(out.classAt.size()) - 1;

@@ -129,7 +129,7 @@ public:
         std::vector<int32_t> order;    // the texts' indices, class after class, each class's increasing
         std::vector<int32_t> classAt;  // where each class starts in order, and the size of order last
         std::vector<std::string_view> sorted;  // the texts in that order, copied side by side into bytes
-        std::string bytes;
+        std::unique_ptr<char[]> bytes;
         std::vector<uint64_t> keys;  // the slot key of each class's texts
         // What CountBefore gives for the texts of each class, and the texts
         // of the list from less[c] to notAfter[c], class after class (valid

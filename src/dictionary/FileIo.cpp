@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace vadrel {
 
@@ -71,24 +73,25 @@ long long InputFile::Size() {
     return static_cast<long long>(st.st_size);
 }
 
-namespace {
-constexpr std::size_t kLineBlock = 1 << 14;
-}  // namespace
-
 // Room for a block and the start of a line left from the one before, so
 // that the buffer keeps its place unless a line is very long.
-LineReader::LineReader(const std::string& path) : file_(path) { buf_.reserve(kLineBlock + 4096); }
+LineReader::LineReader(const std::string& path) : file_(path) { buf_.reserve(kBlock + 4096); }
 
 bool LineReader::Fill() {
     if (eof_) return false;
-    constexpr std::size_t kBlock = kLineBlock;
     if (pos_ > 0) {
         buf_.erase(0, pos_);
         pos_ = 0;
     }
     const std::size_t old = buf_.size();
     buf_.resize(old + kBlock);
-    const std::size_t got = file_.Read(buf_.data() + old, kBlock);
+    std::size_t got = 0;
+    try {
+        got = file_.Read(buf_.data() + old, kBlock);
+    } catch (...) {
+        buf_.resize(old);
+        throw;
+    }
     buf_.resize(old + got);
     // Byte 26 ends the file wherever it stands.
     if (const void* z = std::memchr(buf_.data() + old, 26, got)) {
@@ -135,6 +138,46 @@ bool LineReader::Next(std::string_view& line) {
             return true;
         }
         Fill();
+    }
+}
+
+bool LineReader::NextSpan(std::string_view& span, std::size_t want) {
+    if (failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
+    want = std::max<std::size_t>(want, 1);
+    if (buf_.capacity() < want + kBlock) buf_.reserve(want + kBlock);
+    // The bytes of whole lines from pos_: up to the last CR whose next byte
+    // is known (it may be the LF that belongs to it); at the end, all.
+    const auto wholeLines = [this]() -> std::size_t {
+        const std::size_t avail = buf_.size() - pos_;
+        if (eof_) return avail;
+        const char* start = buf_.data() + pos_;
+        const void* cr = avail > 1 ? ::memrchr(start, '\r', avail - 1) : nullptr;
+        if (cr == nullptr) return 0;
+        const auto len = static_cast<std::size_t>(static_cast<const char*>(cr) - start) + 1;
+        return start[len] == '\n' ? len + 1 : len;
+    };
+    const auto take = [&](std::size_t len) {
+        scanned_ = 0;
+        span = {buf_.data() + pos_, len};
+        pos_ += len;
+        return true;
+    };
+    for (;;) {
+        if (buf_.size() - pos_ >= want || eof_) {
+            const std::size_t len = wholeLines();
+            if (len > 0) return take(len);
+            if (eof_) return false;
+            // One line longer than want: read on until it ends.
+            want = buf_.size() - pos_ + kBlock;
+        }
+        try {
+            Fill();
+        } catch (...) {
+            const std::size_t len = wholeLines();
+            if (len == 0) throw;
+            failed_ = std::current_exception();
+            return take(len);
+        }
     }
 }
 

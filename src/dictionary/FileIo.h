@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -38,14 +39,42 @@ public:
     bool Next(std::string& line);
     // The same without a copy: the line stays valid until the next call.
     bool Next(std::string_view& line);
+    // The next run of whole lines, their ends included: at least `want`
+    // bytes of them where the file has that many (it may end inside a long
+    // line), all that is left at the end of the file; false once nothing is
+    // left. The span stays valid until the next call; EachLine splits it
+    // into the lines Next would give. Where reading fails, the whole lines
+    // read before come first, and the next call throws.
+    bool NextSpan(std::string_view& span, std::size_t want);
+    template <class F> static void EachLine(std::string_view span, F&& f) {
+        while (!span.empty()) {
+            const auto cr = span.find('\r');
+            if (cr == std::string_view::npos) {
+                f(span);
+                return;
+            }
+            f(span.substr(0, cr));
+            span.remove_prefix(cr + 1 < span.size() && span[cr + 1] == '\n' ? cr + 2 : cr + 1);
+        }
+    }
+    // Where the first line that ends at or after `at` ends in span (after
+    // its CR and the LF that may follow), or span's size: a span cut there
+    // splits into the same lines.
+    static std::size_t LineEndAfter(std::string_view span, std::size_t at) {
+        const auto cr = span.find('\r', at);
+        if (cr == std::string_view::npos) return span.size();
+        return cr + 1 < span.size() && span[cr + 1] == '\n' ? cr + 2 : cr + 1;
+    }
 
 private:
+    static constexpr std::size_t kBlock = std::size_t{1} << 14;
     bool Fill();
     InputFile file_;
     std::string buf_;
     std::size_t pos_ = 0;
     std::size_t scanned_ = 0;  // bytes after pos_ already known to hold no CR
     bool eof_ = false;
+    std::exception_ptr failed_;  // a read that failed, for NextSpan to throw next
 };
 
 // Writes a file atomically: the bytes go to a temporary file in the same

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -112,44 +114,93 @@ bool SplitLine(std::string_view line, std::string_view& source, std::string_view
     return true;
 }
 
-// Batches of this many lines are shared between two threads.
+// Batches of this many lines are shared between two threads, and spans of
+// the file of this many bytes; a span is this long.
 constexpr std::size_t kSharedLines = std::size_t{1} << 14;
+constexpr std::size_t kSharedSpan = std::size_t{1} << 16;
+constexpr std::size_t kSpanBytes = std::size_t{16} << 20;
 
-// Lines read but not merged yet: each kept as its entry, source TAB
-// destination, in one buffer.
+// One line read, as its entry: source TAB destination.
+struct LineEntry {
+    const char* at;
+    uint32_t source, size;
+};
+
+// Copies of entries that the lines do not hold as they stand, in chunks
+// that never move.
+class EntryCopies {
+public:
+    const char* Store(std::string_view source, std::string_view destination) {
+        const std::size_t n = source.size() + 1 + destination.size();
+        if (n > left_) {
+            chunks_.emplace_back(new char[std::max(n, kChunk)]);
+            next_ = chunks_.back().get();
+            left_ = std::max(n, kChunk);
+        }
+        char* at = next_;
+        if (!source.empty()) std::memcpy(at, source.data(), source.size());
+        at[source.size()] = '\t';
+        if (!destination.empty()) std::memcpy(at + source.size() + 1, destination.data(), destination.size());
+        next_ += n;
+        left_ -= n;
+        return at;
+    }
+    void Clear() {
+        chunks_.clear();
+        left_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 16;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+// The entry of a line split by SplitLine: where the line holds it as it
+// stands, its own bytes, else a copy.
+LineEntry EntryOf(std::string_view source, std::string_view destination, EntryCopies& copies) {
+    const auto sourceSize = static_cast<uint32_t>(source.size());
+    const auto size = static_cast<uint32_t>(source.size() + 1 + destination.size());
+    if (destination.data() == source.data() + source.size() + 1 && source.data()[source.size()] == '\t')
+        return {source.data(), sourceSize, size};
+    return {copies.Store(source, destination), sourceSize, size};
+}
+
+// Lines read but not merged yet. Their bytes stay where the caller keeps
+// them (a span of the file) or among the batch's own copies.
 class Batch {
 public:
     Batch() {
-        // Room for a full batch of the usual lines; pages are only taken as
-        // they fill.
+        // Room for a full batch; pages are only taken as they fill.
         lines_.reserve(kMaxLines);
-        text_.reserve(kMaxBytes);
     }
+    // Copies the entry.
     void Add(std::string_view source, std::string_view destination) {
-        lines_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(source.size()),
-                          static_cast<uint32_t>(source.size() + 1 + destination.size())});
-        text_ += source;
-        text_ += '\t';
-        text_ += destination;
+        Add({copies_.Store(source, destination), static_cast<uint32_t>(source.size()),
+             static_cast<uint32_t>(source.size() + 1 + destination.size())});
+    }
+    void Add(const LineEntry& line) {
+        lines_.push_back(line);
+        bytes_ += line.size;
     }
     std::size_t Size() const { return lines_.size(); }
-    bool Full() const { return lines_.size() >= kMaxLines || text_.size() >= kMaxBytes; }
-    std::string_view Entry(std::size_t i) const { return std::string_view(text_).substr(lines_[i].at, lines_[i].size); }
-    std::string_view Source(std::size_t i) const { return Entry(i).substr(0, lines_[i].source); }
+    bool Full() const { return lines_.size() >= kMaxLines || bytes_ >= kMaxBytes; }
+    std::string_view Entry(std::size_t i) const { return {lines_[i].at, lines_[i].size}; }
+    std::string_view Source(std::size_t i) const { return {lines_[i].at, lines_[i].source}; }
     std::string_view Destination(std::size_t i) const { return Entry(i).substr(lines_[i].source + 1); }
     void Clear() {
         lines_.clear();
-        text_.clear();
+        copies_.Clear();
+        bytes_ = 0;
     }
 
 private:
     static constexpr std::size_t kMaxLines = std::size_t{1} << 18;
     static constexpr std::size_t kMaxBytes = std::size_t{24} << 20;
-    struct Line {
-        uint32_t at, source, size;
-    };
-    std::vector<Line> lines_;
-    std::string text_;
+    std::vector<LineEntry> lines_;
+    EntryCopies copies_;
+    std::size_t bytes_ = 0;
 };
 
 // One entry of a class as the lines meet it, in a chain: the list's
@@ -513,6 +564,51 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
     // merge stands; with nobody to tell, until the batch is full.
     const bool watched = s.ShowCounters || s.ProcessMessages;
     Batch batch;
+    if (!watched) {
+        // The file comes in spans of whole lines, a long one split on both
+        // threads. Its lines refer to its bytes, which the next span may
+        // move: the batch is merged before that.
+        std::string_view span;
+        for (;;) {
+            try {
+                if (!reader.NextSpan(span, kSpanBytes)) break;
+            } catch (...) {
+                Flush(s, batch, definitionsOnly);
+                throw;
+            }
+            struct Part {
+                std::string_view bytes;
+                std::vector<LineEntry> lines;
+                EntryCopies copies;
+            } parts[2];
+            const std::size_t cut = span.size() >= kSharedSpan ? LineReader::LineEndAfter(span, span.size() / 2) : span.size();
+            parts[0].bytes = span.substr(0, cut);
+            parts[1].bytes = span.substr(cut);
+            std::atomic<int> next{0};
+            const auto work = [&] {
+                for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < 2;) {
+                    Part& p = parts[k];
+                    std::string_view source, destination;
+                    LineReader::EachLine(p.bytes, [&](std::string_view line) {
+                        if (SplitLine(line, source, destination)) p.lines.push_back(EntryOf(source, destination, p.copies));
+                    });
+                }
+            };
+            if (cut < span.size())
+                OnBoth(work);
+            else
+                work();
+            // The parts keep their copies until the span is merged.
+            for (const Part& p : parts) {
+                for (const LineEntry& line : p.lines) {
+                    batch.Add(line);
+                    if (batch.Full()) Flush(s, batch, definitionsOnly);
+                }
+            }
+            Flush(s, batch, definitionsOnly);
+        }
+        return;
+    }
     std::string_view line, source, destination;
     for (;;) {
         bool more;
@@ -527,7 +623,7 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
         if (SplitLine(line, source, destination)) batch.Add(source, destination);
         // Skipped lines while the count stands on a multiple of 100 (0
         // included) also let the window breathe.
-        if (watched && (s.ReadCount + static_cast<int32_t>(batch.Size())) % 100 == 0) {
+        if ((s.ReadCount + static_cast<int32_t>(batch.Size())) % 100 == 0) {
             Flush(s, batch, definitionsOnly);
             s.Counters();
             s.LetMessagesRun();

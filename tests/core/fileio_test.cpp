@@ -79,6 +79,55 @@ TEST(LineReader, BlockBoundaries) {
     EXPECT_EQ(Lines(path), (std::vector<std::string>{"a", huge, "z"}));
 }
 
+// Spans of whole lines split into the lines Next gives, whatever their
+// size, and so do the two parts of a span cut where LineEndAfter says.
+TEST(LineReader, SpansSplitLikeNext) {
+    const std::string contents[] = {
+        "",
+        "one",
+        "one\r\ntwo\r\n",
+        "one\rtwo",
+        "one\ntwo\n",
+        "\r\n\r\n",
+        "a\r\r\nb",
+        "a\r\n\nb",
+        "a\x1A" "b\r\nc",
+        "\r",
+        "x\r",
+        "ab\r\ncd\rlong line here\r\n\r\rend",
+        std::string(70000, 'q') + "\r\n" + std::string(20000, 'r') + "\rtail",
+    };
+    TempDir dir;
+    const std::string path = dir.File("t.txt");
+    const auto split = [](std::string_view span) {
+        std::vector<std::string> out;
+        LineReader::EachLine(span, [&](std::string_view line) { out.emplace_back(line); });
+        return out;
+    };
+    for (const std::string& bytes : contents) {
+        WriteFile(path, bytes);
+        const std::vector<std::string> want = Lines(path);
+        for (const std::size_t size : {1, 2, 3, 5, 8, 64, 20000, 1 << 20}) {
+            LineReader r(path);
+            std::vector<std::string> got;
+            std::string_view span;
+            while (r.NextSpan(span, size)) {
+                const std::vector<std::string> lines = split(span);
+                got.insert(got.end(), lines.begin(), lines.end());
+                if (span.size() > 300) continue;
+                for (std::size_t at = 0; at <= span.size(); ++at) {
+                    const std::size_t cut = LineReader::LineEndAfter(span, at);
+                    std::vector<std::string> parts = split(span.substr(0, cut));
+                    const std::vector<std::string> rest = split(span.substr(cut));
+                    parts.insert(parts.end(), rest.begin(), rest.end());
+                    ASSERT_EQ(parts, lines) << "cut at " << at;
+                }
+            }
+            EXPECT_EQ(got, want) << "spans of " << size << " bytes, file: " << bytes.substr(0, 40);
+        }
+    }
+}
+
 TEST(InputFile, Errors) {
     TempDir dir;
     try {

@@ -305,8 +305,9 @@ INSTANTIATE_TEST_SUITE_P(CollationsTimesSeeds, MergeLikeLineByLine,
 
 // Long runs of lines into a list of many blocks, with nobody watching, so
 // that a batch is the whole file: blocks split, the keys are fitted anew
-// when the list passes 2^12 texts, long batches are located in two halves,
-// and a second merge must still find everything the first one put in.
+// when the list passes 2^12 texts, the file is read in spans cut in two,
+// the batch is shared between two threads, and a second merge must still
+// find everything the first one put in.
 TEST(MergeLikeLineByLineLarge, ManyLinesIntoManyBlocks) {
     struct Case {
         std::size_t collation;
@@ -328,7 +329,8 @@ TEST(MergeLikeLineByLineLarge, ManyLinesIntoManyBlocks) {
         for (int l = 0; l < k.lines; ++l) {
             const std::string line = l % 3 == 0 ? c.entries[static_cast<std::size_t>(l) % c.entries.size()]
                                                 : Word(rng, 7) + "\t" + Destination(rng);
-            c.update += line + "\r\n";
+            // Mostly CR LF, some lone CRs and a few LFs, which join lines.
+            c.update += line + (l % 11 == 0 ? "\r" : l % 17 == 0 ? "\n" : "\r\n");
             if (l % 2 == 0) again += line + "x\r\n";
             if (l % 5 == 0) again += line + "\r\n";
         }
