@@ -184,7 +184,6 @@ void TextSequence::InsertSorted(const std::vector<std::pair<int32_t, TextSlot>>&
     const std::size_t nb = blocks_.size();
     std::vector<std::vector<TextSlot>> out;
     out.reserve(nb + slots.size() / (kMaxBlock / 2) + 1);
-    std::vector<TextSlot> merged;
     std::size_t j = 0;
     for (std::size_t k = 0; k < nb; ++k) {
         std::vector<TextSlot>& b = blocks_[k];
@@ -197,28 +196,30 @@ void TextSequence::InsertSorted(const std::vector<std::pair<int32_t, TextSlot>>&
             out.push_back(std::move(b));
             continue;
         }
-        merged.clear();
-        merged.reserve(b.size() + (stop - j));
-        std::size_t taken = 0;
-        for (; j < stop; ++j) {
-            const auto upto = std::min(b.size(), static_cast<std::size_t>(slots[j].first - start));
-            merged.insert(merged.end(), b.begin() + static_cast<std::ptrdiff_t>(taken),
-                          b.begin() + static_cast<std::ptrdiff_t>(upto));
-            taken = upto;
-            merged.push_back(slots[j].second);
-        }
-        merged.insert(merged.end(), b.begin() + static_cast<std::ptrdiff_t>(taken), b.end());
-        std::vector<TextSlot>().swap(b);  // its memory serves the next pieces
         // Blocks about three quarters full, as random insertion leaves them,
-        // each with room to grow a little.
-        const std::size_t pieces = merged.size() <= kMaxBlock ? 1 : (merged.size() + kMaxBlock * 3 / 4 - 1) / (kMaxBlock * 3 / 4);
+        // each with room to grow a little; filled straight from the block
+        // and the slots in between.
+        const std::size_t total = b.size() + (stop - j);
+        const std::size_t pieces = total <= kMaxBlock ? 1 : (total + kMaxBlock * 3 / 4 - 1) / (kMaxBlock * 3 / 4);
+        std::size_t taken = 0;
         for (std::size_t p = 0; p < pieces; ++p) {
-            const std::size_t from = merged.size() * p / pieces, to = merged.size() * (p + 1) / pieces;
+            const std::size_t count = total * (p + 1) / pieces - total * p / pieces;
             std::vector<TextSlot> piece;
-            piece.reserve(std::min(kMaxBlock, to - from + kGrowth));
-            piece.assign(merged.begin() + static_cast<std::ptrdiff_t>(from), merged.begin() + static_cast<std::ptrdiff_t>(to));
+            piece.reserve(std::min(kMaxBlock, count + kGrowth));
+            while (piece.size() < count) {
+                const std::size_t next = j < stop ? std::min(b.size(), static_cast<std::size_t>(slots[j].first - start)) : b.size();
+                if (taken == next && j < stop) {
+                    piece.push_back(slots[j++].second);
+                } else {
+                    const std::size_t n = std::min(next - taken, count - piece.size());
+                    piece.insert(piece.end(), b.begin() + static_cast<std::ptrdiff_t>(taken),
+                                 b.begin() + static_cast<std::ptrdiff_t>(taken + n));
+                    taken += n;
+                }
+            }
             out.push_back(std::move(piece));
         }
+        std::vector<TextSlot>().swap(b);
     }
     blocks_ = std::move(out);
     heads_.resize(blocks_.size());

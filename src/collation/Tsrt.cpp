@@ -1,18 +1,17 @@
 #include "collation/Tsrt.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "collation/TextStore.h"
+#include "collation/TwoThreads.h"
 
 namespace vadrel {
 
@@ -950,34 +949,6 @@ bool Tsrt::OrdersByPartBefore(char mark) const {
 
 namespace {
 
-// Runs first() here and second() on another thread meanwhile; both here,
-// one after the other, when no thread can be had. Rethrows what either threw.
-template <class F, class G> void Together(F&& first, G&& second) {
-    std::exception_ptr failed;
-    std::thread other;
-    try {
-        other = std::thread([&] {
-            try {
-                second();
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        first();
-        second();
-        return;
-    }
-    try {
-        first();
-    } catch (...) {
-        other.join();
-        throw;
-    }
-    other.join();
-    if (failed) std::rethrow_exception(failed);
-}
-
 // How many leading bytes two texts of at least n bytes share.
 std::size_t SharedPrefix(const char* a, const char* b, std::size_t n) {
     std::size_t k = 0;
@@ -1106,7 +1077,11 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
             copyTexts(0, m);
     }
     // Equal long keys: the texts decide, unless they are surely equal (a
-    // source met again).
+    // source met again). Then the classes: runs of texts that compare equal.
+    out.rank.assign(m, 0);
+    out.order.resize(m);
+    out.classAt.clear();
+    out.classAt.reserve(m + 1);
     std::vector<std::size_t> run;
     std::vector<Item> runItems;
     std::vector<std::string_view> runTexts;
@@ -1128,18 +1103,13 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
             std::copy(runItems.begin(), runItems.end(), items.begin() + static_cast<std::ptrdiff_t>(k));
             std::copy(runTexts.begin(), runTexts.end(), sorted.begin() + static_cast<std::ptrdiff_t>(k));
         }
+        for (std::size_t q = k; q < end; ++q) {
+            if (q == k || (!alike && !same(sorted[q - 1], sorted[q]) && compare(sorted[q - 1], sorted[q]) != 0))
+                out.classAt.push_back(static_cast<int32_t>(q));
+            out.order[q] = items[q].i;
+            out.rank[static_cast<std::size_t>(items[q].i)] = static_cast<int32_t>(out.classAt.size()) - 1;
+        }
         k = end;
-    }
-    // The classes: runs of texts that compare equal.
-    out.rank.assign(m, 0);
-    out.order.resize(m);
-    out.classAt.clear();
-    out.classAt.reserve(m + 1);
-    for (std::size_t k = 0; k < m; ++k) {
-        if (k == 0 || items[k].key != items[k - 1].key || (!same(sorted[k - 1], sorted[k]) && compare(sorted[k - 1], sorted[k]) != 0))
-            out.classAt.push_back(static_cast<int32_t>(k));
-        out.order[k] = items[k].i;
-        out.rank[static_cast<std::size_t>(items[k].i)] = static_cast<int32_t>(out.classAt.size()) - 1;
     }
     const std::size_t classes = out.classAt.size();
     out.classAt.push_back(static_cast<int32_t>(m));
@@ -1221,34 +1191,29 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     partAt.push_back(classes);
     const std::size_t pieces = partAt.size() - 1;
     out.entries.clear();
-    if (pieces == 1) {
-        locate(0, classes, out.entries);
-    } else {
-        std::vector<std::vector<std::string_view>> found(pieces);
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < pieces;)
-                locate(partAt[k], partAt[k + 1], found[k]);
-        };
-        Together(work, work);
-        for (const auto& f : found) out.entries.insert(out.entries.end(), f.begin(), f.end());
-    }
+    std::vector<std::vector<std::string_view>> found(pieces);
+    ShareOut(pieces, [&](std::size_t k) { locate(partAt[k], partAt[k + 1], found[k]); });
+    for (const auto& f : found) out.entries.insert(out.entries.end(), f.begin(), f.end());
     return true;
 }
 
-void Tsrt::ApplySplices(const std::vector<Splice>& splices, bool dirty) {
+void Tsrt::ApplySplices(const std::vector<std::vector<Splice>>& runs, bool dirty) {
     if (dirty) dirty_ = true;
-    if (splices.empty()) return;
+    std::size_t total = 0;
+    for (const auto& run : runs) total += run.size();
+    if (total == 0) return;
     const int32_t before = Count();
     std::vector<std::pair<int32_t, TextSlot>> inserts;
-    inserts.reserve(splices.size());
-    for (const Splice& e : splices) {
-        const TextSlot slot{arena_->Store(e.text), e.key};
-        if (e.replace) {
-            arena_->Release(e.replaced);
-            items_->Set(e.index, slot);
-        } else {
-            inserts.push_back({e.index, slot});
+    inserts.reserve(total);
+    for (const auto& run : runs) {
+        for (const Splice& e : run) {
+            const TextSlot slot{arena_->Store(e.text), e.key};
+            if (e.replace) {
+                arena_->Release(e.replaced);
+                items_->Set(e.index, slot);
+            } else {
+                inserts.push_back({e.index, slot});
+            }
         }
     }
     items_->InsertSorted(inserts);

@@ -152,12 +152,12 @@ public:
         uint64_t key;
         std::size_t replaced = 0;
     };
-    // Applies changes ordered by index in one pass; at one index the
-    // insertions come in the order given, before the entry there and its
-    // replacement. Like Add it takes the order of the list as kept: the
+    // Applies changes ordered by index in one pass, the runs one after the
+    // other as if they were one; at one index the insertions come in the
+    // order given, before the entry there and its replacement. Like Add it takes the order of the list as kept: the
     // caller puts each text where it belongs. `dirty` marks the list
     // changed as Put does (Add does not).
-    void ApplySplices(const std::vector<Splice>& splices, bool dirty);
+    void ApplySplices(const std::vector<std::vector<Splice>>& runs, bool dirty);
 
 private:
     void Append(std::string_view s, uint64_t key);

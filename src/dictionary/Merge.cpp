@@ -1,16 +1,13 @@
 #include "dictionary/Merge.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "collation/TwoThreads.h"
 #include "dictionary/ChangeLog.h"
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/Entries.h"
@@ -213,6 +210,20 @@ struct Node {
 };
 constexpr uint32_t kAdded = UINT32_MAX;
 
+// The changes a class's chain makes to the list, from index at on.
+void WriteChain(const std::vector<Node>& nodes, int32_t head, int32_t at, uint64_t key, std::vector<Tsrt::Splice>& out) {
+    for (int32_t id = head; id >= 0;) {
+        const Node& e = nodes[static_cast<std::size_t>(id)];
+        if (e.held == kAdded) {
+            out.push_back({at, e.text, false, key});
+        } else {
+            if (e.changed) out.push_back({at, e.text, true, key, e.held});
+            ++at;
+        }
+        id = e.next;
+    }
+}
+
 // What a line did on meeting its class.
 enum class Met { Nothing, Kept, Covered, Defined, Replaced, Variant };
 
@@ -285,33 +296,6 @@ struct Tally {
         put = put || t.put;
     }
 };
-
-// Runs one part of the batch on another thread while this one runs the
-// other; both here when no thread can be had.
-template <class F> void OnBoth(F&& work) {
-    std::exception_ptr failed;
-    std::thread other;
-    try {
-        other = std::thread([&] {
-            try {
-                work();
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        work();
-        return;
-    }
-    try {
-        work();
-    } catch (...) {
-        other.join();
-        throw;
-    }
-    other.join();
-    if (failed) std::rethrow_exception(failed);
-}
 
 // Merges a batch of lines as MergeEntry would merge them one after the
 // other, but with one sorted pass over the list instead of a search per
@@ -431,29 +415,14 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
                     out.tally.Added(c);
                 }
             }
-            int32_t at = less[cls(c)];
-            for (int32_t id = head; id >= 0;) {
-                const Node& e = nodes[static_cast<std::size_t>(id)];
-                if (e.held == kAdded) {
-                    out.splices.push_back({at, e.text, false, loc.keys[cls(c)]});
-                } else {
-                    if (e.changed) out.splices.push_back({at, e.text, true, loc.keys[cls(c)], e.held});
-                    ++at;
-                }
-                id = e.next;
-            }
+            WriteChain(nodes, head, less[cls(c)], loc.keys[cls(c)], out.splices);
         }
     };
-    if (pieces > 0) {
-        std::atomic<int32_t> next{0};
-        const auto work = [&] {
-            for (int32_t p; (p = next.fetch_add(1, std::memory_order_relaxed)) < pieces;)
-                runPart(p, done[static_cast<std::size_t>(p)]);
-        };
-        if (m >= kSharedLines)
-            OnBoth(work);
-        else
-            work();
+    const auto runPieces = [&](std::size_t p) { runPart(static_cast<int32_t>(p), done[p]); };
+    if (m >= kSharedLines) {
+        ShareOut(static_cast<std::size_t>(pieces), runPieces);
+    } else {
+        for (std::size_t p = 0; p < static_cast<std::size_t>(pieces); ++p) runPieces(p);
     }
     Tally tally;
     for (const Part& part : done) tally.Take(part.tally);
@@ -517,29 +486,16 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     }
 
     // The chains back into the list, in class order.
-    std::vector<Tsrt::Splice> splices;
-    std::size_t total = 0;
-    for (const Part& part : done) total += part.splices.size();
-    splices.reserve(total + nodes.size());
+    std::vector<std::vector<Tsrt::Splice>> runs;
+    runs.reserve(done.size() + 2);
     const auto writeChains = [&](int32_t from, int32_t to) {
-        for (int32_t c = from; c < to; ++c) {
-            int32_t at = less[cls(c)];
-            for (int32_t id = chains[cls(c)].head; id >= 0;) {
-                const Node& e = nodes[static_cast<std::size_t>(id)];
-                if (e.held == kAdded) {
-                    splices.push_back({at, e.text, false, loc.keys[cls(c)]});
-                } else {
-                    if (e.changed) splices.push_back({at, e.text, true, loc.keys[cls(c)], e.held});
-                    ++at;
-                }
-                id = e.next;
-            }
-        }
+        std::vector<Tsrt::Splice>& out = runs.emplace_back();
+        for (int32_t c = from; c < to; ++c) WriteChain(nodes, chains[cls(c)].head, less[cls(c)], loc.keys[cls(c)], out);
     };
     writeChains(0, middle);
-    for (const Part& part : done) splices.insert(splices.end(), part.splices.begin(), part.splices.end());
+    for (Part& part : done) runs.push_back(std::move(part.splices));
     writeChains(last, classes);
-    list.ApplySplices(splices, tally.put);
+    list.ApplySplices(runs, tally.put);
     s.ReadCount += tally.read;
     s.NewCount += tally.fresh;
     s.CoveredCount += tally.covered;
@@ -584,20 +540,14 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
             const std::size_t cut = span.size() >= kSharedSpan ? LineReader::LineEndAfter(span, span.size() / 2) : span.size();
             parts[0].bytes = span.substr(0, cut);
             parts[1].bytes = span.substr(cut);
-            std::atomic<int> next{0};
-            const auto work = [&] {
-                for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < 2;) {
-                    Part& p = parts[k];
-                    std::string_view source, destination;
-                    LineReader::EachLine(p.bytes, [&](std::string_view line) {
-                        if (SplitLine(line, source, destination)) p.lines.push_back(EntryOf(source, destination, p.copies));
-                    });
-                }
+            const auto parse = [&](std::size_t k) {
+                Part& p = parts[k];
+                std::string_view source, destination;
+                LineReader::EachLine(p.bytes, [&](std::string_view line) {
+                    if (SplitLine(line, source, destination)) p.lines.push_back(EntryOf(source, destination, p.copies));
+                });
             };
-            if (cut < span.size())
-                OnBoth(work);
-            else
-                work();
+            ShareOut(cut < span.size() ? 2 : 1, parse);
             // The parts keep their copies until the span is merged.
             for (const Part& p : parts) {
                 for (const LineEntry& line : p.lines) {

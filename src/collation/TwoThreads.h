@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <system_error>
+#include <thread>
+
+namespace vadrel {
+
+// Runs first() here and second() on another thread meanwhile; both here,
+// one after the other, when no thread can be had. Rethrows what either
+// threw, once both have ended.
+template <class F, class G> void Together(F&& first, G&& second) {
+    std::exception_ptr failed;
+    std::thread other;
+    try {
+        other = std::thread([&] {
+            try {
+                second();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        first();
+        second();
+        return;
+    }
+    try {
+        first();
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (failed) std::rethrow_exception(failed);
+}
+
+// Calls work(k) for every k in [0, n), on this thread and another one,
+// each taking the next k that is left.
+template <class F> void ShareOut(std::size_t n, F&& work) {
+    std::atomic<std::size_t> next{0};
+    const auto take = [&] {
+        for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < n;) work(k);
+    };
+    if (n > 1)
+        Together(take, take);
+    else
+        take();
+}
+
+}  // namespace vadrel
