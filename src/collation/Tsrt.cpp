@@ -1126,9 +1126,8 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     const int32_t n = Count();
     items_->IndexOf({});  // the starts are current from here on
     struct Tie {
-        std::size_t c;
-        uint64_t key;
         TextSequence::Place at;  // of the slot at less[c]
+        uint32_t c;
     };
     const auto locate = [&](std::size_t c0, std::size_t c1, std::vector<std::string_view>& found) {
         std::vector<Tie> ties;
@@ -1138,11 +1137,12 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
             int32_t j = less[t.c];
             TextSequence::Place at = t.at;
             // A class before this one may share its key: this one starts after it.
-            if (q > 0 && ties[q - 1].key == t.key)
+            const uint64_t key = out.keys[t.c];
+            if (q > 0 && out.keys[ties[q - 1].c] == key)
                 for (; j < notAfter[ties[q - 1].c]; ++j) at = items_->Next(at);
             const TextSlot* s = j < n ? items_->After(at) : nullptr;
             int r = 1;
-            for (; s != nullptr && s->Key() == t.key; s = ++j < n ? items_->After(at) : nullptr) {
+            for (; s != nullptr && s->Key() == key; s = ++j < n ? items_->After(at) : nullptr) {
                 r = compare(arena_->Text(s->Ref()), text);
                 if (r >= 0) break;
                 at = items_->Next(at);
@@ -1153,7 +1153,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
                 for (;;) {
                     at = items_->Next(at);
                     s = ++j < n ? items_->After(at) : nullptr;
-                    if (s == nullptr || s->Key() != t.key) break;
+                    if (s == nullptr || s->Key() != key) break;
                     const std::string_view e = arena_->Text(s->Ref());
                     if (compare(e, text) != 0) break;
                     found.push_back(e);
@@ -1167,7 +1167,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
             from = items_->FirstNotBeforeFrom(from, [key](const TextSlot& t) { return t.Key() < key; });
             const int32_t at = items_->IndexOfCurrent(from);
             if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key)
-                ties.push_back({c, key, from});
+                ties.push_back({from, static_cast<uint32_t>(c)});
             less[c] = notAfter[c] = at;
         }
         // Then the ties, their texts fetched a few ahead.

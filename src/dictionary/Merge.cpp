@@ -164,13 +164,15 @@ LineEntry EntryOf(std::string_view source, std::string_view destination, EntryCo
     return {copies.Store(source, destination), sourceSize, size};
 }
 
-// Lines read but not merged yet. Their bytes stay where the caller keeps
-// them (a span of the file) or among the batch's own copies.
+// Lines read but not merged yet, as their entries. Their bytes stay where
+// the caller keeps them (a span of the file) or among the batch's own
+// copies.
 class Batch {
 public:
     Batch() {
         // Room for a full batch; pages are only taken as they fill.
-        lines_.reserve(kMaxLines);
+        entries_.reserve(kMaxLines);
+        sources_.reserve(kMaxLines);
     }
     // Copies the entry.
     void Add(std::string_view source, std::string_view destination) {
@@ -178,16 +180,19 @@ public:
              static_cast<uint32_t>(source.size() + 1 + destination.size())});
     }
     void Add(const LineEntry& line) {
-        lines_.push_back(line);
+        entries_.emplace_back(line.at, line.size);
+        sources_.push_back(line.source);
         bytes_ += line.size;
     }
-    std::size_t Size() const { return lines_.size(); }
-    bool Full() const { return lines_.size() >= kMaxLines || bytes_ >= kMaxBytes; }
-    std::string_view Entry(std::size_t i) const { return {lines_[i].at, lines_[i].size}; }
-    std::string_view Source(std::size_t i) const { return {lines_[i].at, lines_[i].source}; }
-    std::string_view Destination(std::size_t i) const { return Entry(i).substr(lines_[i].source + 1); }
+    std::size_t Size() const { return entries_.size(); }
+    bool Full() const { return entries_.size() >= kMaxLines || bytes_ >= kMaxBytes; }
+    const std::vector<std::string_view>& Entries() const { return entries_; }
+    std::string_view Entry(std::size_t i) const { return entries_[i]; }
+    std::string_view Source(std::size_t i) const { return entries_[i].substr(0, sources_[i]); }
+    std::string_view Destination(std::size_t i) const { return entries_[i].substr(sources_[i] + 1); }
     void Clear() {
-        lines_.clear();
+        entries_.clear();
+        sources_.clear();
         copies_.Clear();
         bytes_ = 0;
     }
@@ -195,7 +200,8 @@ public:
 private:
     static constexpr std::size_t kMaxLines = std::size_t{1} << 18;
     static constexpr std::size_t kMaxBytes = std::size_t{24} << 20;
-    std::vector<LineEntry> lines_;
+    std::vector<std::string_view> entries_;
+    std::vector<uint32_t> sources_;
     EntryCopies copies_;
     std::size_t bytes_ = 0;
 };
@@ -335,14 +341,13 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     const bool variants = policy == 2;
 
     // The lines' entries, which compare as their sources; under policy 2
-    // then their variants; last the empty text, whose class tells which
-    // sources sort before it.
+    // then their variants.
     std::string variantText;
     std::vector<uint32_t> variantAt;
-    std::vector<std::string_view> texts;
-    texts.reserve((variants ? 2 * m : m) + 1);
-    for (std::size_t i = 0; i < m; ++i) texts.push_back(b.Entry(i));
+    std::vector<std::string_view> withVariants;
     if (variants) {
+        withVariants.reserve(2 * m);
+        withVariants = b.Entries();
         variantAt.reserve(m + 1);
         for (std::size_t i = 0; i < m; ++i) {
             variantAt.push_back(static_cast<uint32_t>(variantText.size()));
@@ -352,9 +357,9 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         }
         variantAt.push_back(static_cast<uint32_t>(variantText.size()));
         for (std::size_t i = 0; i < m; ++i)
-            texts.push_back(std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]));
+            withVariants.push_back(std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]));
     }
-    texts.emplace_back();
+    const std::vector<std::string_view>& texts = variants ? withVariants : b.Entries();
     Tsrt::Located loc;
     if (!list.RankAndLocate(texts, loc)) return false;
     const std::vector<int32_t>& rank = loc.rank;
@@ -367,7 +372,15 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     // sorts after the line's source; then it could stop before the class
     // (the scan starts at most three entries before it) or inside it, so
     // there must be none there.
-    for (int32_t c = 0; c < rank.back(); ++c)
+    int32_t beforeEmpty = 0, notBefore = classes;
+    while (beforeEmpty < notBefore) {
+        const int32_t c = beforeEmpty + (notBefore - beforeEmpty) / 2;
+        if (list.Compare(loc.sorted[cls(loc.classAt[cls(c)])], {}) < 0)
+            beforeEmpty = c + 1;
+        else
+            notBefore = c;
+    }
+    for (int32_t c = 0; c < beforeEmpty; ++c)
         for (int32_t j = std::max(0, less[cls(c)] - 3); j < notAfter[cls(c)]; ++j)
             if (list.View(j).find('\t') == std::string_view::npos) return false;
 
@@ -406,7 +419,6 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
                 head = static_cast<int32_t>(nodes.size()) - 1;
             }
             for (int32_t k = loc.classAt[cls(c)]; k < loc.classAt[cls(c) + 1]; ++k) {
-                if (static_cast<std::size_t>(loc.order[cls(k)]) >= m) continue;  // the empty text
                 const std::string_view entry = loc.sorted[cls(k)];
                 const Met met = MeetClass(nodes, head, entry, entry.find('\t'), policy);
                 if (out.tally.Count(met, definitionsOnly)) {
@@ -434,10 +446,12 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     struct Chain {
         int32_t head = -1, tail = -1;
     };
-    std::vector<Chain> chains(cls(classes));
+    // Only the classes at the ends have chains here.
+    std::vector<Chain> chainsAt(cls(middle + classes - last));
+    const auto chainOf = [&](int32_t c) -> Chain& { return chainsAt[cls(c < middle ? c : middle + c - last)]; };
     for (int32_t c = 0; c < classes; ++c) {
         if (!general(c)) continue;
-        Chain& k = chains[cls(c)];
+        Chain& k = chainOf(c);
         for (uint32_t j = heldAt[cls(c)]; j < heldAt[cls(c) + 1]; ++j) {
             const auto id = static_cast<int32_t>(nodes.size());
             nodes.push_back({loc.entries[j], -1, static_cast<uint32_t>(loc.entries[j].size()), false});
@@ -450,7 +464,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     }
     // Add's place for a text of class c, in the chain of c.
     auto add = [&](int32_t c, std::string_view text) {
-        Chain& k = chains[cls(c)];
+        Chain& k = chainOf(c);
         const int32_t n = n0 + tally.added;
         const bool nothingBefore = less[cls(c)] == 0 && tally.lowestAdded >= c;
         const bool nothingAfter = notAfter[cls(c)] == n0 && tally.highestAdded <= c;
@@ -480,7 +494,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         if (!general(rank[i])) continue;
         if (i + kAhead < m) __builtin_prefetch(b.Entry(i + kAhead).data());
         const std::string_view entry = b.Entry(i);
-        const Met met = MeetClass(nodes, chains[cls(rank[i])].head, entry, b.Source(i).size(), policy);
+        const Met met = MeetClass(nodes, chainOf(rank[i]).head, entry, b.Source(i).size(), policy);
         if (met == Met::Variant) add(rank[m + i], std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]));
         if (tally.Count(met, definitionsOnly)) add(rank[i], entry);
     }
@@ -490,7 +504,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     runs.reserve(done.size() + 2);
     const auto writeChains = [&](int32_t from, int32_t to) {
         std::vector<Tsrt::Splice>& out = runs.emplace_back();
-        for (int32_t c = from; c < to; ++c) WriteChain(nodes, chains[cls(c)].head, less[cls(c)], loc.keys[cls(c)], out);
+        for (int32_t c = from; c < to; ++c) WriteChain(nodes, chainOf(c).head, less[cls(c)], loc.keys[cls(c)], out);
     };
     writeChains(0, middle);
     for (Part& part : done) runs.push_back(std::move(part.splices));
@@ -540,6 +554,8 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
             const std::size_t cut = span.size() >= kSharedSpan ? LineReader::LineEndAfter(span, span.size() / 2) : span.size();
             parts[0].bytes = span.substr(0, cut);
             parts[1].bytes = span.substr(cut);
+            // Room for lines of eight bytes, and more where they are shorter.
+            for (Part& p : parts) p.lines.reserve(p.bytes.size() / 8 + 16);
             const auto parse = [&](std::size_t k) {
                 Part& p = parts[k];
                 std::string_view source, destination;
