@@ -408,8 +408,10 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     std::vector<Part> done(static_cast<std::size_t>(pieces));
     const auto runPart = [&](int32_t p, Part& out) {
         std::vector<Node> nodes;
-        const int32_t c1 = std::min(last, middle + (p + 1) * kPart);
-        for (int32_t c = middle + p * kPart; c < c1; ++c) {
+        const int32_t c0 = middle + p * kPart, c1 = std::min(last, middle + (p + 1) * kPart);
+        // A line makes one change at most.
+        out.splices.reserve(static_cast<std::size_t>(loc.classAt[cls(c1)] - loc.classAt[cls(c0)]));
+        for (int32_t c = c0; c < c1; ++c) {
             if (c + 4 < c1 && heldAt[cls(c) + 4] < heldAt[cls(c) + 5])
                 __builtin_prefetch(loc.entries[heldAt[cls(c) + 4]].data());
             nodes.clear();
