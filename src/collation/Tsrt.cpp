@@ -1197,6 +1197,10 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     return true;
 }
 
+void Tsrt::StoreAhead(std::vector<Splice>& splices) {
+    for (Splice& e : splices) e.stored = arena_->Store(e.text);
+}
+
 void Tsrt::ApplySplices(const std::vector<std::vector<Splice>>& runs, bool dirty) {
     if (dirty) dirty_ = true;
     std::size_t total = 0;
@@ -1207,7 +1211,7 @@ void Tsrt::ApplySplices(const std::vector<std::vector<Splice>>& runs, bool dirty
     inserts.reserve(total);
     for (const auto& run : runs) {
         for (const Splice& e : run) {
-            const TextSlot slot{arena_->Store(e.text), e.key};
+            const TextSlot slot{e.stored != kNotStored ? e.stored : arena_->Store(e.text), e.key};
             if (e.replace) {
                 arena_->Release(e.replaced);
                 items_->Set(e.index, slot);

@@ -151,7 +151,13 @@ public:
         bool replace;
         uint64_t key;
         std::size_t replaced = 0;
+        uint32_t stored = kNotStored;  // where StoreAhead put the text
     };
+    static constexpr uint32_t kNotStored = UINT32_MAX;
+    // Stores the splices' texts ahead of ApplySplices, which then takes them
+    // as stored; meanwhile other threads may read the list, but only one
+    // may store.
+    void StoreAhead(std::vector<Splice>& splices);
     // Applies changes ordered by index in one pass, the runs one after the
     // other as if they were one; at one index the insertions come in the
     // order given, before the entry there and its replacement. Like Add it takes the order of the list as kept: the

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "collation/TwoThreads.h"
@@ -406,6 +407,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     constexpr int32_t kPart = 2048;
     const int32_t pieces = (last - middle + kPart - 1) / kPart;
     std::vector<Part> done(static_cast<std::size_t>(pieces));
+    std::mutex storing;
     const auto runPart = [&](int32_t p, Part& out) {
         std::vector<Node> nodes;
         const int32_t c0 = middle + p * kPart, c1 = std::min(last, middle + (p + 1) * kPart);
@@ -431,6 +433,9 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
             }
             WriteChain(nodes, head, less[cls(c)], loc.keys[cls(c)], out.splices);
         }
+        // The texts go into the list's store while the other thread works on.
+        const std::lock_guard<std::mutex> lock(storing);
+        list.StoreAhead(out.splices);
     };
     const auto runPieces = [&](std::size_t p) { runPart(static_cast<int32_t>(p), done[p]); };
     if (m >= kSharedLines) {
