@@ -207,7 +207,8 @@ void TextSequence::InsertSorted(const std::vector<std::pair<int32_t, TextSlot>>&
             std::vector<TextSlot> piece;
             piece.reserve(std::min(kMaxBlock, count + kGrowth));
             while (piece.size() < count) {
-                const std::size_t next = j < stop ? std::min(b.size(), static_cast<std::size_t>(slots[j].first - start)) : b.size();
+                const std::size_t next =
+                    j < stop ? std::min(b.size(), static_cast<std::size_t>(slots[j].first - start)) : b.size();
                 if (taken == next && j < stop) {
                     piece.push_back(slots[j++].second);
                 } else {

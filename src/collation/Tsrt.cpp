@@ -57,6 +57,38 @@ struct Filtered {
     }
 };
 
+// Walks the bytes of a text up to its first TAB that survive the skip set.
+struct PartWalk {
+    const unsigned char* p;
+    const unsigned char* end;
+    const std::array<uint8_t, 256>& skip;
+
+    // The next byte, or -1 when the text is used up.
+    int Next() {
+        while (p != end) {
+            const unsigned char c = *p++;
+            if (c == '\t') {
+                p = end;
+                break;
+            }
+            if (!skip[c]) return c;
+        }
+        return -1;
+    }
+};
+
+// How many leading bytes two texts of at least n bytes share.
+std::size_t SharedPrefix(const char* a, const char* b, std::size_t n) {
+    std::size_t k = 0;
+    for (uint64_t x, y; k + 8 <= n; k += 8) {
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        if (x != y) return k + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+    }
+    while (k < n && a[k] == b[k]) ++k;
+    return k;
+}
+
 }  // namespace
 
 std::string DecodeEscapes(std::string_view in) {
@@ -406,42 +438,10 @@ std::string_view Tsrt::Effective(std::string_view a) const {
     return a;
 }
 
-int Tsrt::Compare(std::string_view a, std::string_view b) const {
-    a = Effective(a);
-    b = Effective(b);
-    if (a == b) return 0;
-
-    // Bytes that both texts share at the end where comparison starts weigh the
-    // same at every level and line up the rest identically, so drop them.
-    if (!reverse_) {
-        const std::size_t n = std::min(a.size(), b.size());
-        std::size_t k = 0;
-        for (uint64_t x, y; k + 8 <= n; k += 8) {
-            std::memcpy(&x, a.data() + k, 8);
-            std::memcpy(&y, b.data() + k, 8);
-            if (x != y) {
-                k += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
-                break;
-            }
-        }
-        while (k < n && a[k] == b[k]) ++k;
-        a.remove_prefix(k);
-        b.remove_prefix(k);
-    } else {
-        std::size_t k = 0;
-        while (k < a.size() && k < b.size() && a[a.size() - 1 - k] == b[b.size() - 1 - k]) ++k;
-        a.remove_suffix(k);
-        b.remove_suffix(k);
-    }
-
-    // The levels line up position by position over the same characters, so
-    // one walk settles them all: the first level at the first place it
-    // differs, the others by the first place each differs once the first
-    // level has found none.
-    Filtered fa(a, reverse_, skip_), fb(b, reverse_, skip_);
+template <class Walk> int Tsrt::WalkLevels(Walk& a, Walk& b) const {
     int second = 0, third = 0;
     for (;;) {
-        int x = fa.Next(), y = fb.Next();
+        int x = a.Next(), y = b.Next();
         if (x < 0 && y < 0) break;
         if (x < 0) x = ' ';
         if (y < 0) y = ' ';
@@ -459,6 +459,33 @@ int Tsrt::Compare(std::string_view a, std::string_view b) const {
     if (level_ == 2) return 0;
     return third;
 }
+
+int Tsrt::Compare(std::string_view a, std::string_view b) const {
+    a = Effective(a);
+    b = Effective(b);
+    if (a == b) return 0;
+
+    // Bytes that both texts share at the end where comparison starts weigh the
+    // same at every level and line up the rest identically, so drop them.
+    if (!reverse_) {
+        const std::size_t k = SharedPrefix(a.data(), b.data(), std::min(a.size(), b.size()));
+        a.remove_prefix(k);
+        b.remove_prefix(k);
+    } else {
+        std::size_t k = 0;
+        while (k < a.size() && k < b.size() && a[a.size() - 1 - k] == b[b.size() - 1 - k]) ++k;
+        a.remove_suffix(k);
+        b.remove_suffix(k);
+    }
+
+    // The levels line up position by position over the same characters, so
+    // one walk settles them all: the first level at the first place it
+    // differs, the others by the first place each differs once the first
+    // level has found none.
+    Filtered fa(a, reverse_, skip_), fb(b, reverse_, skip_);
+    return WalkLevels(fa, fb);
+}
+
 
 bool Tsrt::AtOrAfter(std::string_view a, std::string_view b) const {
     const int r = Compare(a, b);
@@ -947,62 +974,16 @@ bool Tsrt::OrdersByPartBefore(char mark) const {
     return strEnd_.size() == 1 && strEnd_[0] == mark && strBeg_.empty() && posBeg_ <= 1;
 }
 
-namespace {
-
-// How many leading bytes two texts of at least n bytes share.
-std::size_t SharedPrefix(const char* a, const char* b, std::size_t n) {
-    std::size_t k = 0;
-    for (uint64_t x, y; k + 8 <= n; k += 8) {
-        std::memcpy(&x, a + k, 8);
-        std::memcpy(&y, b + k, 8);
-        if (x != y) return k + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
-    }
-    while (k < n && a[k] == b[k]) ++k;
-    return k;
-}
-
-}  // namespace
-
 int Tsrt::CompareParts(std::string_view a, std::string_view b) const {
     // Compare's walk, on each text up to its first TAB. The bytes they share
     // weigh alike at every level, and a TAB among them ends both alike.
     const std::size_t k = SharedPrefix(a.data(), b.data(), std::min(a.size(), b.size()));
     if (k > 0 && std::memchr(a.data(), '\t', k) != nullptr) return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(a.data()) + k;
-    const auto* pEnd = reinterpret_cast<const unsigned char*>(a.data()) + a.size();
-    const auto* q = reinterpret_cast<const unsigned char*>(b.data()) + k;
-    const auto* qEnd = reinterpret_cast<const unsigned char*>(b.data()) + b.size();
-    // The next character of a text that counts, or -1 at its end.
-    const auto next = [this](const unsigned char*& at, const unsigned char*& end) {
-        while (at != end) {
-            const unsigned char c = *at++;
-            if (c == '\t') {
-                at = end;
-                break;
-            }
-            if (!skip_[c]) return static_cast<int>(c);
-        }
-        return -1;
-    };
-    int second = 0, third = 0;
-    for (;;) {
-        int x = next(p, pEnd), y = next(q, qEnd);
-        if (x < 0 && y < 0) break;
-        if (x < 0) x = ' ';
-        if (y < 0) y = ' ';
-        if (x == y) continue;
-        const int px = primary_[x], py = primary_[y];
-        if (px == 0 && py == 0) return x - y;
-        if (px == 0) return -1;
-        if (py == 0) return 1;
-        if (px != py) return px - py;
-        if (second == 0) second = int{secondary_[x]} - int{secondary_[y]};
-        if (third == 0) third = int{tertiary_[x]} - int{tertiary_[y]};
-    }
-    if (level_ == 1) return 0;
-    if (second != 0) return second;
-    if (level_ == 2) return 0;
-    return third;
+    PartWalk pa{reinterpret_cast<const unsigned char*>(a.data()) + k,
+                reinterpret_cast<const unsigned char*>(a.data()) + a.size(), skip_};
+    PartWalk pb{reinterpret_cast<const unsigned char*>(b.data()) + k,
+                reinterpret_cast<const unsigned char*>(b.data()) + b.size(), skip_};
+    return WalkLevels(pa, pb);
 }
 
 bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& out) const {
@@ -1092,8 +1073,9 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         if (!alike) {
             run.resize(end - k);
             for (std::size_t r = 0; r < run.size(); ++r) run[r] = k + r;
-            std::stable_sort(run.begin(), run.end(),
-                             [&](std::size_t a, std::size_t b) { return !same(sorted[a], sorted[b]) && compare(sorted[a], sorted[b]) < 0; });
+            std::stable_sort(run.begin(), run.end(), [&](std::size_t a, std::size_t b) {
+                return !same(sorted[a], sorted[b]) && compare(sorted[a], sorted[b]) < 0;
+            });
             runItems.clear();
             runTexts.clear();
             for (const std::size_t r : run) {
@@ -1114,7 +1096,8 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     const std::size_t classes = out.classAt.size();
     out.classAt.push_back(static_cast<int32_t>(m));
     out.keys.resize(classes);
-    for (std::size_t c = 0; c < classes; ++c) out.keys[c] = items[static_cast<std::size_t>(out.classAt[c])].key >> kShort;
+    for (std::size_t c = 0; c < classes; ++c)
+        out.keys[c] = items[static_cast<std::size_t>(out.classAt[c])].key >> kShort;
     std::vector<int32_t>& less = out.less;
     std::vector<int32_t>& notAfter = out.notAfter;
     less.assign(classes, 0);
@@ -1172,7 +1155,8 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         }
         // Then the ties, their texts fetched a few ahead.
         constexpr std::size_t kAhead = 16;
-        for (std::size_t q = 0; q < std::min(kAhead, ties.size()); ++q) arena_->Prefetch(items_->After(ties[q].at)->Ref());
+        for (std::size_t q = 0; q < std::min(kAhead, ties.size()); ++q)
+            arena_->Prefetch(items_->After(ties[q].at)->Ref());
         for (std::size_t q = 0; q < ties.size(); ++q) {
             if (q + kAhead < ties.size()) arena_->Prefetch(items_->After(ties[q + kAhead].at)->Ref());
             settle(q);

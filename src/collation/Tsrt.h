@@ -173,6 +173,9 @@ private:
     // text elsewhere, cuts no position at the end and does not read
     // backwards.
     int CompareParts(std::string_view a, std::string_view b) const;
+    // The comparison of two walks over the characters that count, all
+    // levels at once.
+    template <class Walk> int WalkLevels(Walk& a, Walk& b) const;
     // The text as the comparison sees it after the position and string cuts.
     std::string_view Effective(std::string_view s) const;
     // The first bits of a text's first-level weights, coded so that keys

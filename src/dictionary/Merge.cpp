@@ -218,7 +218,8 @@ struct Node {
 constexpr uint32_t kAdded = UINT32_MAX;
 
 // The changes a class's chain makes to the list, from index at on.
-void WriteChain(const std::vector<Node>& nodes, int32_t head, int32_t at, uint64_t key, std::vector<Tsrt::Splice>& out) {
+void WriteChain(const std::vector<Node>& nodes, int32_t head, int32_t at, uint64_t key,
+                std::vector<Tsrt::Splice>& out) {
     for (int32_t id = head; id >= 0;) {
         const Node& e = nodes[static_cast<std::size_t>(id)];
         if (e.held == kAdded) {
@@ -272,12 +273,25 @@ struct Tally {
     bool Count(Met met, bool definitionsOnly) {
         ++read;
         switch (met) {
-        case Met::Covered: ++covered; return false;
-        case Met::Defined: ++fresh; ++defined; put = modified = true; return false;
-        case Met::Replaced: ++changed; put = modified = true; return false;
-        case Met::Variant: ++changed; return false;
-        case Met::Kept: return false;
-        case Met::Nothing: break;
+            case Met::Covered:
+                ++covered;
+                return false;
+            case Met::Defined:
+                ++fresh;
+                ++defined;
+                put = modified = true;
+                return false;
+            case Met::Replaced:
+                ++changed;
+                put = modified = true;
+                return false;
+            case Met::Variant:
+                ++changed;
+                return false;
+            case Met::Kept:
+                return false;
+            case Met::Nothing:
+                break;
         }
         if (definitionsOnly) return false;
         ++fresh;
@@ -502,7 +516,8 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         if (i + kAhead < m) __builtin_prefetch(b.Entry(i + kAhead).data());
         const std::string_view entry = b.Entry(i);
         const Met met = MeetClass(nodes, chainOf(rank[i]).head, entry, b.Source(i).size(), policy);
-        if (met == Met::Variant) add(rank[m + i], std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]));
+        if (met == Met::Variant)
+            add(rank[m + i], std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]));
         if (tally.Count(met, definitionsOnly)) add(rank[i], entry);
     }
 
@@ -558,7 +573,8 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
                 std::vector<LineEntry> lines;
                 EntryCopies copies;
             } parts[2];
-            const std::size_t cut = span.size() >= kSharedSpan ? LineReader::LineEndAfter(span, span.size() / 2) : span.size();
+            const std::size_t cut =
+                span.size() >= kSharedSpan ? LineReader::LineEndAfter(span, span.size() / 2) : span.size();
             parts[0].bytes = span.substr(0, cut);
             parts[1].bytes = span.substr(cut);
             // Room for lines of eight bytes, and more where they are shorter.
