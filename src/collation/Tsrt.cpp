@@ -1060,7 +1060,6 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     // Equal long keys: the texts decide, unless they are surely equal (a
     // source met again). Then the classes: runs of texts that compare equal.
     out.rank.assign(m, 0);
-    out.order.resize(m);
     out.classAt.clear();
     out.classAt.reserve(m + 1);
     std::vector<std::size_t> run;
@@ -1088,7 +1087,6 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         for (std::size_t q = k; q < end; ++q) {
             if (q == k || (!alike && !same(sorted[q - 1], sorted[q]) && compare(sorted[q - 1], sorted[q]) != 0))
                 out.classAt.push_back(static_cast<int32_t>(q));
-            out.order[q] = items[q].i;
             out.rank[static_cast<std::size_t>(items[q].i)] = static_cast<int32_t>(out.classAt.size()) - 1;
         }
         k = end;

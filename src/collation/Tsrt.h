@@ -126,9 +126,10 @@ public:
     // What RankAndLocate finds for a batch of texts.
     struct Located {
         std::vector<int32_t> rank;     // the class of each text, numbered from 0 in increasing order
-        std::vector<int32_t> order;    // the texts' indices, class after class, each class's increasing
-        std::vector<int32_t> classAt;  // where each class starts in order, and the size of order last
-        std::vector<std::string_view> sorted;  // the texts in that order, copied side by side into bytes
+        std::vector<int32_t> classAt;  // where each class starts in sorted, and the size of sorted last
+        // The texts class after class, each class's in index order, copied
+        // side by side into bytes.
+        std::vector<std::string_view> sorted;
         std::unique_ptr<char[]> bytes;
         std::vector<uint64_t> keys;  // the slot key of each class's texts
         // What CountBefore gives for the texts of each class, and the texts
@@ -160,9 +161,9 @@ public:
     void StoreAhead(std::vector<Splice>& splices);
     // Applies changes ordered by index in one pass, the runs one after the
     // other as if they were one; at one index the insertions come in the
-    // order given, before the entry there and its replacement. Like Add it takes the order of the list as kept: the
-    // caller puts each text where it belongs. `dirty` marks the list
-    // changed as Put does (Add does not).
+    // order given, before the entry there and its replacement. Like Add it
+    // takes the order of the list as kept: the caller puts each text where
+    // it belongs. `dirty` marks the list changed as Put does (Add does not).
     void ApplySplices(const std::vector<std::vector<Splice>>& runs, bool dirty);
 
 private:

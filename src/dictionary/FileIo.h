@@ -54,7 +54,7 @@ public:
                 return;
             }
             f(span.substr(0, cr));
-            span.remove_prefix(cr + 1 < span.size() && span[cr + 1] == '\n' ? cr + 2 : cr + 1);
+            span.remove_prefix(PastLineEnd(span, cr));
         }
     }
     // Where the first line that ends at or after `at` ends in span (after
@@ -62,11 +62,14 @@ public:
     // splits into the same lines.
     static std::size_t LineEndAfter(std::string_view span, std::size_t at) {
         const auto cr = span.find('\r', at);
-        if (cr == std::string_view::npos) return span.size();
-        return cr + 1 < span.size() && span[cr + 1] == '\n' ? cr + 2 : cr + 1;
+        return cr == std::string_view::npos ? span.size() : PastLineEnd(span, cr);
     }
 
 private:
+    // Past the CR at cr and the LF that may follow it.
+    static std::size_t PastLineEnd(std::string_view span, std::size_t cr) {
+        return cr + 1 < span.size() && span[cr + 1] == '\n' ? cr + 2 : cr + 1;
+    }
     static constexpr std::size_t kBlock = std::size_t{1} << 14;
     bool Fill();
     InputFile file_;
