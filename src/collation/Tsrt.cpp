@@ -1021,7 +1021,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     // Keys that differ order the texts; ties need the texts, which are
     // copied side by side in this order first (fetched a few ahead), so
     // that everything after reads them in order.
-    {
+    const auto sortByKey = [&] {
         // By key, equal keys in index order: three stable passes over
         // 16 bits each, the lowest first.
         std::vector<Item> other(m);
@@ -1034,14 +1034,28 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
             for (const Item& it : items) other[count[(it.key >> shift) & 0xFFFF]++] = it;
             items.swap(other);
         }
-    }
+    };
+    // Memory touched for the first time costs about as much as the work
+    // done in it: a long batch has the other thread clear what the copy and
+    // the classes fill while this one sorts.
     std::vector<std::string_view>& sorted = out.sorted;
+    std::size_t total = 0;
+    for (const std::string_view t : texts) total += t.size();
+    const auto makeRoom = [&] {
+        out.bytes.reset(new char[std::max<std::size_t>(total, 1)]);
+        if (shared) std::memset(out.bytes.get(), 0, total);
+        sorted.resize(m);
+        out.rank.assign(m, 0);
+    };
+    if (shared) {
+        Together(sortByKey, makeRoom);
+    } else {
+        sortByKey();
+        makeRoom();
+    }
     {
         std::vector<std::size_t> at(m + 1, 0);
         for (std::size_t k = 0; k < m; ++k) at[k + 1] = at[k] + items[k].size;
-        // Not cleared first: every byte is copied over.
-        out.bytes.reset(new char[std::max<std::size_t>(at[m], 1)]);
-        sorted.resize(m);
         char* const base = out.bytes.get();
         const auto copyTexts = [&](std::size_t from, std::size_t to) {
             constexpr std::size_t kAhead = 8;
@@ -1059,7 +1073,6 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     }
     // Equal long keys: the texts decide, unless they are surely equal (a
     // source met again). Then the classes: runs of texts that compare equal.
-    out.rank.assign(m, 0);
     out.classAt.clear();
     out.classAt.reserve(m + 1);
     std::vector<std::size_t> run;

@@ -79,10 +79,27 @@ TEST(LineReader, BlockBoundaries) {
     EXPECT_EQ(Lines(path), (std::vector<std::string>{"a", huge, "z"}));
 }
 
+// Lines of every length with every kind of end, over several megabytes,
+// so that spans are read in pieces that two threads share.
+std::string LongFile() {
+    std::string out;
+    const char* ends[] = {"\r\n", "\r", "\n", "\r\r\n"};
+    for (std::size_t i = 0; out.size() < (std::size_t{3} << 20); ++i) {
+        out.append(i * 7919 % 300, static_cast<char>('a' + i % 26));
+        out += ends[i % 4];
+    }
+    return out;
+}
+
 // Spans of whole lines split into the lines Next gives, whatever their
 // size, and so do the two parts of a span cut where LineEndAfter says.
 TEST(LineReader, SpansSplitLikeNext) {
+    const std::string longFile = LongFile();
+    std::string longStopped = longFile;
+    longStopped[longStopped.size() * 3 / 4] = '\x1A';
     const std::string contents[] = {
+        longFile,
+        longStopped,
         "",
         "one",
         "one\r\ntwo\r\n",
@@ -107,7 +124,8 @@ TEST(LineReader, SpansSplitLikeNext) {
     for (const std::string& bytes : contents) {
         WriteFile(path, bytes);
         const std::vector<std::string> want = Lines(path);
-        for (const std::size_t size : {1, 2, 3, 5, 8, 64, 20000, 1 << 20}) {
+        for (const std::size_t size : {1, 2, 3, 5, 8, 64, 20000, 1 << 20, 5 << 20}) {
+            if (bytes.size() > 100000 && size < 20000) continue;
             LineReader r(path);
             std::vector<std::string> got;
             std::string_view span;
