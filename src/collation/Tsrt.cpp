@@ -1045,7 +1045,12 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         out.bytes.reset(new char[std::max<std::size_t>(total, 1)]);
         if (shared) std::memset(out.bytes.get(), 0, total);
         sorted.resize(m);
-        out.rank.assign(m, 0);
+        out.rank.resize(m);
+        // Room for as many classes as texts; cut to the classes found.
+        out.classAt.resize(m + 1);
+        out.keys.resize(m);
+        out.less.resize(m);
+        out.notAfter.resize(m);
     };
     if (shared) {
         Together(sortByKey, makeRoom);
@@ -1053,66 +1058,84 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         sortByKey();
         makeRoom();
     }
-    {
-        std::vector<std::size_t> at(m + 1, 0);
-        for (std::size_t k = 0; k < m; ++k) at[k + 1] = at[k] + items[k].size;
-        char* const base = out.bytes.get();
-        const auto copyTexts = [&](std::size_t from, std::size_t to) {
-            constexpr std::size_t kAhead = 8;
-            for (std::size_t k = from; k < to; ++k) {
-                if (k + kAhead < to) __builtin_prefetch(texts[static_cast<std::size_t>(items[k + kAhead].i)].data());
-                const std::string_view t = texts[static_cast<std::size_t>(items[k].i)];
-                if (!t.empty()) std::memcpy(base + at[k], t.data(), t.size());
-                sorted[k] = std::string_view(base + at[k], t.size());
-            }
-        };
-        if (shared)
-            Together([&] { copyTexts(0, m / 2); }, [&] { copyTexts(m / 2, m); });
-        else
-            copyTexts(0, m);
-    }
-    // Equal long keys: the texts decide, unless they are surely equal (a
-    // source met again). Then the classes: runs of texts that compare equal.
-    out.classAt.clear();
-    out.classAt.reserve(m + 1);
-    std::vector<std::size_t> run;
-    std::vector<Item> runItems;
-    std::vector<std::string_view> runTexts;
-    for (std::size_t k = 0; k < m;) {
-        std::size_t end = k + 1;
-        bool alike = true;
-        for (; end < m && items[end].key == items[k].key; ++end) alike = alike && same(sorted[end], sorted[k]);
-        if (!alike) {
-            run.resize(end - k);
-            for (std::size_t r = 0; r < run.size(); ++r) run[r] = k + r;
-            std::stable_sort(run.begin(), run.end(), [&](std::size_t a, std::size_t b) {
-                return !same(sorted[a], sorted[b]) && compare(sorted[a], sorted[b]) < 0;
-            });
-            runItems.clear();
-            runTexts.clear();
-            for (const std::size_t r : run) {
-                runItems.push_back(items[r]);
-                runTexts.push_back(sorted[r]);
-            }
-            std::copy(runItems.begin(), runItems.end(), items.begin() + static_cast<std::ptrdiff_t>(k));
-            std::copy(runTexts.begin(), runTexts.end(), sorted.begin() + static_cast<std::ptrdiff_t>(k));
+    // The texts are copied side by side in key order; then equal long keys
+    // are settled by the texts, unless these are surely equal (a source met
+    // again); then the classes: runs of texts that compare equal. A long
+    // batch is cut in two where the key changes, one half for each thread;
+    // each half writes its class starts from the start of its own part of
+    // classAt.
+    std::vector<std::size_t> at(m + 1, 0);
+    for (std::size_t k = 0; k < m; ++k) at[k + 1] = at[k] + items[k].size;
+    char* const base = out.bytes.get();
+    const auto arrange = [&](std::size_t from, std::size_t to) {
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t k = from; k < to; ++k) {
+            if (k + kAhead < to) __builtin_prefetch(texts[static_cast<std::size_t>(items[k + kAhead].i)].data());
+            const std::string_view t = texts[static_cast<std::size_t>(items[k].i)];
+            if (!t.empty()) std::memcpy(base + at[k], t.data(), t.size());
+            sorted[k] = std::string_view(base + at[k], t.size());
         }
-        for (std::size_t q = k; q < end; ++q) {
-            if (q == k || (!alike && !same(sorted[q - 1], sorted[q]) && compare(sorted[q - 1], sorted[q]) != 0))
-                out.classAt.push_back(static_cast<int32_t>(q));
-            out.rank[static_cast<std::size_t>(items[q].i)] = static_cast<int32_t>(out.classAt.size()) - 1;
+        std::vector<std::size_t> run;
+        std::vector<Item> runItems;
+        std::vector<std::string_view> runTexts;
+        std::size_t found = from;
+        for (std::size_t k = from; k < to;) {
+            std::size_t end = k + 1;
+            bool alike = true;
+            for (; end < to && items[end].key == items[k].key; ++end) alike = alike && same(sorted[end], sorted[k]);
+            if (!alike) {
+                run.resize(end - k);
+                for (std::size_t r = 0; r < run.size(); ++r) run[r] = k + r;
+                std::stable_sort(run.begin(), run.end(), [&](std::size_t a, std::size_t b) {
+                    return !same(sorted[a], sorted[b]) && compare(sorted[a], sorted[b]) < 0;
+                });
+                runItems.clear();
+                runTexts.clear();
+                for (const std::size_t r : run) {
+                    runItems.push_back(items[r]);
+                    runTexts.push_back(sorted[r]);
+                }
+                std::copy(runItems.begin(), runItems.end(), items.begin() + static_cast<std::ptrdiff_t>(k));
+                std::copy(runTexts.begin(), runTexts.end(), sorted.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+            for (std::size_t q = k; q < end; ++q)
+                if (q == k || (!alike && !same(sorted[q - 1], sorted[q]) && compare(sorted[q - 1], sorted[q]) != 0))
+                    out.classAt[found++] = static_cast<int32_t>(q);
+            k = end;
         }
-        k = end;
-    }
-    const std::size_t classes = out.classAt.size();
-    out.classAt.push_back(static_cast<int32_t>(m));
+        return found - from;
+    };
+    std::size_t half = shared ? m / 2 : m;
+    while (half < m && items[half].key == items[half - 1].key) ++half;
+    std::size_t low = 0, high = 0;
+    if (half < m)
+        Together([&] { low = arrange(0, half); }, [&] { high = arrange(half, m); });
+    else
+        low = arrange(0, m);
+    if (low != half)
+        std::copy_n(out.classAt.begin() + static_cast<std::ptrdiff_t>(half), high,
+                    out.classAt.begin() + static_cast<std::ptrdiff_t>(low));
+    const std::size_t classes = low + high;
+    out.classAt.resize(classes + 1);
+    out.classAt[classes] = static_cast<int32_t>(m);
     out.keys.resize(classes);
-    for (std::size_t c = 0; c < classes; ++c)
-        out.keys[c] = items[static_cast<std::size_t>(out.classAt[c])].key >> kShort;
+    out.less.resize(classes);
+    out.notAfter.resize(classes);
+    const auto rankClasses = [&](std::size_t c0, std::size_t c1) {
+        for (std::size_t c = c0; c < c1; ++c) {
+            const auto k0 = static_cast<std::size_t>(out.classAt[c]);
+            const auto k1 = static_cast<std::size_t>(out.classAt[c + 1]);
+            out.keys[c] = items[k0].key >> kShort;
+            for (std::size_t q = k0; q < k1; ++q)
+                out.rank[static_cast<std::size_t>(items[q].i)] = static_cast<int32_t>(c);
+        }
+    };
+    if (half < m)
+        Together([&] { rankClasses(0, low); }, [&] { rankClasses(low, classes); });
+    else
+        rankClasses(0, classes);
     std::vector<int32_t>& less = out.less;
     std::vector<int32_t>& notAfter = out.notAfter;
-    less.assign(classes, 0);
-    notAfter.assign(classes, 0);
     // Each class lies at or after the one before, so one pass over the list
     // finds those of [c0, c1). Keys alone find the first slot whose key is
     // not below the class's; where that key ties, the texts settle it
