@@ -148,11 +148,11 @@ public:
     // the size of the text it replaces.
     struct Splice {
         int32_t index;
-        std::string_view text;
-        bool replace;
-        uint64_t key;
-        std::size_t replaced = 0;
         uint32_t stored = kNotStored;  // where StoreAhead put the text
+        uint64_t key;
+        std::string_view text;
+        uint32_t replaced = 0;
+        bool replace = false;
     };
     static constexpr uint32_t kNotStored = UINT32_MAX;
     // Stores the splices' texts ahead of ApplySplices, which then takes them

@@ -223,9 +223,10 @@ void WriteChain(const std::vector<Node>& nodes, int32_t head, int32_t at, uint64
     for (int32_t id = head; id >= 0;) {
         const Node& e = nodes[static_cast<std::size_t>(id)];
         if (e.held == kAdded) {
-            out.push_back({at, e.text, false, key});
+            out.push_back({.index = at, .key = key, .text = e.text});
         } else {
-            if (e.changed) out.push_back({at, e.text, true, key, e.held});
+            if (e.changed)
+                out.push_back({.index = at, .key = key, .text = e.text, .replaced = e.held, .replace = true});
             ++at;
         }
         id = e.next;
