@@ -1145,9 +1145,11 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     struct Tie {
         TextSequence::Place at;  // of the slot at less[c]
         uint32_t c;
+        TextRef ref;  // that slot's text, read while the walk had the slot at hand
     };
     const auto locate = [&](std::size_t c0, std::size_t c1, std::vector<std::string_view>& found) {
         std::vector<Tie> ties;
+        ties.reserve(c1 - c0);
         const auto settle = [&](std::size_t q) {
             const Tie& t = ties[q];
             const std::string_view text = sorted[static_cast<std::size_t>(out.classAt[t.c])];
@@ -1184,15 +1186,15 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
             from = items_->FirstNotBeforeFrom(from, [key](const TextSlot& t) { return t.Key() < key; });
             const int32_t at = items_->IndexOfCurrent(from);
             if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key)
-                ties.push_back({from, static_cast<uint32_t>(c)});
+                ties.push_back({from, static_cast<uint32_t>(c), next->Ref()});
             less[c] = notAfter[c] = at;
         }
         // Then the ties, their texts fetched a few ahead.
         constexpr std::size_t kAhead = 16;
         for (std::size_t q = 0; q < std::min(kAhead, ties.size()); ++q)
-            arena_->Prefetch(items_->After(ties[q].at)->Ref());
+            arena_->Prefetch(ties[q].ref);
         for (std::size_t q = 0; q < ties.size(); ++q) {
-            if (q + kAhead < ties.size()) arena_->Prefetch(items_->After(ties[q + kAhead].at)->Ref());
+            if (q + kAhead < ties.size()) arena_->Prefetch(ties[q + kAhead].ref);
             settle(q);
         }
     };
