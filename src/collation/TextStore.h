@@ -293,15 +293,21 @@ public:
         return {k - 1, 1 + PartitionPoint(b.data() + 1, b.size() - 1, before, ahead)};  // b[0] is before
     }
     // The same for a search that goes on from an earlier one: `before`
-    // holds for every slot ahead of `from`. It looks at 1, 2, 4, ... slots
-    // (or blocks) from there before it halves, so a run of searches for
-    // places close together reads the blocks about in order.
+    // holds for every slot ahead of `from`. It looks at the next few slots
+    // one by one, then at 1, 2, 4, ... slots (or blocks) from there before
+    // it halves, so a run of searches for places close together reads the
+    // blocks about in order.
     template <class Pred> Place FirstNotBeforeFrom(Place from, Pred&& before) const {
         const std::size_t nb = blocks_.size();
         if (from.block >= nb) return from;
         const std::vector<TextSlot>& v = blocks_[from.block];
-        if (from.offset < v.size() && !before(v.back()))
-            return {from.block, from.offset + Gallop(v.data() + from.offset, v.size() - from.offset, before)};
+        if (from.offset < v.size() && !before(v.back())) {
+            const TextSlot* a = v.data() + from.offset;
+            const std::size_t n = v.size() - from.offset, near = std::min(n, kNearSlots);
+            for (std::size_t i = 0; i < near; ++i)
+                if (!before(a[i])) return {from.block, from.offset + i};
+            return {from.block, from.offset + near + Gallop(a + near, n - near, before)};
+        }
         // The rest of this block is before: the place is in the last block
         // whose head is before.
         const std::size_t k = from.block + 1 + Gallop(heads_.data() + from.block + 1, nb - from.block - 1, before);
@@ -418,6 +424,8 @@ private:
     static constexpr std::size_t kMaxBlock = kFullBlock;
     // Slots left when a search inside a block says what it will look at.
     static constexpr std::size_t kAheadSlots = 16;
+    // Slots that a search going on from an earlier one looks at one by one.
+    static constexpr std::size_t kNearSlots = 16;
     static constexpr std::size_t kGrowth = kMaxBlock / 64;
     // Index of the block that holds entry i.
     std::size_t Locate(int32_t i) const {
