@@ -532,7 +532,13 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     writeChains(0, middle);
     for (Part& part : done) runs.push_back(std::move(part.splices));
     writeChains(last, classes);
-    list.ApplySplices(runs, tally.put);
+    // The sorted copy of the lines and the places found are not needed any
+    // more; a long batch gives their memory back on the other thread while
+    // this one changes the list.
+    if (m >= kSharedLines)
+        Together([&] { list.ApplySplices(runs, tally.put); }, [&] { Tsrt::Located gone = std::move(loc); });
+    else
+        list.ApplySplices(runs, tally.put);
     s.ReadCount += tally.read;
     s.NewCount += tally.fresh;
     s.CoveredCount += tally.covered;
