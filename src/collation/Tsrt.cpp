@@ -1217,11 +1217,14 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     return true;
 }
 
-void Tsrt::StoreAhead(std::vector<Splice>& splices) {
-    for (Splice& e : splices) e.stored = arena_->Store(e.text);
+void Tsrt::Store(const std::vector<Splice>& splices, std::vector<Placed>& out) {
+    out.reserve(out.size() + splices.size());
+    for (const Splice& e : splices)
+        out.push_back({e.index, e.replace ? e.replaced : kInserted,
+                       std::bit_cast<uint64_t>(TextSlot{arena_->Store(e.text), e.key})});
 }
 
-void Tsrt::ApplySplices(const std::vector<std::vector<Splice>>& runs, bool dirty) {
+void Tsrt::ApplySplices(const std::vector<std::vector<Placed>>& runs, bool dirty) {
     if (dirty) dirty_ = true;
     std::size_t total = 0;
     for (const auto& run : runs) total += run.size();
@@ -1230,9 +1233,9 @@ void Tsrt::ApplySplices(const std::vector<std::vector<Splice>>& runs, bool dirty
     std::vector<std::pair<int32_t, TextSlot>> inserts;
     inserts.reserve(total);
     for (const auto& run : runs) {
-        for (const Splice& e : run) {
-            const TextSlot slot{e.stored != kNotStored ? e.stored : arena_->Store(e.text), e.key};
-            if (e.replace) {
+        for (const Placed& e : run) {
+            const auto slot = std::bit_cast<TextSlot>(e.slot);
+            if (e.replaced != kInserted) {
                 arena_->Release(e.replaced);
                 items_->Set(e.index, slot);
             } else {

@@ -148,23 +148,28 @@ public:
     // the size of the text it replaces.
     struct Splice {
         int32_t index;
-        uint32_t stored = kNotStored;  // where StoreAhead put the text
         uint64_t key;
         std::string_view text;
         uint32_t replaced = 0;
         bool replace = false;
     };
-    static constexpr uint32_t kNotStored = UINT32_MAX;
-    // Stores the splices' texts ahead of ApplySplices, which then takes them
-    // as stored; meanwhile other threads may read the list, but only one
-    // may store.
-    void StoreAhead(std::vector<Splice>& splices);
+    // A splice whose text is in the list's store already, as ApplySplices
+    // takes it.
+    struct Placed {
+        int32_t index;
+        uint32_t replaced;  // kInserted for an insertion
+        uint64_t slot;      // the bits of the text's slot
+    };
+    static constexpr uint32_t kInserted = UINT32_MAX;
+    // Stores the splices' texts and appends the splices to out; meanwhile
+    // other threads may read the list, but only one may store.
+    void Store(const std::vector<Splice>& splices, std::vector<Placed>& out);
     // Applies changes ordered by index in one pass, the runs one after the
     // other as if they were one; at one index the insertions come in the
     // order given, before the entry there and its replacement. Like Add it
     // takes the order of the list as kept: the caller puts each text where
     // it belongs. `dirty` marks the list changed as Put does (Add does not).
-    void ApplySplices(const std::vector<std::vector<Splice>>& runs, bool dirty);
+    void ApplySplices(const std::vector<std::vector<Placed>>& runs, bool dirty);
 
 private:
     void Append(std::string_view s, uint64_t key);

@@ -416,7 +416,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
 
     // The classes in between, in parts that both threads take in turn.
     struct Part {
-        std::vector<Tsrt::Splice> splices;
+        std::vector<Tsrt::Placed> placed;
         Tally tally;
     };
     constexpr int32_t kPart = 2048;
@@ -425,9 +425,10 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     std::mutex storing;
     const auto runPart = [&](int32_t p, Part& out) {
         std::vector<Node> nodes;
+        std::vector<Tsrt::Splice> splices;
         const int32_t c0 = middle + p * kPart, c1 = std::min(last, middle + (p + 1) * kPart);
         // A line makes one change at most.
-        out.splices.reserve(static_cast<std::size_t>(loc.classAt[cls(c1)] - loc.classAt[cls(c0)]));
+        splices.reserve(static_cast<std::size_t>(loc.classAt[cls(c1)] - loc.classAt[cls(c0)]));
         for (int32_t c = c0; c < c1; ++c) {
             if (c + 4 < c1 && heldAt[cls(c) + 4] < heldAt[cls(c) + 5])
                 __builtin_prefetch(loc.entries[heldAt[cls(c) + 4]].data());
@@ -446,11 +447,11 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
                     out.tally.Added(c);
                 }
             }
-            WriteChain(nodes, head, less[cls(c)], loc.keys[cls(c)], out.splices);
+            WriteChain(nodes, head, less[cls(c)], loc.keys[cls(c)], splices);
         }
         // The texts go into the list's store while the other thread works on.
         const std::lock_guard<std::mutex> lock(storing);
-        list.StoreAhead(out.splices);
+        list.Store(splices, out.placed);
     };
     const auto runPieces = [&](std::size_t p) { runPart(static_cast<int32_t>(p), done[p]); };
     if (m >= kSharedLines) {
@@ -523,14 +524,16 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     }
 
     // The chains back into the list, in class order.
-    std::vector<std::vector<Tsrt::Splice>> runs;
+    std::vector<std::vector<Tsrt::Placed>> runs;
     runs.reserve(done.size() + 2);
     const auto writeChains = [&](int32_t from, int32_t to) {
-        std::vector<Tsrt::Splice>& out = runs.emplace_back();
-        for (int32_t c = from; c < to; ++c) WriteChain(nodes, chainOf(c).head, less[cls(c)], loc.keys[cls(c)], out);
+        std::vector<Tsrt::Splice> splices;
+        for (int32_t c = from; c < to; ++c)
+            WriteChain(nodes, chainOf(c).head, less[cls(c)], loc.keys[cls(c)], splices);
+        list.Store(splices, runs.emplace_back());
     };
     writeChains(0, middle);
-    for (Part& part : done) runs.push_back(std::move(part.splices));
+    for (Part& part : done) runs.push_back(std::move(part.placed));
     writeChains(last, classes);
     // The sorted copy of the lines and the places found are not needed any
     // more; a long batch gives their memory back on the other thread while
