@@ -185,6 +185,21 @@ public:
         sources_.push_back(line.source);
         bytes_ += line.size;
     }
+    // Takes the entries of lines as a whole where they fit (an empty batch
+    // takes the vectors themselves); false, taking nothing, where they do
+    // not.
+    bool Take(std::vector<std::string_view>& entries, std::vector<uint32_t>& sources, std::size_t bytes) {
+        if (entries_.size() + entries.size() > kMaxLines || bytes_ + bytes > kMaxBytes) return false;
+        if (entries_.empty()) {
+            entries_.swap(entries);
+            sources_.swap(sources);
+        } else {
+            entries_.insert(entries_.end(), entries.begin(), entries.end());
+            sources_.insert(sources_.end(), sources.begin(), sources.end());
+        }
+        bytes_ += bytes;
+        return true;
+    }
     std::size_t Size() const { return entries_.size(); }
     bool Full() const { return entries_.size() >= kMaxLines || bytes_ >= kMaxBytes; }
     const std::vector<std::string_view>& Entries() const { return entries_; }
@@ -580,7 +595,9 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
             }
             struct Part {
                 std::string_view bytes;
-                std::vector<LineEntry> lines;
+                std::vector<std::string_view> entries;
+                std::vector<uint32_t> sources;
+                std::size_t size = 0;
                 EntryCopies copies;
             } parts[2];
             const std::size_t cut =
@@ -588,19 +605,27 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
             parts[0].bytes = span.substr(0, cut);
             parts[1].bytes = span.substr(cut);
             // Room for lines of eight bytes, and more where they are shorter.
-            for (Part& p : parts) p.lines.reserve(p.bytes.size() / 8 + 16);
+            for (Part& p : parts) {
+                p.entries.reserve(p.bytes.size() / 8 + 16);
+                p.sources.reserve(p.bytes.size() / 8 + 16);
+            }
             const auto parse = [&](std::size_t k) {
                 Part& p = parts[k];
                 std::string_view source, destination;
                 LineReader::EachLine(p.bytes, [&](std::string_view line) {
-                    if (SplitLine(line, source, destination)) p.lines.push_back(EntryOf(source, destination, p.copies));
+                    if (!SplitLine(line, source, destination)) return;
+                    const LineEntry e = EntryOf(source, destination, p.copies);
+                    p.entries.emplace_back(e.at, e.size);
+                    p.sources.push_back(e.source);
+                    p.size += e.size;
                 });
             };
             ShareOut(cut < span.size() ? 2 : 1, parse);
             // The parts keep their copies until the span is merged.
-            for (const Part& p : parts) {
-                for (const LineEntry& line : p.lines) {
-                    batch.Add(line);
+            for (Part& p : parts) {
+                if (batch.Take(p.entries, p.sources, p.size)) continue;
+                for (std::size_t i = 0; i < p.entries.size(); ++i) {
+                    batch.Add({p.entries[i].data(), p.sources[i], static_cast<uint32_t>(p.entries[i].size())});
                     if (batch.Full()) Flush(s, batch, definitionsOnly);
                 }
             }

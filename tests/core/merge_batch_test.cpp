@@ -307,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(CollationsTimesSeeds, MergeLikeLineByLine,
 // that a batch is the whole file: blocks split, the keys are fitted anew
 // when the list passes 2^12 texts, the file is read in spans cut in two,
 // the batch is shared between two threads, and a second merge must still
-// find everything the first one put in.
+// find everything the first one put in. The longest file holds more lines
+// than a batch, so a batch fills up in the middle of a span.
 TEST(MergeLikeLineByLineLarge, ManyLinesIntoManyBlocks) {
     struct Case {
         std::size_t collation;
@@ -315,7 +316,7 @@ TEST(MergeLikeLineByLineLarge, ManyLinesIntoManyBlocks) {
     } cases[] = {{0, 20000, 30000, 0}, {0, 20000, 30000, 1}, {0, 20000, 30000, 2}, {0, 3900, 2500, 1},
                  {0, 3900, 2500, 2},   {1, 20000, 30000, 1}, {2, 20000, 30000, 2}, {3, 20000, 30000, 0},
                  {4, 20000, 30000, 2}, {5, 20000, 30000, 1}, {6, 20000, 30000, 0}, {9, 20000, 30000, 1},
-                 {11, 20000, 30000, 2}};
+                 {11, 20000, 30000, 2}, {0, 2000, 300000, 1}};
     std::mt19937 rng(99);
     test::TempDir dir;
     const std::string first = dir.File("first.wbt"), second = dir.File("second.wbt");
