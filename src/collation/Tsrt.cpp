@@ -988,12 +988,11 @@ int Tsrt::CompareParts(std::string_view a, std::string_view b) const {
 
 bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& out) const {
     if (decreasing_ || !IsSorted()) return false;
-    struct Item {
-        uint64_t key;  // the long key
-        int32_t i;
-        uint32_t size;
-    };
+    using Item = Located::Item;
     const std::size_t m = texts.size();
+    std::size_t total = 0;
+    for (const std::string_view t : texts) total += t.size();
+    if (total > UINT32_MAX) return false;
     // Where the comparison ends at the TAB, one walk compares two texts.
     const bool parts = OrdersByPartBefore('\t') && posEnd_ <= 0 && !reverse_;
     const auto compare = [&](std::string_view a, std::string_view b) {
@@ -1009,7 +1008,8 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     constexpr unsigned kShort = kLongKeyBits - TextSlot::kKeyBits;
     // Long batches are worked on by two threads at once.
     const bool shared = m >= kSharedBatch;
-    std::vector<Item> items(m);
+    std::vector<Item>& items = out.items;
+    items.resize(m);
     const auto keyTexts = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
             items[i] = {LongKeyOf(texts[i]), static_cast<int32_t>(i), static_cast<uint32_t>(texts[i].size())};
@@ -1038,13 +1038,9 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     // Memory touched for the first time costs about as much as the work
     // done in it: a long batch has the other thread clear what the copy and
     // the classes fill while this one sorts.
-    std::vector<std::string_view>& sorted = out.sorted;
-    std::size_t total = 0;
-    for (const std::string_view t : texts) total += t.size();
     const auto makeRoom = [&] {
         out.bytes.reset(new char[std::max<std::size_t>(total, 1)]);
         if (shared) std::memset(out.bytes.get(), 0, total);
-        sorted.resize(m);
         out.rank.resize(m);
         // Room for as many classes as texts; cut to the classes found.
         out.classAt.resize(m + 1);
@@ -1064,42 +1060,43 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     // batch is cut in two where the key changes, one half for each thread;
     // each half writes its class starts from the start of its own part of
     // classAt.
-    std::vector<std::size_t> at(m + 1, 0);
-    for (std::size_t k = 0; k < m; ++k) at[k + 1] = at[k] + items[k].size;
+    std::vector<uint32_t>& off = out.off;
+    off.resize(m);
+    for (uint32_t k = 0, at = 0; k < m; at += items[k++].size) off[k] = at;
     char* const base = out.bytes.get();
+    const auto sorted = [&](std::size_t k) { return out.Sorted(k); };
     const auto arrange = [&](std::size_t from, std::size_t to) {
         constexpr std::size_t kAhead = 8;
         for (std::size_t k = from; k < to; ++k) {
             if (k + kAhead < to) __builtin_prefetch(texts[static_cast<std::size_t>(items[k + kAhead].i)].data());
             const std::string_view t = texts[static_cast<std::size_t>(items[k].i)];
-            if (!t.empty()) std::memcpy(base + at[k], t.data(), t.size());
-            sorted[k] = std::string_view(base + at[k], t.size());
+            if (!t.empty()) std::memcpy(base + off[k], t.data(), t.size());
         }
         std::vector<std::size_t> run;
         std::vector<Item> runItems;
-        std::vector<std::string_view> runTexts;
+        std::vector<uint32_t> runOffs;
         std::size_t found = from;
         for (std::size_t k = from; k < to;) {
             std::size_t end = k + 1;
             bool alike = true;
-            for (; end < to && items[end].key == items[k].key; ++end) alike = alike && same(sorted[end], sorted[k]);
+            for (; end < to && items[end].key == items[k].key; ++end) alike = alike && same(sorted(end), sorted(k));
             if (!alike) {
                 run.resize(end - k);
                 for (std::size_t r = 0; r < run.size(); ++r) run[r] = k + r;
                 std::stable_sort(run.begin(), run.end(), [&](std::size_t a, std::size_t b) {
-                    return !same(sorted[a], sorted[b]) && compare(sorted[a], sorted[b]) < 0;
+                    return !same(sorted(a), sorted(b)) && compare(sorted(a), sorted(b)) < 0;
                 });
                 runItems.clear();
-                runTexts.clear();
+                runOffs.clear();
                 for (const std::size_t r : run) {
                     runItems.push_back(items[r]);
-                    runTexts.push_back(sorted[r]);
+                    runOffs.push_back(off[r]);
                 }
                 std::copy(runItems.begin(), runItems.end(), items.begin() + static_cast<std::ptrdiff_t>(k));
-                std::copy(runTexts.begin(), runTexts.end(), sorted.begin() + static_cast<std::ptrdiff_t>(k));
+                std::copy(runOffs.begin(), runOffs.end(), off.begin() + static_cast<std::ptrdiff_t>(k));
             }
             for (std::size_t q = k; q < end; ++q)
-                if (q == k || (!alike && !same(sorted[q - 1], sorted[q]) && compare(sorted[q - 1], sorted[q]) != 0))
+                if (q == k || (!alike && !same(sorted(q - 1), sorted(q)) && compare(sorted(q - 1), sorted(q)) != 0))
                     out.classAt[found++] = static_cast<int32_t>(q);
             k = end;
         }
@@ -1152,7 +1149,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         ties.reserve(c1 - c0);
         const auto settle = [&](std::size_t q) {
             const Tie& t = ties[q];
-            const std::string_view text = sorted[static_cast<std::size_t>(out.classAt[t.c])];
+            const std::string_view text = sorted(static_cast<std::size_t>(out.classAt[t.c]));
             int32_t j = less[t.c];
             TextSequence::Place at = t.at;
             // A class before this one may share its key: this one starts after it.

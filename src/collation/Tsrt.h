@@ -126,11 +126,19 @@ public:
     // What RankAndLocate finds for a batch of texts.
     struct Located {
         std::vector<int32_t> rank;     // the class of each text, numbered from 0 in increasing order
-        std::vector<int32_t> classAt;  // where each class starts in sorted, and the size of sorted last
+        std::vector<int32_t> classAt;  // where each class starts in the sorted texts, and their count last
         // The texts class after class, each class's in index order, copied
-        // side by side into bytes.
-        std::vector<std::string_view> sorted;
+        // side by side into bytes: the k-th starts at off[k]; its long key,
+        // index and size are items[k].
+        struct Item {
+            uint64_t key;
+            int32_t i;
+            uint32_t size;
+        };
         std::unique_ptr<char[]> bytes;
+        std::vector<uint32_t> off;
+        std::vector<Item> items;
+        std::string_view Sorted(std::size_t k) const { return {bytes.get() + off[k], items[k].size}; }
         std::vector<uint64_t> keys;  // the slot key of each class's texts
         // What CountBefore gives for the texts of each class, and the texts
         // of the list from less[c] to notAfter[c], class after class (valid
@@ -140,7 +148,8 @@ public:
     };
     // For a list known to be in increasing order: sorts texts by Compare,
     // numbers their classes of equal texts and finds each class in the list.
-    // False, with out left as it was, when the order is not known to hold.
+    // False, with out left as it was, when the order is not known to hold
+    // or the texts come to 4 GiB or more.
     bool RankAndLocate(const std::vector<std::string_view>& texts, Located& out) const;
     // One change of ApplySplices: insert text before the entry at index of
     // the list as it was (index Count() appends), or replace that entry.

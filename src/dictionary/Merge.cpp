@@ -406,7 +406,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     int32_t beforeEmpty = 0, notBefore = classes;
     while (beforeEmpty < notBefore) {
         const int32_t c = beforeEmpty + (notBefore - beforeEmpty) / 2;
-        if (list.Compare(loc.sorted[cls(loc.classAt[cls(c)])], {}) < 0)
+        if (list.Compare(loc.Sorted(cls(loc.classAt[cls(c)])), {}) < 0)
             beforeEmpty = c + 1;
         else
             notBefore = c;
@@ -454,7 +454,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
                 head = static_cast<int32_t>(nodes.size()) - 1;
             }
             for (int32_t k = loc.classAt[cls(c)]; k < loc.classAt[cls(c) + 1]; ++k) {
-                const std::string_view entry = loc.sorted[cls(k)];
+                const std::string_view entry = loc.Sorted(cls(k));
                 const Met met = MeetClass(nodes, head, entry, entry.find('\t'), policy);
                 if (out.tally.Count(met, definitionsOnly)) {
                     nodes.push_back({entry, head, kAdded, false});
