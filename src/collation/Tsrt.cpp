@@ -314,7 +314,10 @@ void Tsrt::MakeKeys(TextSequence& seq) const {
     seq.ForEach([&](TextSlot& t) { t.SetKey(KeyOf(arena_->Text(t.Ref()))); });
 }
 
-uint64_t Tsrt::KeyOf(std::string_view s) const { return LongKeyOf(s) >> (kLongKeyBits - TextSlot::kKeyBits); }
+uint64_t Tsrt::KeyOf(std::string_view s) const {
+    static_assert(kSlotKeyBits == TextSlot::kKeyBits);
+    return LongKeyOf(s) >> (kLongKeyBits - kSlotKeyBits);
+}
 
 uint64_t Tsrt::LongKeyOf(std::string_view s) const {
     // The first bits of the coded first-level sequence, padded with spaces
@@ -1005,7 +1008,6 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         if (!parts) return false;
         return a.substr(0, a.find('\t')) == b.substr(0, b.find('\t'));
     };
-    constexpr unsigned kShort = kLongKeyBits - TextSlot::kKeyBits;
     // Long batches are worked on by two threads at once.
     const bool shared = m >= kSharedBatch;
     std::vector<Item>& items = out.items;
@@ -1044,7 +1046,6 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         out.rank.resize(m);
         // Room for as many classes as texts; cut to the classes found.
         out.classAt.resize(m + 1);
-        out.keys.resize(m);
         out.less.resize(m);
         out.notAfter.resize(m);
     };
@@ -1115,14 +1116,12 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     const std::size_t classes = low + high;
     out.classAt.resize(classes + 1);
     out.classAt[classes] = static_cast<int32_t>(m);
-    out.keys.resize(classes);
     out.less.resize(classes);
     out.notAfter.resize(classes);
     const auto rankClasses = [&](std::size_t c0, std::size_t c1) {
         for (std::size_t c = c0; c < c1; ++c) {
             const auto k0 = static_cast<std::size_t>(out.classAt[c]);
             const auto k1 = static_cast<std::size_t>(out.classAt[c + 1]);
-            out.keys[c] = items[k0].key >> kShort;
             for (std::size_t q = k0; q < k1; ++q)
                 out.rank[static_cast<std::size_t>(items[q].i)] = static_cast<int32_t>(c);
         }
@@ -1153,8 +1152,8 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
             int32_t j = less[t.c];
             TextSequence::Place at = t.at;
             // A class before this one may share its key: this one starts after it.
-            const uint64_t key = out.keys[t.c];
-            if (q > 0 && out.keys[ties[q - 1].c] == key)
+            const uint64_t key = out.Key(t.c);
+            if (q > 0 && out.Key(ties[q - 1].c) == key)
                 for (; j < notAfter[ties[q - 1].c]; ++j) at = items_->Next(at);
             const TextSlot* s = j < n ? items_->After(at) : nullptr;
             int r = 1;
@@ -1179,7 +1178,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         };
         TextSequence::Place from{};
         for (std::size_t c = c0; c < c1; ++c) {
-            const uint64_t key = out.keys[c];
+            const uint64_t key = out.Key(c);
             from = items_->FirstNotBeforeFrom(from, [key](const TextSlot& t) { return t.Key() < key; });
             const int32_t at = items_->IndexOfCurrent(from);
             if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key)
@@ -1201,7 +1200,7 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
     std::vector<std::size_t> partAt{0};
     if (shared) {
         for (std::size_t c = kLocatePart; c < classes; c += kLocatePart) {
-            while (c < classes && out.keys[c] == out.keys[c - 1]) ++c;
+            while (c < classes && out.Key(c) == out.Key(c - 1)) ++c;
             if (c < classes) partAt.push_back(c);
         }
     }

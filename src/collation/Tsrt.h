@@ -139,7 +139,10 @@ public:
         std::vector<uint32_t> off;
         std::vector<Item> items;
         std::string_view Sorted(std::size_t k) const { return {bytes.get() + off[k], items[k].size}; }
-        std::vector<uint64_t> keys;  // the slot key of each class's texts
+        // The slot key of class c's texts.
+        uint64_t Key(std::size_t c) const {
+            return items[static_cast<std::size_t>(classAt[c])].key >> (kLongKeyBits - kSlotKeyBits);
+        }
         // What CountBefore gives for the texts of each class, and the texts
         // of the list from less[c] to notAfter[c], class after class (valid
         // until the list changes).
@@ -200,6 +203,7 @@ private:
     // slot's key is the start. Settles most ties of the slots' keys while a
     // load is sorted.
     static constexpr unsigned kLongKeyBits = 48;
+    static constexpr unsigned kSlotKeyBits = 34;  // TextSlot::kKeyBits
     uint64_t LongKeyOf(std::string_view s) const;
     void RefreshKeys();
     // Gives frequent first-level characters short key codes and rare ones

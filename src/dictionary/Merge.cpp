@@ -462,7 +462,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
                     out.tally.Added(c);
                 }
             }
-            WriteChain(nodes, head, less[cls(c)], loc.keys[cls(c)], splices);
+            WriteChain(nodes, head, less[cls(c)], loc.Key(cls(c)), splices);
         }
         // The texts go into the list's store while the other thread works on.
         const std::lock_guard<std::mutex> lock(storing);
@@ -544,7 +544,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     const auto writeChains = [&](int32_t from, int32_t to) {
         std::vector<Tsrt::Splice> splices;
         for (int32_t c = from; c < to; ++c)
-            WriteChain(nodes, chainOf(c).head, less[cls(c)], loc.keys[cls(c)], splices);
+            WriteChain(nodes, chainOf(c).head, less[cls(c)], loc.Key(cls(c)), splices);
         list.Store(splices, runs.emplace_back());
     };
     writeChains(0, middle);
