@@ -977,6 +977,8 @@ bool Tsrt::OrdersByPartBefore(char mark) const {
     return strEnd_.size() == 1 && strEnd_[0] == mark && strBeg_.empty() && posBeg_ <= 1;
 }
 
+bool Tsrt::ComparesByParts() const { return OrdersByPartBefore('\t') && posEnd_ <= 0 && !reverse_; }
+
 int Tsrt::CompareParts(std::string_view a, std::string_view b) const {
     // Compare's walk, on each text up to its first TAB. The bytes they share
     // weigh alike at every level, and a TAB among them ends both alike.
@@ -989,15 +991,14 @@ int Tsrt::CompareParts(std::string_view a, std::string_view b) const {
     return WalkLevels(pa, pb);
 }
 
-bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& out) const {
+bool Tsrt::Rank(const std::vector<std::string_view>& texts, Located& out) const {
     if (decreasing_ || !IsSorted()) return false;
     using Item = Located::Item;
     const std::size_t m = texts.size();
     std::size_t total = 0;
     for (const std::string_view t : texts) total += t.size();
     if (total > UINT32_MAX) return false;
-    // Where the comparison ends at the TAB, one walk compares two texts.
-    const bool parts = OrdersByPartBefore('\t') && posEnd_ <= 0 && !reverse_;
+    const bool parts = ComparesByParts();
     const auto compare = [&](std::string_view a, std::string_view b) {
         return parts ? CompareParts(a, b) : Compare(a, b);
     };
@@ -1130,85 +1131,96 @@ bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& ou
         Together([&] { rankClasses(0, low); }, [&] { rankClasses(low, classes); });
     else
         rankClasses(0, classes);
+    // The classes go in parts, which LocatePart finds in the list: long
+    // batches in parts that the two threads take in turn. A part ends where
+    // the key changes, so that no class walks past the entries of a class
+    // of the part before.
+    out.partAt.assign(1, 0);
+    if (shared) {
+        for (std::size_t c = kLocatePart; c < classes; c += kLocatePart) {
+            while (c < classes && out.Key(c) == out.Key(c - 1)) ++c;
+            if (c < classes) out.partAt.push_back(c);
+        }
+    }
+    out.partAt.push_back(classes);
+    items_->IndexOf({});  // the starts are current from here on
+    return true;
+}
+
+void Tsrt::LocatePart(Located& out, std::size_t part, std::vector<std::string_view>& found) const {
+    const bool parts = ComparesByParts();
+    const auto compare = [&](std::string_view a, std::string_view b) {
+        return parts ? CompareParts(a, b) : Compare(a, b);
+    };
     std::vector<int32_t>& less = out.less;
     std::vector<int32_t>& notAfter = out.notAfter;
+    const std::size_t c0 = out.partAt[part], c1 = out.partAt[part + 1];
     // Each class lies at or after the one before, so one pass over the list
     // finds those of [c0, c1). Keys alone find the first slot whose key is
     // not below the class's; where that key ties, the texts settle it
     // afterwards, in a pass of their own.
     const int32_t n = Count();
-    items_->IndexOf({});  // the starts are current from here on
     struct Tie {
         TextSequence::Place at;  // of the slot at less[c]
         uint32_t c;
         TextRef ref;  // that slot's text, read while the walk had the slot at hand
     };
-    const auto locate = [&](std::size_t c0, std::size_t c1, std::vector<std::string_view>& found) {
-        std::vector<Tie> ties;
-        ties.reserve(c1 - c0);
-        const auto settle = [&](std::size_t q) {
-            const Tie& t = ties[q];
-            const std::string_view text = sorted(static_cast<std::size_t>(out.classAt[t.c]));
-            int32_t j = less[t.c];
-            TextSequence::Place at = t.at;
-            // A class before this one may share its key: this one starts after it.
-            const uint64_t key = out.Key(t.c);
-            if (q > 0 && out.Key(ties[q - 1].c) == key)
-                for (; j < notAfter[ties[q - 1].c]; ++j) at = items_->Next(at);
-            const TextSlot* s = j < n ? items_->After(at) : nullptr;
-            int r = 1;
-            for (; s != nullptr && s->Key() == key; s = ++j < n ? items_->After(at) : nullptr) {
-                r = compare(arena_->Text(s->Ref()), text);
-                if (r >= 0) break;
+    std::vector<Tie> ties;
+    ties.reserve(c1 - c0);
+    const auto settle = [&](std::size_t q) {
+        const Tie& t = ties[q];
+        const std::string_view text = out.Sorted(static_cast<std::size_t>(out.classAt[t.c]));
+        int32_t j = less[t.c];
+        TextSequence::Place at = t.at;
+        // A class before this one may share its key: this one starts after it.
+        const uint64_t key = out.Key(t.c);
+        if (q > 0 && out.Key(ties[q - 1].c) == key)
+            for (; j < notAfter[ties[q - 1].c]; ++j) at = items_->Next(at);
+        const TextSlot* s = j < n ? items_->After(at) : nullptr;
+        int r = 1;
+        for (; s != nullptr && s->Key() == key; s = ++j < n ? items_->After(at) : nullptr) {
+            r = compare(arena_->Text(s->Ref()), text);
+            if (r >= 0) break;
+            at = items_->Next(at);
+        }
+        less[t.c] = j;
+        if (s != nullptr && r == 0) {
+            found.push_back(arena_->Text(s->Ref()));
+            for (;;) {
                 at = items_->Next(at);
+                s = ++j < n ? items_->After(at) : nullptr;
+                if (s == nullptr || s->Key() != key) break;
+                const std::string_view e = arena_->Text(s->Ref());
+                if (compare(e, text) != 0) break;
+                found.push_back(e);
             }
-            less[t.c] = j;
-            if (s != nullptr && r == 0) {
-                found.push_back(arena_->Text(s->Ref()));
-                for (;;) {
-                    at = items_->Next(at);
-                    s = ++j < n ? items_->After(at) : nullptr;
-                    if (s == nullptr || s->Key() != key) break;
-                    const std::string_view e = arena_->Text(s->Ref());
-                    if (compare(e, text) != 0) break;
-                    found.push_back(e);
-                }
-            }
-            notAfter[t.c] = j;
-        };
-        TextSequence::Place from{};
-        for (std::size_t c = c0; c < c1; ++c) {
-            const uint64_t key = out.Key(c);
-            from = items_->FirstNotBeforeFrom(from, [key](const TextSlot& t) { return t.Key() < key; });
-            const int32_t at = items_->IndexOfCurrent(from);
-            if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key)
-                ties.push_back({from, static_cast<uint32_t>(c), next->Ref()});
-            less[c] = notAfter[c] = at;
         }
-        // Then the ties, their texts fetched a few ahead.
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t q = 0; q < std::min(kAhead, ties.size()); ++q)
-            arena_->Prefetch(ties[q].ref);
-        for (std::size_t q = 0; q < ties.size(); ++q) {
-            if (q + kAhead < ties.size()) arena_->Prefetch(ties[q + kAhead].ref);
-            settle(q);
-        }
+        notAfter[t.c] = j;
     };
-    // Long batches go in parts that the two threads take in turn; a part
-    // ends where the key changes, so that no class walks past the entries
-    // of a class of the part before.
-    std::vector<std::size_t> partAt{0};
-    if (shared) {
-        for (std::size_t c = kLocatePart; c < classes; c += kLocatePart) {
-            while (c < classes && out.Key(c) == out.Key(c - 1)) ++c;
-            if (c < classes) partAt.push_back(c);
-        }
+    TextSequence::Place from{};
+    for (std::size_t c = c0; c < c1; ++c) {
+        const uint64_t key = out.Key(c);
+        from = items_->FirstNotBeforeFrom(from, [key](const TextSlot& t) { return t.Key() < key; });
+        const int32_t at = items_->IndexOfCurrent(from);
+        if (const TextSlot* next = items_->After(from); next != nullptr && next->Key() == key)
+            ties.push_back({from, static_cast<uint32_t>(c), next->Ref()});
+        less[c] = notAfter[c] = at;
     }
-    partAt.push_back(classes);
-    const std::size_t pieces = partAt.size() - 1;
+    // Then the ties, their texts fetched a few ahead.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t q = 0; q < std::min(kAhead, ties.size()); ++q)
+        arena_->Prefetch(ties[q].ref);
+    for (std::size_t q = 0; q < ties.size(); ++q) {
+        if (q + kAhead < ties.size()) arena_->Prefetch(ties[q + kAhead].ref);
+        settle(q);
+    }
+}
+
+bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& out) const {
+    if (!Rank(texts, out)) return false;
+    std::vector<std::vector<std::string_view>> found(out.Parts());
+    ShareOut(out.Parts(), [&](std::size_t k) { LocatePart(out, k, found[k]); });
     out.entries.clear();
-    std::vector<std::vector<std::string_view>> found(pieces);
-    ShareOut(pieces, [&](std::size_t k) { locate(partAt[k], partAt[k + 1], found[k]); });
     for (const auto& f : found) out.entries.insert(out.entries.end(), f.begin(), f.end());
     return true;
 }

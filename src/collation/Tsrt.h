@@ -148,12 +148,23 @@ public:
         // until the list changes).
         std::vector<int32_t> less, notAfter;
         std::vector<std::string_view> entries;
+        // The classes in parts to be located: the first class of each, and
+        // the number of classes last.
+        std::vector<std::size_t> partAt;
+        std::size_t Parts() const { return partAt.size() - 1; }
     };
     // For a list known to be in increasing order: sorts texts by Compare,
     // numbers their classes of equal texts and finds each class in the list.
     // False, with out left as it was, when the order is not known to hold
     // or the texts come to 4 GiB or more.
     bool RankAndLocate(const std::vector<std::string_view>& texts, Located& out) const;
+    // The same in steps: Rank fills all but less, notAfter and entries;
+    // then LocatePart finds the classes of one part in the list, their
+    // less and notAfter, and appends the list's entries of them to found.
+    // Parts may be located on several threads at once while the list does
+    // not change.
+    bool Rank(const std::vector<std::string_view>& texts, Located& out) const;
+    void LocatePart(Located& out, std::size_t part, std::vector<std::string_view>& found) const;
     // One change of ApplySplices: insert text before the entry at index of
     // the list as it was (index Count() appends), or replace that entry.
     // key is the text's slot key (see RankAndLocate); a replacement gives
@@ -191,6 +202,8 @@ private:
     // text elsewhere, cuts no position at the end and does not read
     // backwards.
     int CompareParts(std::string_view a, std::string_view b) const;
+    // Whether CompareParts compares texts as Compare does.
+    bool ComparesByParts() const;
     // The comparison of two walks over the characters that count, all
     // levels at once.
     template <class Walk> int WalkLevels(Walk& a, Walk& b) const;

@@ -392,7 +392,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     }
     const std::vector<std::string_view>& texts = variants ? withVariants : b.Entries();
     Tsrt::Located loc;
-    if (!list.RankAndLocate(texts, loc)) return false;
+    if (!list.Rank(texts, loc)) return false;
     const std::vector<int32_t>& rank = loc.rank;
     const std::vector<int32_t>& less = loc.less;
     const std::vector<int32_t>& notAfter = loc.notAfter;
@@ -411,46 +411,42 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         else
             notBefore = c;
     }
-    for (int32_t c = 0; c < beforeEmpty; ++c)
-        for (int32_t j = std::max(0, less[cls(c)] - 3); j < notAfter[cls(c)]; ++j)
-            if (list.View(j).find('\t') == std::string_view::npos) return false;
+    const auto emptyStops = [&] {
+        for (int32_t c = 0; c < beforeEmpty; ++c)
+            for (int32_t j = std::max(0, less[cls(c)] - 3); j < notAfter[cls(c)]; ++j)
+                if (list.View(j).find('\t') == std::string_view::npos) return true;
+        return false;
+    };
 
-    // Where each class's entries of the list start in loc.entries.
-    std::vector<uint32_t> heldAt(cls(classes) + 1, 0);
-    for (int32_t c = 0; c < classes; ++c)
-        heldAt[cls(c) + 1] = heldAt[cls(c)] + static_cast<uint32_t>(notAfter[cls(c)] - less[cls(c)]);
-    // The classes in between, [middle, last): those with entries of other
-    // classes on both sides, when they may run one by one.
-    int32_t middle = classes, last = classes;
-    if (!variants && n0 >= 3) {
-        middle = 0;
-        while (middle < classes && less[cls(middle)] == 0) ++middle;
-        last = middle;
-        while (last < classes && notAfter[cls(last)] < n0) ++last;
-    }
-
-    // The classes in between, in parts that both threads take in turn.
+    // The classes in between: those with entries of other classes on both
+    // sides, when they may run one by one. They run part by part, each part
+    // right after it is located, while its entries are still at hand, and
+    // both threads take parts in turn.
+    const bool inBetween = !variants && n0 >= 3;
+    const auto between = [&](int32_t c) { return inBetween && less[cls(c)] > 0 && notAfter[cls(c)] < n0; };
     struct Part {
+        std::vector<std::string_view> entries;  // the list's entries of its classes
         std::vector<Tsrt::Placed> placed;
         Tally tally;
     };
-    constexpr int32_t kPart = 2048;
-    const int32_t pieces = (last - middle + kPart - 1) / kPart;
-    std::vector<Part> done(static_cast<std::size_t>(pieces));
+    std::vector<Part> done(loc.Parts());
     std::mutex storing;
-    const auto runPart = [&](int32_t p, Part& out) {
+    const auto runPart = [&](std::size_t p) {
+        Part& out = done[p];
         std::vector<Node> nodes;
         std::vector<Tsrt::Splice> splices;
-        const int32_t c0 = middle + p * kPart, c1 = std::min(last, middle + (p + 1) * kPart);
+        const auto c0 = static_cast<int32_t>(loc.partAt[p]), c1 = static_cast<int32_t>(loc.partAt[p + 1]);
         // A line makes one change at most.
         splices.reserve(static_cast<std::size_t>(loc.classAt[cls(c1)] - loc.classAt[cls(c0)]));
+        std::size_t held = 0;  // where the class's entries start in out.entries
         for (int32_t c = c0; c < c1; ++c) {
-            if (c + 4 < c1 && heldAt[cls(c) + 4] < heldAt[cls(c) + 5])
-                __builtin_prefetch(loc.entries[heldAt[cls(c) + 4]].data());
+            const std::size_t from = held;
+            held += static_cast<std::size_t>(notAfter[cls(c)] - less[cls(c)]);
+            if (!between(c)) continue;
             nodes.clear();
             int32_t head = -1;
-            for (uint32_t j = heldAt[cls(c) + 1]; j-- > heldAt[cls(c)];) {
-                nodes.push_back({loc.entries[j], head, static_cast<uint32_t>(loc.entries[j].size()), false});
+            for (std::size_t j = held; j-- > from;) {
+                nodes.push_back({out.entries[j], head, static_cast<uint32_t>(out.entries[j].size()), false});
                 head = static_cast<int32_t>(nodes.size()) - 1;
             }
             for (int32_t k = loc.classAt[cls(c)]; k < loc.classAt[cls(c) + 1]; ++k) {
@@ -468,11 +464,37 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         const std::lock_guard<std::mutex> lock(storing);
         list.Store(splices, out.placed);
     };
-    const auto runPieces = [&](std::size_t p) { runPart(static_cast<int32_t>(p), done[p]); };
-    if (m >= kSharedLines) {
-        ShareOut(static_cast<std::size_t>(pieces), runPieces);
-    } else {
-        for (std::size_t p = 0; p < static_cast<std::size_t>(pieces); ++p) runPieces(p);
+    // Where an entry without a TAB might stop a scan, every part is located
+    // before that is checked and before anything is stored.
+    const bool checkFirst = beforeEmpty > 0;
+    const auto locatePart = [&](std::size_t p) {
+        list.LocatePart(loc, p, done[p].entries);
+        if (!checkFirst) runPart(p);
+    };
+    if (m >= kSharedLines)
+        ShareOut(loc.Parts(), locatePart);
+    else
+        for (std::size_t p = 0; p < loc.Parts(); ++p) locatePart(p);
+    if (checkFirst) {
+        if (emptyStops()) return false;
+        if (m >= kSharedLines)
+            ShareOut(loc.Parts(), runPart);
+        else
+            for (std::size_t p = 0; p < loc.Parts(); ++p) runPart(p);
+    }
+    // The list's entries of all classes, and where each class's start, for
+    // the classes at the ends.
+    loc.entries.clear();
+    for (const Part& part : done) loc.entries.insert(loc.entries.end(), part.entries.begin(), part.entries.end());
+    std::vector<uint32_t> heldAt(cls(classes) + 1, 0);
+    for (int32_t c = 0; c < classes; ++c)
+        heldAt[cls(c) + 1] = heldAt[cls(c)] + static_cast<uint32_t>(notAfter[cls(c)] - less[cls(c)]);
+    int32_t middle = classes, last = classes;
+    if (inBetween) {
+        middle = 0;
+        while (middle < classes && less[cls(middle)] == 0) ++middle;
+        last = middle;
+        while (last < classes && notAfter[cls(last)] < n0) ++last;
     }
     Tally tally;
     for (const Part& part : done) tally.Take(part.tally);
