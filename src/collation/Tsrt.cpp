@@ -1216,15 +1216,6 @@ void Tsrt::LocatePart(Located& out, std::size_t part, std::vector<std::string_vi
     }
 }
 
-bool Tsrt::RankAndLocate(const std::vector<std::string_view>& texts, Located& out) const {
-    if (!Rank(texts, out)) return false;
-    std::vector<std::vector<std::string_view>> found(out.Parts());
-    ShareOut(out.Parts(), [&](std::size_t k) { LocatePart(out, k, found[k]); });
-    out.entries.clear();
-    for (const auto& f : found) out.entries.insert(out.entries.end(), f.begin(), f.end());
-    return true;
-}
-
 void Tsrt::Store(const std::vector<Splice>& splices, std::vector<Placed>& out) {
     out.reserve(out.size() + splices.size());
     for (const Splice& e : splices)

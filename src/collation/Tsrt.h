@@ -123,7 +123,7 @@ public:
     // it, and a text ending in mark as the text without it: the comparison
     // ends at that mark and no position or string cut starts it elsewhere.
     bool OrdersByPartBefore(char mark) const;
-    // What RankAndLocate finds for a batch of texts.
+    // What Rank and LocatePart find for a batch of texts.
     struct Located {
         std::vector<int32_t> rank;     // the class of each text, numbered from 0 in increasing order
         std::vector<int32_t> classAt;  // where each class starts in the sorted texts, and their count last
@@ -143,31 +143,26 @@ public:
         uint64_t Key(std::size_t c) const {
             return items[static_cast<std::size_t>(classAt[c])].key >> (kLongKeyBits - kSlotKeyBits);
         }
-        // What CountBefore gives for the texts of each class, and the texts
-        // of the list from less[c] to notAfter[c], class after class (valid
-        // until the list changes).
+        // What CountBefore gives for the texts of each class.
         std::vector<int32_t> less, notAfter;
-        std::vector<std::string_view> entries;
         // The classes in parts to be located: the first class of each, and
         // the number of classes last.
         std::vector<std::size_t> partAt;
         std::size_t Parts() const { return partAt.size() - 1; }
     };
     // For a list known to be in increasing order: sorts texts by Compare,
-    // numbers their classes of equal texts and finds each class in the list.
-    // False, with out left as it was, when the order is not known to hold
-    // or the texts come to 4 GiB or more.
-    bool RankAndLocate(const std::vector<std::string_view>& texts, Located& out) const;
-    // The same in steps: Rank fills all but less, notAfter and entries;
-    // then LocatePart finds the classes of one part in the list, their
-    // less and notAfter, and appends the list's entries of them to found.
-    // Parts may be located on several threads at once while the list does
-    // not change.
+    // numbers their classes of equal texts and cuts the classes into parts;
+    // all but less and notAfter. False, with out left as it was, when the
+    // order is not known to hold or the texts come to 4 GiB or more.
     bool Rank(const std::vector<std::string_view>& texts, Located& out) const;
+    // Finds the classes of one part in the list: their less and notAfter,
+    // and the list's texts from less[c] to notAfter[c], class after class,
+    // appended to found (valid until the list changes). Parts may be
+    // located on several threads at once while the list does not change.
     void LocatePart(Located& out, std::size_t part, std::vector<std::string_view>& found) const;
     // One change of ApplySplices: insert text before the entry at index of
     // the list as it was (index Count() appends), or replace that entry.
-    // key is the text's slot key (see RankAndLocate); a replacement gives
+    // key is the text's slot key (see Located::Key); a replacement gives
     // the size of the text it replaces.
     struct Splice {
         int32_t index;
@@ -262,8 +257,8 @@ private:
     // The keys' codes are fitted to the texts when the list first holds
     // 2^12 and again 2^16 texts.
     static constexpr int32_t kFirstFit = 1 << 12, kLastFit = 1 << 16;
-    // RankAndLocate shares batches of this many texts between two threads,
-    // and locates their classes in parts of about this many.
+    // Rank shares batches of this many texts between two threads, and cuts
+    // their classes into parts of about this many.
     static constexpr std::size_t kSharedBatch = std::size_t{1} << 14;
     static constexpr std::size_t kLocatePart = 2048;
     int32_t nextFit_ = kFirstFit;

@@ -482,13 +482,6 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         else
             for (std::size_t p = 0; p < loc.Parts(); ++p) runPart(p);
     }
-    // The list's entries of all classes, and where each class's start, for
-    // the classes at the ends.
-    loc.entries.clear();
-    for (const Part& part : done) loc.entries.insert(loc.entries.end(), part.entries.begin(), part.entries.end());
-    std::vector<uint32_t> heldAt(cls(classes) + 1, 0);
-    for (int32_t c = 0; c < classes; ++c)
-        heldAt[cls(c) + 1] = heldAt[cls(c)] + static_cast<uint32_t>(notAfter[cls(c)] - less[cls(c)]);
     int32_t middle = classes, last = classes;
     if (inBetween) {
         middle = 0;
@@ -509,17 +502,23 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     // Only the classes at the ends have chains here.
     std::vector<Chain> chainsAt(cls(middle + classes - last));
     const auto chainOf = [&](int32_t c) -> Chain& { return chainsAt[cls(c < middle ? c : middle + c - last)]; };
-    for (int32_t c = 0; c < classes; ++c) {
-        if (!general(c)) continue;
-        Chain& k = chainOf(c);
-        for (uint32_t j = heldAt[cls(c)]; j < heldAt[cls(c) + 1]; ++j) {
-            const auto id = static_cast<int32_t>(nodes.size());
-            nodes.push_back({loc.entries[j], -1, static_cast<uint32_t>(loc.entries[j].size()), false});
-            if (k.tail < 0)
-                k.head = id;
-            else
-                nodes[static_cast<std::size_t>(k.tail)].next = id;
-            k.tail = id;
+    // The list's entries of a class are among those of its part.
+    for (std::size_t p = 0, held = 0; p < done.size(); ++p, held = 0) {
+        const std::vector<std::string_view>& entries = done[p].entries;
+        for (auto c = static_cast<int32_t>(loc.partAt[p]); c < static_cast<int32_t>(loc.partAt[p + 1]); ++c) {
+            const std::size_t from = held;
+            held += static_cast<std::size_t>(notAfter[cls(c)] - less[cls(c)]);
+            if (!general(c)) continue;
+            Chain& k = chainOf(c);
+            for (std::size_t j = from; j < held; ++j) {
+                const auto id = static_cast<int32_t>(nodes.size());
+                nodes.push_back({entries[j], -1, static_cast<uint32_t>(entries[j].size()), false});
+                if (k.tail < 0)
+                    k.head = id;
+                else
+                    nodes[static_cast<std::size_t>(k.tail)].next = id;
+                k.tail = id;
+            }
         }
     }
     // Add's place for a text of class c, in the chain of c.
