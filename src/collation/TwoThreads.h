@@ -50,4 +50,19 @@ template <class F> void ShareOut(std::size_t n, F&& work) {
         take();
 }
 
+// The same with work(k, state), where each thread has a State of its own,
+// made before its first k and kept until its last: room that the calls on
+// one thread use in turn.
+template <class State, class F> void ShareOutWith(std::size_t n, F&& work) {
+    std::atomic<std::size_t> next{0};
+    const auto take = [&] {
+        State state;
+        for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < n;) work(k, state);
+    };
+    if (n > 1)
+        Together(take, take);
+    else
+        take();
+}
+
 }  // namespace vadrel

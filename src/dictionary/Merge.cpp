@@ -425,20 +425,25 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     const bool inBetween = !variants && n0 >= 3;
     const auto between = [&](int32_t c) { return inBetween && less[cls(c)] > 0 && notAfter[cls(c)] < n0; };
     struct Part {
-        std::vector<std::string_view> entries;  // the list's entries of its classes
+        std::vector<std::string_view> entries;  // the list's entries of its classes, where the ends need them
         std::vector<Tsrt::Placed> placed;
         Tally tally;
     };
     std::vector<Part> done(loc.Parts());
-    std::mutex storing;
-    const auto runPart = [&](std::size_t p) {
-        Part& out = done[p];
+    // What a thread works with, kept from one part to the next.
+    struct Room {
+        std::vector<std::string_view> entries;
         std::vector<Node> nodes;
         std::vector<Tsrt::Splice> splices;
+    };
+    std::mutex storing;
+    const auto runPart = [&](std::size_t p, Room& room, const std::vector<std::string_view>& entries) {
+        Part& out = done[p];
+        std::vector<Node>& nodes = room.nodes;
+        std::vector<Tsrt::Splice>& splices = room.splices;
+        splices.clear();
         const auto c0 = static_cast<int32_t>(loc.partAt[p]), c1 = static_cast<int32_t>(loc.partAt[p + 1]);
-        // A line makes one change at most.
-        splices.reserve(static_cast<std::size_t>(loc.classAt[cls(c1)] - loc.classAt[cls(c0)]));
-        std::size_t held = 0;  // where the class's entries start in out.entries
+        std::size_t held = 0;  // where the class's entries start in entries
         for (int32_t c = c0; c < c1; ++c) {
             const std::size_t from = held;
             held += static_cast<std::size_t>(notAfter[cls(c)] - less[cls(c)]);
@@ -446,7 +451,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
             nodes.clear();
             int32_t head = -1;
             for (std::size_t j = held; j-- > from;) {
-                nodes.push_back({out.entries[j], head, static_cast<uint32_t>(out.entries[j].size()), false});
+                nodes.push_back({entries[j], head, static_cast<uint32_t>(entries[j].size()), false});
                 head = static_cast<int32_t>(nodes.size()) - 1;
             }
             for (int32_t k = loc.classAt[cls(c)]; k < loc.classAt[cls(c) + 1]; ++k) {
@@ -464,23 +469,30 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         const std::lock_guard<std::mutex> lock(storing);
         list.Store(splices, out.placed);
     };
-    // Where an entry without a TAB might stop a scan, every part is located
-    // before that is checked and before anything is stored.
-    const bool checkFirst = beforeEmpty > 0;
-    const auto locatePart = [&](std::size_t p) {
-        list.LocatePart(loc, p, done[p].entries);
-        if (!checkFirst) runPart(p);
+    const auto eachPart = [&](auto&& work) {
+        if (m >= kSharedLines) {
+            ShareOutWith<Room>(loc.Parts(), work);
+        } else {
+            Room room;
+            for (std::size_t p = 0; p < loc.Parts(); ++p) work(p, room);
+        }
     };
-    if (m >= kSharedLines)
-        ShareOut(loc.Parts(), locatePart);
-    else
-        for (std::size_t p = 0; p < loc.Parts(); ++p) locatePart(p);
-    if (checkFirst) {
+    // Where an entry without a TAB might stop a scan, every part is located
+    // before that is checked and before anything is stored. Else each part
+    // runs right after it is located, and keeps the list's entries of its
+    // classes only where some of them are at the ends.
+    if (beforeEmpty > 0) {
+        eachPart([&](std::size_t p, Room&) { list.LocatePart(loc, p, done[p].entries); });
         if (emptyStops()) return false;
-        if (m >= kSharedLines)
-            ShareOut(loc.Parts(), runPart);
-        else
-            for (std::size_t p = 0; p < loc.Parts(); ++p) runPart(p);
+        eachPart([&](std::size_t p, Room& room) { runPart(p, room, done[p].entries); });
+    } else {
+        eachPart([&](std::size_t p, Room& room) {
+            room.entries.clear();
+            list.LocatePart(loc, p, room.entries);
+            runPart(p, room, room.entries);
+            const auto c0 = static_cast<int32_t>(loc.partAt[p]), c1 = static_cast<int32_t>(loc.partAt[p + 1]);
+            if (c0 < c1 && (!between(c0) || !between(c1 - 1))) done[p].entries = room.entries;
+        });
     }
     int32_t middle = classes, last = classes;
     if (inBetween) {
