@@ -37,22 +37,10 @@ template <class F, class G> void Together(F&& first, G&& second) {
     if (failed) std::rethrow_exception(failed);
 }
 
-// Calls work(k) for every k in [0, n), on this thread and another one,
-// each taking the next k that is left.
-template <class F> void ShareOut(std::size_t n, F&& work) {
-    std::atomic<std::size_t> next{0};
-    const auto take = [&] {
-        for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < n;) work(k);
-    };
-    if (n > 1)
-        Together(take, take);
-    else
-        take();
-}
-
-// The same with work(k, state), where each thread has a State of its own,
-// made before its first k and kept until its last: room that the calls on
-// one thread use in turn.
+// Calls work(k, state) for every k in [0, n), on this thread and another
+// one, each taking the next k that is left; each thread has a State of its
+// own, made before its first k and kept until its last: room that the
+// calls on one thread use in turn.
 template <class State, class F> void ShareOutWith(std::size_t n, F&& work) {
     std::atomic<std::size_t> next{0};
     const auto take = [&] {
@@ -63,6 +51,12 @@ template <class State, class F> void ShareOutWith(std::size_t n, F&& work) {
         Together(take, take);
     else
         take();
+}
+
+// The same with work(k) alone.
+template <class F> void ShareOut(std::size_t n, F&& work) {
+    struct None {};
+    ShareOutWith<None>(n, [&](std::size_t k, None&) { work(k); });
 }
 
 }  // namespace vadrel
