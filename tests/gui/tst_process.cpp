@@ -47,11 +47,35 @@ class ProcessTest : public QObject {
         return false;
     }
 
+    QString treeTrouble_;  // why the last look at the window tree failed
+
     QString WindowTree() {
         QProcess p;
         p.start(QStringLiteral("xwininfo"), {"-root", "-tree", "-display", display_});
-        if (!p.waitForFinished(10000)) return {};
+        if (!p.waitForFinished(10000)) {
+            treeTrouble_ = QStringLiteral("xwininfo did not answer within 10 s");
+            return {};
+        }
+        if (p.exitCode() != 0) treeTrouble_ = QString::fromLocal8Bit(p.readAllStandardError());
         return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+    // Waits until a window of this title is shown; where none comes, says
+    // what became of the program and of the X server.
+    bool Shows(QProcess& app, const QString& title, int ms = 30000) {
+        const QString quoted = '"' + title + '"';
+        QDeadlineTimer deadline(ms);
+        QString tree;
+        do {
+            treeTrouble_.clear();
+            tree = WindowTree();
+            if (tree.contains(quoted)) return true;
+        } while (!app.waitForFinished(200) && !deadline.hasExpired());
+        qWarning("no window %s; the program %s (exit code %d), said: %s; the X server: %s; windows: %s",
+                 qPrintable(quoted), app.state() == QProcess::NotRunning ? "had ended" : "was still running",
+                 app.exitCode(), app.readAllStandardError().constData(),
+                 treeTrouble_.isEmpty() ? "answered" : qPrintable(treeTrouble_), qPrintable(tree.left(2000)));
+        return false;
     }
 
 private slots:
@@ -97,7 +121,7 @@ private slots:
         app.setWorkingDirectory(dir.path());
         app.start(QStringLiteral(VADREL_BINARY_PATH), {});
         QVERIFY(app.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(WindowTree().contains(QLatin1String("\"Open\"")), 30000);
+        QVERIFY(Shows(app, QStringLiteral("Open")));
         const auto pid = static_cast<pid_t>(app.processId());
         if (twice) {
             // Two kinds of request, both waiting when the program goes on
@@ -136,7 +160,7 @@ private slots:
         app.setWorkingDirectory(dir.path());
         app.start(QStringLiteral(VADREL_BINARY_PATH), {});
         QVERIFY(app.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(WindowTree().contains(QLatin1String("\"d.wb - Vadrel\"")), 30000);
+        QVERIFY(Shows(app, QStringLiteral("d.wb - Vadrel")));
 
         app.terminate();
         QVERIFY(app.waitForFinished(30000));
