@@ -35,11 +35,17 @@ class ProcessTest : public QObject {
         xvfb_.setChildProcessModifier(DieWithTheTest);
         xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), "-nolisten", "tcp"});
         if (!xvfb_.waitForStarted(10000)) return false;
-        // Either the server comes up, or it gives up (display taken).
+        // Either the server comes up and takes connections, or it gives up
+        // (display taken).
         QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired()) {
             if (xvfb_.state() != QProcess::Running) return false;
-            if (QFile::exists(Socket(n))) return true;
+            if (QFile::exists(Socket(n))) {
+                QProcess probe;
+                probe.start(QStringLiteral("xwininfo"), {"-root", "-display", QStringLiteral(":%1").arg(n)});
+                if (probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+                    return true;
+            }
             xvfb_.waitForFinished(100);
         }
         xvfb_.kill();

@@ -4,8 +4,26 @@
 xvfb_pid=
 
 # Starts Xvfb on a free display and exports DISPLAY. The server itself
-# picks the number (-displayfd), so two scripts never race for one.
+# picks the number (-displayfd), so two scripts never race for one. A
+# server that says it is up but takes no connection (its socket lost to
+# another server of that number going down meanwhile) is replaced.
 start_xvfb() {
+  local attempt
+  for attempt in 1 2 3; do
+    start_one_xvfb || return 1
+    local _
+    for _ in $(seq 50); do
+      xwininfo -root >/dev/null 2>&1 && return 0
+      sleep 0.2
+    done
+    echo "Xvfb on $DISPLAY takes no connection; starting another" >&2
+    stop_xvfb
+  done
+  echo "no Xvfb took connections" >&2
+  return 1
+}
+
+start_one_xvfb() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
