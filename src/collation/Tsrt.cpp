@@ -979,6 +979,10 @@ bool Tsrt::OrdersByPartBefore(char mark) const {
 
 bool Tsrt::ComparesByParts() const { return OrdersByPartBefore('\t') && posEnd_ <= 0 && !reverse_; }
 
+int Tsrt::CompareAs(bool byParts, std::string_view a, std::string_view b) const {
+    return byParts ? CompareParts(a, b) : Compare(a, b);
+}
+
 int Tsrt::CompareParts(std::string_view a, std::string_view b) const {
     // Compare's walk, on each text up to its first TAB. The bytes they share
     // weigh alike at every level, and a TAB among them ends both alike.
@@ -999,9 +1003,6 @@ bool Tsrt::Rank(const std::vector<std::string_view>& texts, Located& out) const 
     for (const std::string_view t : texts) total += t.size();
     if (total > UINT32_MAX) return false;
     const bool parts = ComparesByParts();
-    const auto compare = [&](std::string_view a, std::string_view b) {
-        return parts ? CompareParts(a, b) : Compare(a, b);
-    };
     // Texts that are surely equal: the same bytes, or there the same bytes
     // before their TABs.
     const auto same = [&](std::string_view a, std::string_view b) {
@@ -1086,7 +1087,7 @@ bool Tsrt::Rank(const std::vector<std::string_view>& texts, Located& out) const 
                 run.resize(end - k);
                 for (std::size_t r = 0; r < run.size(); ++r) run[r] = k + r;
                 std::stable_sort(run.begin(), run.end(), [&](std::size_t a, std::size_t b) {
-                    return !same(sorted(a), sorted(b)) && compare(sorted(a), sorted(b)) < 0;
+                    return !same(sorted(a), sorted(b)) && CompareAs(parts, sorted(a), sorted(b)) < 0;
                 });
                 runItems.clear();
                 runOffs.clear();
@@ -1098,7 +1099,7 @@ bool Tsrt::Rank(const std::vector<std::string_view>& texts, Located& out) const 
                 std::copy(runOffs.begin(), runOffs.end(), off.begin() + static_cast<std::ptrdiff_t>(k));
             }
             for (std::size_t q = k; q < end; ++q)
-                if (q == k || (!alike && !same(sorted(q - 1), sorted(q)) && compare(sorted(q - 1), sorted(q)) != 0))
+                if (q == k || (!alike && !same(sorted(q - 1), sorted(q)) && CompareAs(parts, sorted(q - 1), sorted(q)) != 0))
                     out.classAt[found++] = static_cast<int32_t>(q);
             k = end;
         }
@@ -1149,9 +1150,6 @@ bool Tsrt::Rank(const std::vector<std::string_view>& texts, Located& out) const 
 
 void Tsrt::LocatePart(Located& out, std::size_t part, std::vector<std::string_view>& found) const {
     const bool parts = ComparesByParts();
-    const auto compare = [&](std::string_view a, std::string_view b) {
-        return parts ? CompareParts(a, b) : Compare(a, b);
-    };
     std::vector<int32_t>& less = out.less;
     std::vector<int32_t>& notAfter = out.notAfter;
     const std::size_t c0 = out.partAt[part], c1 = out.partAt[part + 1];
@@ -1179,7 +1177,7 @@ void Tsrt::LocatePart(Located& out, std::size_t part, std::vector<std::string_vi
         const TextSlot* s = j < n ? items_->After(at) : nullptr;
         int r = 1;
         for (; s != nullptr && s->Key() == key; s = ++j < n ? items_->After(at) : nullptr) {
-            r = compare(arena_->Text(s->Ref()), text);
+            r = CompareAs(parts, arena_->Text(s->Ref()), text);
             if (r >= 0) break;
             at = items_->Next(at);
         }
@@ -1191,7 +1189,7 @@ void Tsrt::LocatePart(Located& out, std::size_t part, std::vector<std::string_vi
                 s = ++j < n ? items_->After(at) : nullptr;
                 if (s == nullptr || s->Key() != key) break;
                 const std::string_view e = arena_->Text(s->Ref());
-                if (compare(e, text) != 0) break;
+                if (CompareAs(parts, e, text) != 0) break;
                 found.push_back(e);
             }
         }

@@ -197,8 +197,10 @@ private:
     // text elsewhere, cuts no position at the end and does not read
     // backwards.
     int CompareParts(std::string_view a, std::string_view b) const;
-    // Whether CompareParts compares texts as Compare does.
+    // Whether CompareParts compares texts as Compare does; and the one
+    // that it says.
     bool ComparesByParts() const;
+    int CompareAs(bool byParts, std::string_view a, std::string_view b) const;
     // The comparison of two walks over the characters that count, all
     // levels at once.
     template <class Walk> int WalkLevels(Walk& a, Walk& b) const;

@@ -494,6 +494,8 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
             if (c0 < c1 && (!between(c0) || !between(c1 - 1))) done[p].entries = room.entries;
         });
     }
+    // Less and notAfter rise with the class, so the classes in between are
+    // those of [middle, last).
     int32_t middle = classes, last = classes;
     if (inBetween) {
         middle = 0;
