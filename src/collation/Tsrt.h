@@ -189,10 +189,6 @@ public:
     // it belongs. `dirty` marks the list changed as Put does (Add does not).
     void ApplySplices(const std::vector<std::vector<Placed>>& runs, bool dirty);
 
-private:
-    void Append(std::string_view s, uint64_t key);
-    void RebuildWeights();
-    void CompactIfWasteful();
     // Compare(a, b) where the comparison ends at the first TAB, starts no
     // text elsewhere, cuts no position at the end and does not read
     // backwards.
@@ -201,6 +197,11 @@ private:
     // that it says.
     bool ComparesByParts() const;
     int CompareAs(bool byParts, std::string_view a, std::string_view b) const;
+
+private:
+    void Append(std::string_view s, uint64_t key);
+    void RebuildWeights();
+    void CompactIfWasteful();
     // The comparison of two walks over the characters that count, all
     // levels at once.
     template <class Walk> int WalkLevels(Walk& a, Walk& b) const;

@@ -8,32 +8,52 @@
 
 namespace vadrel {
 
+namespace detail {
+// Runs run(arg) on the kept second thread, unless it is busy or cannot be
+// had: then false. After true, WaitForHelper waits until run has returned.
+bool StartOnHelper(void (*run)(void*), void* arg);
+void WaitForHelper();
+}  // namespace detail
+
 // Runs first() here and second() on another thread meanwhile; both here,
 // one after the other, when no thread can be had. Rethrows what either
 // threw, once both have ended.
 template <class F, class G> void Together(F&& first, G&& second) {
     std::exception_ptr failed;
-    std::thread other;
-    try {
-        other = std::thread([&] {
-            try {
-                second();
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        first();
-        second();
-        return;
+    auto other = [&] {
+        try {
+            second();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    };
+    using Other = decltype(other);
+    if (detail::StartOnHelper([](void* o) { (*static_cast<Other*>(o))(); }, &other)) {
+        try {
+            first();
+        } catch (...) {
+            detail::WaitForHelper();
+            throw;
+        }
+        detail::WaitForHelper();
+    } else {
+        // The kept thread is busy (a Together inside another): one of its own.
+        std::thread thread;
+        try {
+            thread = std::thread(other);
+        } catch (const std::system_error&) {
+            first();
+            second();
+            return;
+        }
+        try {
+            first();
+        } catch (...) {
+            thread.join();
+            throw;
+        }
+        thread.join();
     }
-    try {
-        first();
-    } catch (...) {
-        other.join();
-        throw;
-    }
-    other.join();
     if (failed) std::rethrow_exception(failed);
 }
 

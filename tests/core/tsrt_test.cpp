@@ -1001,6 +1001,38 @@ TEST(TsrtCompare, OneWalkGivesWhatLevelByLevelGives) {
     }
 }
 
+// The merge compares entries by their parts before the TAB, reading words
+// of eight bytes at a time; it must agree with Compare wherever the list
+// orders that way, whether the texts part before, at or after a word's end.
+TEST(TsrtCompare, PartsBeforeTheTabCompareAsTheWholeTexts) {
+    const Change collations[] = {
+        {"profile 1", [](Tsrt&) {}},
+        {"level 1", [](Tsrt& t) { t.SetLevel(1); }},
+        {"space letter", [](Tsrt& t) {
+             t.SetAlphabet(" aAbB\xE0");
+             t.SetSortkey("113132");
+         }},
+    };
+    std::mt19937 rng(7);
+    auto tail = [&](std::size_t most) {
+        std::string w;
+        for (std::size_t k = rng() % (most + 1); k > 0; --k) w += "aAbB \t-\xE0\t\x01z"[rng() % 11];
+        return w;
+    };
+    for (const Change& c : collations) {
+        MainState s;
+        c.apply(s.srt1);
+        ASSERT_TRUE(s.srt1.ComparesByParts()) << c.what;
+        for (int i = 0; i < 40000; ++i) {
+            const std::string a = tail(40);
+            const std::string b = a.substr(0, rng() % (a.size() + 1)) + tail(20);
+            const int whole = s.srt1.Compare(a, b), parts = s.srt1.CompareParts(a, b);
+            ASSERT_EQ((parts > 0) - (parts < 0), (whole > 0) - (whole < 0))
+                << c.what << ": '" << a << "' '" << b << "'";
+        }
+    }
+}
+
 TEST(TsrtModel, ClearDuringALongLoadDropsIt) {
     // Past the size where a second thread keys the blocks.
     Tsrt t;
