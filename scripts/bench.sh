@@ -98,7 +98,15 @@ must_miss() {
 
 measure_set() {
   local name=$1 dir="$root/$1" r i s count=0
-  local -a t_wb=() t_floor=() t_wbt=() t_icu=() t_write=() t_cp=() m_wb=() m_floor=() m_wbt=() t_merge=()
+  local -a t_wb=() t_floor=() t_wbt=() t_icu=() t_write=() t_cp=() m_wb=() m_floor=() m_wbt=() t_merge=() t_tenth=()
+  # Where the dictionary holds fewer than a million entries, also an update
+  # of a tenth of them (as 100,000 lines are of a million), for information.
+  local tenth="" entries_now
+  entries_now=$(wc -l <"$dir/sources.txt")
+  if ((entries_now < 1000000)); then
+    tenth=$((entries_now / 10))
+    head -n $((tenth + 1)) "$dir/update.wbt" >"$dir/update-tenth.wbt"
+  fi
   for ((i = 0; i < runs; i++)); do
     r=$("$bin/bench_floor" "$dir/dict.wb");            t_floor+=("$(field ms "$r")"); m_floor+=("$(field peak_kb "$r")")
     r=$("$bin/bench_vadrel" readwb "$dir/dict.wb");    t_wb+=("$(field ms "$r")");    m_wb+=("$(field peak_kb "$r")")
@@ -111,14 +119,15 @@ measure_set() {
     t_cp+=("$(ms_since "$s")")
     r=$("$bin/bench_vadrel" writewb "$dir/dict.wb" "$dir/out.wb"); t_write+=("$(field ms "$r")")
     cmp -s "$dir/dict.wb" "$dir/out.wb" || { echo "written .wb differs from the sorted input" >&2; exit 1; }
-    if ((i < 3)); then
-      r=$("$bin/bench_vadrel" merge "$dir/dict.wb" "$dir/update.wbt"); t_merge+=("$(field ms "$r")")
+    r=$("$bin/bench_vadrel" merge "$dir/dict.wb" "$dir/update.wbt"); t_merge+=("$(field ms "$r")")
+    if [ -n "$tenth" ]; then
+      r=$("$bin/bench_vadrel" merge "$dir/dict.wb" "$dir/update-tenth.wbt"); t_tenth+=("$(field ms "$r")")
     fi
   done
   rm -f "$dir/copy.wb" "$dir/out.wb"
 
   echo
-  echo "== $name: $count entries; best and worst of $runs runs (merge: of 3); load $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "== $name: $count entries; best and worst of $runs runs; load $(cut -d' ' -f1-3 /proc/loadavg)"
   row "figure" "best" "" "worst" "reference" "reference" "ratio  gate     verdict"
   gate "read sorted .wb into srt1" "$(min "${t_wb[@]}")" "$(max "${t_wb[@]}")" ms "floor reader" "$(min "${t_floor[@]}")" 1.0
   gate "read shuffled .wbt (Add's order)" "$(min "${t_wbt[@]}")" "$(max "${t_wbt[@]}")" ms "ICU \"et\" sort keys" "$(min "${t_icu[@]}")" 0.5
@@ -128,6 +137,11 @@ measure_set() {
   gate "peak memory, .wbt read" "$(awk -v k="$(max "${m_wbt[@]}")" 'BEGIN { printf "%.1f", k / 1024 }')" "" MB \
     "floor reader" "$(awk -v k="$(min "${m_floor[@]}")" 'BEGIN { printf "%.1f", k / 1024 }')" 0.6
   gate "merge 100,000 update lines" "$(min "${t_merge[@]}")" "$(max "${t_merge[@]}")" ms "read sorted .wb" "$(min "${t_wb[@]}")" 0.5
+  if [ -n "$tenth" ]; then
+    printf '%-36s %9s ms (worst %s; %s lines, a tenth of the entries: %s of the sorted read; not a gate)\n' \
+      "merge a tenth of the entries" "$(min "${t_tenth[@]}")" "$(max "${t_tenth[@]}")" "$tenth" \
+      "$(awk -v v="$(min "${t_tenth[@]}")" -v r="$(min "${t_wb[@]}")" 'BEGIN { printf "%.2f", v / r }')"
+  fi
 
   # Full passes that find nothing, against grep over the same fields. The
   # pass is timed inside the program (best of its runs), grep with its
