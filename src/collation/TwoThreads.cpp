@@ -34,8 +34,10 @@ private:
         std::unique_lock<std::mutex> lock(m_);
         for (;;) {
             wake_.wait(lock, [this] { return run_ != nullptr; });
+            const auto run = run_;
+            void* const arg = arg_;
             lock.unlock();
-            run_(arg_);
+            run(arg);
             lock.lock();
             run_ = nullptr;
             finished_.notify_one();
@@ -46,13 +48,13 @@ private:
     std::condition_variable wake_, finished_;
     void (*run_)(void*) = nullptr;
     void* arg_ = nullptr;
-    bool done_ = true;  // the last caller has seen its work end
+    bool done_ = true;    // the last caller has seen its work end
     std::thread thread_;  // last: starts once the rest is set up
 };
 
 Helper* TheHelper() {
     // Never destroyed: the thread may still wait on it while the program ends.
-    static Helper* const helper = [] () -> Helper* {
+    static Helper* const helper = []() -> Helper* {
         try {
             return new Helper;
         } catch (const std::system_error&) {
