@@ -16,39 +16,40 @@ public:
 
     bool Start(void (*run)(void*), void* arg) {
         const std::lock_guard<std::mutex> lock(m_);
-        if (run_ != nullptr || !done_) return false;
+        if (state_ != State::Idle) return false;
         run_ = run;
         arg_ = arg;
-        done_ = false;
+        state_ = State::Running;
         wake_.notify_one();
         return true;
     }
     void Wait() {
         std::unique_lock<std::mutex> lock(m_);
-        finished_.wait(lock, [this] { return run_ == nullptr; });
-        done_ = true;
+        finished_.wait(lock, [this] { return state_ == State::Finished; });
+        state_ = State::Idle;
     }
 
 private:
     void Loop() {
         std::unique_lock<std::mutex> lock(m_);
         for (;;) {
-            wake_.wait(lock, [this] { return run_ != nullptr; });
-            const auto run = run_;
-            void* const arg = arg_;
+            wake_.wait(lock, [this] { return state_ == State::Running; });
             lock.unlock();
-            run(arg);
+            run_(arg_);  // Start changes neither while Running
             lock.lock();
-            run_ = nullptr;
+            state_ = State::Finished;
             finished_.notify_one();
         }
     }
 
+    // Idle until a caller starts work, Finished once it has run, Idle again
+    // when that caller has waited for it.
+    enum class State { Idle, Running, Finished };
     std::mutex m_;
     std::condition_variable wake_, finished_;
+    State state_ = State::Idle;
     void (*run_)(void*) = nullptr;
     void* arg_ = nullptr;
-    bool done_ = true;    // the last caller has seen its work end
     std::thread thread_;  // last: starts once the rest is set up
 };
 

@@ -28,17 +28,11 @@ template <class F, class G> void Together(F&& first, G&& second) {
         }
     };
     using Other = decltype(other);
-    if (detail::StartOnHelper([](void* o) { (*static_cast<Other*>(o))(); }, &other)) {
-        try {
-            first();
-        } catch (...) {
-            detail::WaitForHelper();
-            throw;
-        }
-        detail::WaitForHelper();
-    } else {
-        // The kept thread is busy (a Together inside another): one of its own.
-        std::thread thread;
+    // The kept thread, or where it is busy (a Together inside another) one
+    // of its own.
+    std::thread thread;
+    const bool kept = detail::StartOnHelper([](void* o) { (*static_cast<Other*>(o))(); }, &other);
+    if (!kept) {
         try {
             thread = std::thread(other);
         } catch (const std::system_error&) {
@@ -46,14 +40,20 @@ template <class F, class G> void Together(F&& first, G&& second) {
             second();
             return;
         }
-        try {
-            first();
-        } catch (...) {
-            thread.join();
-            throw;
-        }
-        thread.join();
     }
+    const auto join = [&] {
+        if (kept)
+            detail::WaitForHelper();
+        else
+            thread.join();
+    };
+    try {
+        first();
+    } catch (...) {
+        join();
+        throw;
+    }
+    join();
     if (failed) std::rethrow_exception(failed);
 }
 
