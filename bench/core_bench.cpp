@@ -30,9 +30,9 @@ struct World {
         if (const char* wb = std::getenv("VADREL_BENCH_WB"); wb && *wb) {
             ReadBinaryDictionary(s, wb);
         } else {
-            for (const auto& e : data.entries) s.srt1.Add(e);
+            for (const auto& e : data.entries) s.entries.Add(e);
         }
-        s.LastIndex = s.srt1.Count() - 1;
+        s.LastIndex = s.entries.Count() - 1;
         s.TopIndex = 0;
         Rng r(99);
         for (int i = 0; i < 4096; ++i) {
@@ -65,10 +65,10 @@ void BM_AddRandom(benchmark::State& state) {
     World& w = TheWorld();
     std::size_t i = 0;
     for (auto _ : state) {
-        w.s.srt1.Add(w.newEntries[i++ % w.newEntries.size()]);
+        w.s.entries.Add(w.newEntries[i++ % w.newEntries.size()]);
     }
-    state.counters["entries"] = w.s.srt1.Count();
-    w.s.LastIndex = w.s.srt1.Count() - 1;
+    state.counters["entries"] = w.s.entries.Count();
+    w.s.LastIndex = w.s.entries.Count() - 1;
 }
 BENCHMARK(BM_AddRandom);
 
@@ -76,7 +76,7 @@ void BM_GetRecordTenRows(benchmark::State& state) {
     World& w = TheWorld();
     Rng r(5);
     for (auto _ : state) {
-        const int32_t top = static_cast<int32_t>(r.Below(static_cast<uint32_t>(w.s.srt1.Count() - 10)));
+        const int32_t top = static_cast<int32_t>(r.Below(static_cast<uint32_t>(w.s.entries.Count() - 10)));
         for (int32_t row = 0; row < 10; ++row) benchmark::DoNotOptimize(GetRecord(w.s, top + row));
     }
 }
@@ -87,7 +87,7 @@ void BM_Compare(benchmark::State& state) {
     const auto& e = w.data.entries;
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(w.s.srt1.Compare(e[i % e.size()], e[(i * 7 + 1) % e.size()]));
+        benchmark::DoNotOptimize(w.s.entries.Compare(e[i % e.size()], e[(i * 7 + 1) % e.size()]));
         ++i;
     }
 }
@@ -97,9 +97,9 @@ void BM_InsertDeleteMiddle(benchmark::State& state) {
     World& w = TheWorld();
     Rng r(11);
     for (auto _ : state) {
-        const int32_t at = static_cast<int32_t>(r.Below(static_cast<uint32_t>(w.s.srt1.Count())));
-        w.s.srt1.Insert(at, "inserted\t???");
-        w.s.srt1.Delete(at);
+        const int32_t at = static_cast<int32_t>(r.Below(static_cast<uint32_t>(w.s.entries.Count())));
+        w.s.entries.Insert(at, "inserted\t???");
+        w.s.entries.Delete(at);
     }
 }
 BENCHMARK(BM_InsertDeleteMiddle);

@@ -1,5 +1,5 @@
 // Writes the benchmark data into a folder:
-//   dict.wb     N entries in collation order (sorted by loading them into srt1)
+//   dict.wb     N entries in collation order (sorted by loading them into entries)
 //   dict.wbt    the same entries in a pseudo-random order, CR LF lines
 //   update.wbt  100,000 lines of which about half hit existing sources
 // Usage: bench_gen FOLDER [N]
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
 
         MainState s;
         const double t0 = NowMs();
-        for (const auto& e : data.entries) s.srt1.Add(e);
+        for (const auto& e : data.entries) s.entries.Add(e);
         const double t1 = NowMs();
         WriteBinaryDictionary(s, dir + "/dict.wb");
         std::fprintf(stderr, "bench_gen: %zu entries, sorted in %.0f ms\n", n, t1 - t0);

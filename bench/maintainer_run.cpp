@@ -30,7 +30,7 @@ constexpr int kChanges = 10000;
 void WriteJournal(const MainState& master, const std::string& path) {
     Rng r(11);
     Dataset fresh = MakeDataset(0);
-    const auto count = static_cast<uint32_t>(master.srt1.Count());
+    const auto count = static_cast<uint32_t>(master.entries.Count());
     std::string j;
     auto line = [&](const std::string& l) {
         j += l;
@@ -38,7 +38,7 @@ void WriteJournal(const MainState& master, const std::string& path) {
     };
     for (int k = 0; k < kChanges; ++k) {
         if (k > 0 && k % 50 == 0) j += "\r\n";
-        const std::string e = master.srt1.Get(static_cast<int32_t>(r.Below(count)));
+        const std::string e = master.entries.Get(static_cast<int32_t>(r.Below(count)));
         const std::string source = e.substr(0, e.find('\t'));
         const std::string row = std::to_string(r.Below(count));
         const uint32_t kind = r.Below(100);
@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
             const double t0 = NowMs();
             MainState s;
             ReadBinaryDictionary(s, dir + "/dict.wb");
-            s.LastIndex = s.srt1.Count() - 1;
-            entries = static_cast<std::size_t>(s.srt1.Count());
+            s.LastIndex = s.entries.Count() - 1;
+            entries = static_cast<std::size_t>(s.entries.Count());
             const double t1 = NowMs();
             std::vector<JournalChange> changes;
             std::vector<JournalProblem> problems;

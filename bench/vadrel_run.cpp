@@ -1,8 +1,8 @@
 // Times one dictionary operation of the core on the benchmark data and
 // prints the result line of BenchUtil.h.
 // Usage:
-//   bench_vadrel readwb  FILE.wb            read into srt1
-//   bench_vadrel readwbt FILE.wbt           read into srt1 (in the order Add gives)
+//   bench_vadrel readwb  FILE.wb            read into entries
+//   bench_vadrel readwbt FILE.wbt           read into entries (in the order Add gives)
 //   bench_vadrel writewb FILE.wb OUT.wb     read, then time writing OUT.wb
 //   bench_vadrel merge   FILE.wb UPDATE.wbt read, then time importing the update
 //   bench_vadrel sortwb  FILE.wbt OUT.wb    read through Add, write OUT.wb in order
@@ -46,19 +46,19 @@ int main(int argc, char** argv) {
             else
                 ReadTextDictionary(s, file);
             const double t1 = NowMs();
-            vadrel::bench::Report(t1 - t0, s.srt1.Count());
+            vadrel::bench::Report(t1 - t0, s.entries.Count());
             return 0;
         }
         if (op == "sortwb" && !other.empty()) {
             ReadTextDictionary(s, file);
             WriteBinaryDictionary(s, other);
-            vadrel::bench::Report(0, s.srt1.Count());
+            vadrel::bench::Report(0, s.entries.Count());
             return 0;
         }
         ReadBinaryDictionary(s, file);
         s.CurrentFile = file;
         s.FileKind = kBinaryFile;
-        s.LastIndex = s.srt1.Count() - 1;
+        s.LastIndex = s.entries.Count() - 1;
         s.TopIndex = 0;
         if (op == "search" && argc > 4) {
             // A pass that finds nothing goes once round the whole list.
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         }
         if (op == "fields" && argc > 4) {
             std::ofstream sources(other, std::ios::binary), destinations(argv[4], std::ios::binary);
-            for (int32_t i = 0; i < s.srt1.Count(); ++i) {
+            for (int32_t i = 0; i < s.entries.Count(); ++i) {
                 const EntryRecord r = GetRecord(s, i);
                 sources << r.Source << '\n';
                 destinations << r.Destination << '\n';
@@ -87,14 +87,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "bench_vadrel: cannot write the field files\n");
                 return 1;
             }
-            vadrel::bench::Report(0, s.srt1.Count());
+            vadrel::bench::Report(0, s.entries.Count());
             return 0;
         }
         if (op == "writewb" && !other.empty()) {
             const double t0 = NowMs();
             WriteBinaryDictionary(s, other);
             const double t1 = NowMs();
-            vadrel::bench::Report(t1 - t0, s.srt1.Count());
+            vadrel::bench::Report(t1 - t0, s.entries.Count());
             return 0;
         }
 #ifdef VADREL_BENCH_MERGE
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
             const double t0 = NowMs();
             ImportFile(s, other);
             const double t1 = NowMs();
-            vadrel::bench::Report(t1 - t0, s.srt1.Count());
+            vadrel::bench::Report(t1 - t0, s.entries.Count());
             return 0;
         }
 #else

@@ -48,7 +48,7 @@ double Percentile(std::vector<double> v, double p) {
 // Types every word a key at a time; the time of one keystroke runs from the
 // key press to the window painted again.
 std::vector<double> TypeWords(vadrel::MainWindow& window, const std::vector<QString>& words) {
-    auto* box = window.findChild<QLineEdit*>("searchbox");
+    auto* box = window.findChild<QLineEdit*>("searchBox");
     std::vector<double> times;
     if (box == nullptr) return times;
     box->setFocus();
@@ -77,11 +77,11 @@ int main(int argc, char** argv) {
     Unattended dialogs;
     const double t0 = vadrel::bench::NowMs();
     vadrel::MainWindow window(dialogs, QString::fromLocal8Bit(argv[1]));
-    window.FormCreate();
+    window.StartUp();
     window.show();
     QApplication::processEvents();
     const double t1 = vadrel::bench::NowMs();
-    vadrel::bench::Report(t1 - t0, window.State().srt1.Count());
+    vadrel::bench::Report(t1 - t0, window.State().entries.Count());
     if (argc > 2) {
         std::ifstream in(argv[2], std::ios::binary);
         std::vector<QString> words;

@@ -129,7 +129,7 @@ measure_set() {
   echo
   echo "== $name: $count entries; best and worst of $runs runs; load $(cut -d' ' -f1-3 /proc/loadavg)"
   row "figure" "best" "" "worst" "reference" "reference" "ratio  gate     verdict"
-  gate "read sorted .wb into srt1" "$(min "${t_wb[@]}")" "$(max "${t_wb[@]}")" ms "floor reader" "$(min "${t_floor[@]}")" 1.0
+  gate "read sorted .wb into entries" "$(min "${t_wb[@]}")" "$(max "${t_wb[@]}")" ms "floor reader" "$(min "${t_floor[@]}")" 1.0
   gate "read shuffled .wbt (Add's order)" "$(min "${t_wbt[@]}")" "$(max "${t_wbt[@]}")" ms "ICU \"et\" sort keys" "$(min "${t_icu[@]}")" 0.5
   gate "write .wb atomically" "$(min "${t_write[@]}")" "$(max "${t_write[@]}")" ms "cp + sync" "$(min "${t_cp[@]}")" 2
   gate "peak memory, .wb read" "$(awk -v k="$(max "${m_wb[@]}")" 'BEGIN { printf "%.1f", k / 1024 }')" "" MB \

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     vadrel::MainWindow window(dialogs);
     window.SetFirstOpenFolder(vadrel::InstalledSampleFolder());
     CloseOnTerminate(window);
-    window.FormCreate(*file);
+    window.StartUp(*file);
     window.show();
     return app.exec();
 }

@@ -23,9 +23,9 @@ int RunCompare(const Args& args) {
         RequireOperands(p, 2, 2);
         const int profile = p.Has("--profile") ? ParseProfile(p.Value("--profile")) : 1;
         MainState s;
-        InstallProfile(s.srt1, Profile(profile));
-        if (p.Has("--level")) s.srt1.SetLevel(ParseInt(p.Value("--level"), "--level"));
-        std::printf("%d\n", s.srt1.Compare(p.positional[0], p.positional[1]));
+        InstallProfile(s.entries, Profile(profile));
+        if (p.Has("--level")) s.entries.SetLevel(ParseInt(p.Value("--level"), "--level"));
+        std::printf("%d\n", s.entries.Compare(p.positional[0], p.positional[1]));
         return kOk;
     });
 }

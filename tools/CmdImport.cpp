@@ -58,7 +58,7 @@ int RunImport(const char* name, const char* usage, const Args& args, std::size_t
         MainState s;
         ImportReport r;
         read(s, p.positional, r);
-        s.LastIndex = s.srt1.Count() - 1;
+        s.LastIndex = s.entries.Count() - 1;
         SaveDictionary(s, out);
 
         for (const std::string& problem : r.problems) std::fprintf(stderr, "skipped: %s\n", problem.c_str());

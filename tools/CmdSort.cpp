@@ -25,7 +25,7 @@ int RunSort(const Args& args) {
         RequireOperands(p, 0, 0);
         const int profile = p.Has("--profile") ? ParseProfile(p.Value("--profile")) : 1;
         MainState s;
-        InstallProfile(s.srt1, Profile(profile));
+        InstallProfile(s.entries, Profile(profile));
 
         std::string pending;
         char buf[1 << 16];
@@ -33,7 +33,7 @@ int RunSort(const Args& args) {
         // end, any other byte to the text.
         auto addLine = [&](std::string& line, bool endedByLf) {
             if (endedByLf && !line.empty() && line.back() == '\r') line.pop_back();
-            s.srt1.Add(line);
+            s.entries.Add(line);
         };
         for (;;) {
             const std::size_t n = std::fread(buf, 1, sizeof buf, stdin);
@@ -50,9 +50,9 @@ int RunSort(const Args& args) {
         if (std::ferror(stdin)) throw IoError("standard input", "read error");
         if (!pending.empty()) addLine(pending, false);
 
-        const int32_t c = s.srt1.Count();
+        const int32_t c = s.entries.Count();
         for (int32_t i = 0; i < c; ++i) {
-            WriteOut(s.srt1.View(i));
+            WriteOut(s.entries.View(i));
             WriteOut("\n");
         }
         return kOk;

@@ -91,11 +91,11 @@ void LoadDictionary(MainState& s, const std::string& path) {
     const std::string ext = LowerExt(path);
     if (ext != ".wb" && ext != ".wbt")
         throw UsageError{"'" + path + "' is not a dictionary file (extension .wb or .wbt)"};
-    s.srt1.Clear();
+    s.entries.Clear();
     s.FileKind = ReadDictionaryByExtension(s, path);
     s.CurrentFile = path;
     s.Modified = false;
-    s.LastIndex = s.srt1.Count() - 1;
+    s.LastIndex = s.entries.Count() - 1;
     s.TopIndex = 0;
 }
 

@@ -27,13 +27,13 @@ const langsettings& Profile(int number) {
     return kProfiles[number - 1];
 }
 
-void InstallProfile(Tsrt& srt, const langsettings& profile) {
+void InstallProfile(CollatedList& srt, const langsettings& profile) {
     srt.SetAlphabet(profile.alphabet);
     srt.SetSortkey(profile.sortkey);
     srt.SetSkipchars(profile.skipchars);
 }
 
-void ApplyDesignedProperties(Tsrt& srt) {
+void ApplyDesignedProperties(CollatedList& srt) {
     srt.SetLevel(0);
     srt.SetPosBeg(0);
     srt.SetPosEnd(0);

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "collation/Tsrt.h"
+#include "collation/CollatedList.h"
 
 namespace vadrel {
 
 // One collation profile: alphabet, sort key and skip characters, assigned to
-// a Tsrt in that order.
+// a CollatedList in that order.
 struct langsettings {
     const char* alphabet;
     const char* sortkey;
@@ -22,10 +22,10 @@ inline constexpr const char* kSkipChars = ".,\x20-|\xAD()''\xB0";
 // zh-letter after s-caron.
 const langsettings& Profile(int number);
 
-void InstallProfile(Tsrt& srt, const langsettings& profile);
+void InstallProfile(CollatedList& srt, const langsettings& profile);
 
-// The properties srt1 is designed with: every level, no cuts, only the text
+// The properties entries is designed with: every level, no cuts, only the text
 // before the first TAB decides.
-void ApplyDesignedProperties(Tsrt& srt);
+void ApplyDesignedProperties(CollatedList& srt);
 
 }  // namespace vadrel

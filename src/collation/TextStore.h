@@ -175,7 +175,7 @@ template <class F> void TextArena::ForEachContaining(std::string_view needle, F&
 }
 
 // One entry of the list: where its text is, and a 34-bit prefix of its
-// first-level weights that orders like the texts themselves (see Tsrt), so
+// first-level weights that orders like the texts themselves (see CollatedList), so
 // most comparisons in a search never touch the text. Packed into eight
 // bytes, the key above the ref.
 class TextSlot {

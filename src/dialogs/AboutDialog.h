@@ -22,21 +22,21 @@ public:
     static const char* const kProjectUrl;
     static const char* const kOriginalUrl;
 
-    void StaticText5Click();
-    void StaticText4Click();
-    void StaticText5MouseMove();
-    void StaticText4MouseMove();
-    void Panel1MouseMove();
+    void onProjectLinkClicked();
+    void onOriginalLinkClicked();
+    void onProjectLinkHovered();
+    void onOriginalLinkHovered();
+    void onPanelHovered();
 
-    QFrame* Panel1 = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QLabel* StaticText5 = nullptr;
-    QLabel* StaticText7 = nullptr;
-    QLabel* StaticText2 = nullptr;
-    QLabel* StaticText3 = nullptr;
-    QLabel* StaticText4 = nullptr;
-    QLabel* StaticText6 = nullptr;
-    QPushButton* OKBtn = nullptr;
+    QFrame* panel = nullptr;
+    QLabel* creditLine = nullptr;
+    QLabel* projectLink = nullptr;
+    QLabel* projectEmail = nullptr;
+    QLabel* originalCreditLine = nullptr;
+    QLabel* originalAuthorsLine = nullptr;
+    QLabel* originalLink = nullptr;
+    QLabel* originalEmail = nullptr;
+    QPushButton* okButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

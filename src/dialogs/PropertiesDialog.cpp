@@ -33,43 +33,43 @@ const char* const kPolicyItems[] = {
 }  // namespace
 
 PropertiesDialog::PropertiesDialog(QWidget* parent, Dialogs& dialogs) : QDialog(parent), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("OKBottomDlg"));
+    setObjectName(QStringLiteral("PropertiesDialog"));
     setWindowTitle(QStringLiteral("Dictionary properties editor"));
     setFixedSize(313, 338);
 
-    Label3 = Named(new QLabel(QStringLiteral("Source language name:"), this), "Label3");
-    Label3->setGeometry(16, 8, 281, 16);
-    Edit1 = Named(new QLineEdit(this), "Edit1");
-    Edit1->setGeometry(16, 26, 281, 24);
-    BuildFontRow(Label1, Label1r, "Label1", QStringLiteral("Font to display source language:"), 56);
+    sourceNameLabel = Named(new QLabel(QStringLiteral("Source language name:"), this), "sourceNameLabel");
+    sourceNameLabel->setGeometry(16, 8, 281, 16);
+    sourceNameEdit = Named(new QLineEdit(this), "sourceNameEdit");
+    sourceNameEdit->setGeometry(16, 26, 281, 24);
+    BuildFontRow(sourceFontLabel, sourceFontChooser, "sourceFontLabel", QStringLiteral("Font to display source language:"), 56);
 
-    Label4 = Named(new QLabel(QStringLiteral("Target language name:"), this), "Label4");
-    Label4->setGeometry(16, 98, 281, 16);
-    Edit2 = Named(new QLineEdit(this), "Edit2");
-    Edit2->setGeometry(16, 116, 281, 24);
-    BuildFontRow(Label2, Label2r, "Label2", QStringLiteral("Font to display target language:"), 146);
+    targetNameLabel = Named(new QLabel(QStringLiteral("Target language name:"), this), "targetNameLabel");
+    targetNameLabel->setGeometry(16, 98, 281, 16);
+    targetNameEdit = Named(new QLineEdit(this), "targetNameEdit");
+    targetNameEdit->setGeometry(16, 116, 281, 24);
+    BuildFontRow(targetFontLabel, targetFontChooser, "targetFontLabel", QStringLiteral("Font to display target language:"), 146);
 
-    emptyexport = Named(new QCheckBox(QStringLiteral("Export empty records"), this), "emptyexport");
-    emptyexport->setGeometry(16, 186, 281, 20);
+    exportEmptyCheckBox = Named(new QCheckBox(QStringLiteral("Export empty records"), this), "exportEmptyCheckBox");
+    exportEmptyCheckBox->setGeometry(16, 186, 281, 20);
 
-    RadioGroup1 = Named(new QGroupBox(QStringLiteral(" When update conflicts with my additions: "), this),
-                        "RadioGroup1");
-    RadioGroup1->setGeometry(8, 210, 297, 88);
-    RadioItems = new QButtonGroup(this);
+    policyGroup = Named(new QGroupBox(QStringLiteral(" When update conflicts with my additions: "), this),
+                        "policyGroup");
+    policyGroup->setGeometry(8, 210, 297, 88);
+    policyButtons = new QButtonGroup(this);
     for (int n = 0; n < 3; ++n) {
-        auto* item = new QRadioButton(QString::fromLatin1(kPolicyItems[n]), RadioGroup1);
-        item->setObjectName(QStringLiteral("RadioGroup1_%1").arg(n));
+        auto* item = new QRadioButton(QString::fromLatin1(kPolicyItems[n]), policyGroup);
+        item->setObjectName(QStringLiteral("policy%1Button").arg(n));
         item->setGeometry(10, 20 + 22 * n, 277, 20);
-        RadioItems->addButton(item, n);
+        policyButtons->addButton(item, n);
     }
 
-    OKBtn = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
-    OKBtn->setGeometry(71, 305, 75, 25);
-    OKBtn->setDefault(true);
-    CancelBtn = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
-    CancelBtn->setGeometry(167, 305, 75, 25);
-    connect(OKBtn, &QPushButton::clicked, this, &PropertiesDialog::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    okButton = Named(new QPushButton(QStringLiteral("OK"), this), "okButton");
+    okButton->setGeometry(71, 305, 75, 25);
+    okButton->setDefault(true);
+    cancelButton = Named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton");
+    cancelButton->setGeometry(167, 305, 75, 25);
+    connect(okButton, &QPushButton::clicked, this, &PropertiesDialog::onOk);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     CentreOnScreen();
 }
 
@@ -83,18 +83,18 @@ void PropertiesDialog::CentreOnScreen() {
 }
 
 void PropertiesDialog::SetUpNewDictionary(const QString& name) {
-    if (NewDictionaryLine) return;
+    if (newDictionaryLine) return;
     constexpr int kLine = 24;
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->move(w->x(), w->y() + kLine);
-    NewDictionaryLine = Named(new QLabel(this), "NewDictionaryLine");
-    NewDictionaryLine->setGeometry(16, 6, 281, 18);
-    QFont bold = NewDictionaryLine->font();
+    newDictionaryLine = Named(new QLabel(this), "newDictionaryLine");
+    newDictionaryLine->setGeometry(16, 6, 281, 18);
+    QFont bold = newDictionaryLine->font();
     bold.setBold(true);
-    NewDictionaryLine->setFont(bold);
+    newDictionaryLine->setFont(bold);
     const QString text = QStringLiteral("Setting up the new dictionary %1").arg(name);
-    NewDictionaryLine->setText(
-        NewDictionaryLine->fontMetrics().elidedText(text, Qt::ElideMiddle, NewDictionaryLine->width()));
-    NewDictionaryLine->setToolTip(text);
+    newDictionaryLine->setText(
+        newDictionaryLine->fontMetrics().elidedText(text, Qt::ElideMiddle, newDictionaryLine->width()));
+    newDictionaryLine->setToolTip(text);
     setFixedSize(width(), height() + kLine);
     CentreOnScreen();
 }
@@ -105,7 +105,8 @@ void PropertiesDialog::BuildFontRow(QLabel*& label, QLabel*& choose, const char*
     label->setGeometry(16, top, 281, 16);
     // The chosen typeface's name can be long: it gets a line of its own.
     choose = new QLabel(QStringLiteral("Click to choose"), this);
-    choose->setObjectName(QString::fromLatin1(name) + QLatin1Char('r'));
+    // "sourceFontLabel" -> "sourceFontChooser"
+    choose->setObjectName(QString::fromLatin1(name).replace(QStringLiteral("Label"), QStringLiteral("Chooser")));
     choose->setGeometry(32, top + 18, 265, 16);
     QFont f = choose->font();
     f.setUnderline(true);
@@ -117,49 +118,49 @@ void PropertiesDialog::BuildFontRow(QLabel*& label, QLabel*& choose, const char*
 }
 
 void PropertiesDialog::SetValues(const PropertiesValues& v) {
-    Edit1->setText(Cp1252ToQString(v.SourceLangName));
-    Edit2->setText(Cp1252ToQString(v.DestLangName));
-    emptyexport->setChecked(v.ExportEmpty);
-    font1_ = v.SourceFont;
-    font2_ = v.DestFont;
+    sourceNameEdit->setText(Cp1252ToQString(v.SourceLangName));
+    targetNameEdit->setText(Cp1252ToQString(v.DestLangName));
+    exportEmptyCheckBox->setChecked(v.ExportEmpty);
+    sourceFont_ = v.SourceFont;
+    targetFont_ = v.DestFont;
     // Above the last item shows the last item; below 0 shows none.
     if (v.UpdatePolicy < 0) {
-        RadioItems->setExclusive(false);
-        for (QAbstractButton* b : RadioItems->buttons()) b->setChecked(false);
-        RadioItems->setExclusive(true);
+        policyButtons->setExclusive(false);
+        for (QAbstractButton* b : policyButtons->buttons()) b->setChecked(false);
+        policyButtons->setExclusive(true);
     } else {
-        RadioItems->button(std::min(v.UpdatePolicy, 2))->setChecked(true);
+        policyButtons->button(std::min(v.UpdatePolicy, 2))->setChecked(true);
     }
 }
 
 PropertiesValues PropertiesDialog::Values() const {
     PropertiesValues v;
-    v.SourceLangName = QStringToCp1252(Edit1->text());
-    v.DestLangName = QStringToCp1252(Edit2->text());
-    v.SourceFont = font1_;
-    v.DestFont = font2_;
-    v.ExportEmpty = emptyexport->isChecked();
-    v.UpdatePolicy = RadioItems->checkedId();
+    v.SourceLangName = QStringToCp1252(sourceNameEdit->text());
+    v.DestLangName = QStringToCp1252(targetNameEdit->text());
+    v.SourceFont = sourceFont_;
+    v.DestFont = targetFont_;
+    v.ExportEmpty = exportEmptyCheckBox->isChecked();
+    v.UpdatePolicy = policyButtons->checkedId();
     return v;
 }
 
-void PropertiesDialog::Label1Click() {
-    FontDesc chosen = font1_;
+void PropertiesDialog::onChooseSourceFont() {
+    FontDesc chosen = sourceFont_;
     if (!dialogs_.ChooseFont(this, chosen)) return;
-    font1_ = chosen;
-    Label1r->setText(Cp1252ToQString(font1_.Name));
-    if (ApplySourceFont) ApplySourceFont(font1_);
+    sourceFont_ = chosen;
+    sourceFontChooser->setText(Cp1252ToQString(sourceFont_.Name));
+    if (ApplySourceFont) ApplySourceFont(sourceFont_);
 }
 
-void PropertiesDialog::Label2Click() {
-    FontDesc chosen = font2_;
+void PropertiesDialog::onChooseTargetFont() {
+    FontDesc chosen = targetFont_;
     if (!dialogs_.ChooseFont(this, chosen)) return;
-    font2_ = chosen;
-    Label2r->setText(Cp1252ToQString(font2_.Name));
-    if (ApplyDestFont) ApplyDestFont(font2_);
+    targetFont_ = chosen;
+    targetFontChooser->setText(Cp1252ToQString(targetFont_.Name));
+    if (ApplyDestFont) ApplyDestFont(targetFont_);
 }
 
-void PropertiesDialog::OKBtnClick() {
+void PropertiesDialog::onOk() {
     if (StoreValues) StoreValues();
     accept();
 }
@@ -167,12 +168,12 @@ void PropertiesDialog::OKBtnClick() {
 bool PropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == Label1 || watched == Label1r) {
-            Label1Click();
+        if (watched == sourceFontLabel || watched == sourceFontChooser) {
+            onChooseSourceFont();
             return true;
         }
-        if (watched == Label2 || watched == Label2r) {
-            Label2Click();
+        if (watched == targetFontLabel || watched == targetFontChooser) {
+            onChooseTargetFont();
             return true;
         }
     }

@@ -38,7 +38,7 @@ public:
     // Says at the top that the dialog sets up the settings of the new
     // dictionary name, which has no settings file yet.
     void SetUpNewDictionary(const QString& name);
-    QLabel* NewDictionaryLine = nullptr;  // shown only then
+    QLabel* newDictionaryLine = nullptr;  // shown only then
 
     void SetValues(const PropertiesValues& values);
     PropertiesValues Values() const;
@@ -49,23 +49,23 @@ public:
     // Stores Values() and saves them; runs before the dialog closes with OK.
     std::function<void()> StoreValues;
 
-    void Label1Click();
-    void Label2Click();
-    void OKBtnClick();
+    void onChooseSourceFont();
+    void onChooseTargetFont();
+    void onOk();
 
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label1r = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label2r = nullptr;
-    QCheckBox* emptyexport = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;
-    QButtonGroup* RadioItems = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QLabel* sourceNameLabel = nullptr;
+    QLineEdit* sourceNameEdit = nullptr;
+    QLabel* sourceFontLabel = nullptr;
+    QLabel* sourceFontChooser = nullptr;
+    QLabel* targetNameLabel = nullptr;
+    QLineEdit* targetNameEdit = nullptr;
+    QLabel* targetFontLabel = nullptr;
+    QLabel* targetFontChooser = nullptr;
+    QCheckBox* exportEmptyCheckBox = nullptr;
+    QGroupBox* policyGroup = nullptr;
+    QButtonGroup* policyButtons = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,8 +75,8 @@ private:
     void BuildFontRow(QLabel*& label, QLabel*& choose, const char* name, const QString& caption, int top);
 
     Dialogs& dialogs_;
-    FontDesc font1_;  // FontDialog1's font
-    FontDesc font2_;  // FontDialog2's font
+    FontDesc sourceFont_;  // the source font chosen so far
+    FontDesc targetFont_;  // the target font chosen so far
 };
 
 }  // namespace vadrel

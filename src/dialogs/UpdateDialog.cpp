@@ -47,37 +47,37 @@ QLineEdit* Edit(QWidget* parent, const char* name, const std::string& text, int 
 
 UpdateDialog::UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient, const ExchangeDefaults& defaults)
     : QDialog(parent), dialogs_(dialogs), makeClient_(std::move(makeClient)) {
-    setObjectName(QStringLiteral("OKBottomDlg2"));
+    setObjectName(QStringLiteral("UpdateDialog"));
     setWindowTitle(QStringLiteral("S\u00F5nastiku uuendus"));
     setFixedSize(233, 185);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 217, 137);
+    frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setGeometry(8, 8, 217, 137);
 
-    Label1 = BoldLabel(this, "Label1", QStringLiteral("Server: "), 16, 16);
-    server = Edit(this, "server", defaults.server, 16, 32);
-    Label2 = BoldLabel(this, "Label2", QStringLiteral("Kataloog:"), 16, 56);
-    kataloog = Edit(this, "kataloog", defaults.directory, 16, 72);
-    Label3 = BoldLabel(this, "Label3", QStringLiteral("Parool (e-posti aadress)"), 16, 96);
-    parool = Edit(this, "parool", {}, 16, 112);
+    serverLabel = BoldLabel(this, "serverLabel", QStringLiteral("Server: "), 16, 16);
+    serverEdit = Edit(this, "serverEdit", defaults.server, 16, 32);
+    directoryLabel = BoldLabel(this, "directoryLabel", QStringLiteral("Kataloog:"), 16, 56);
+    directoryEdit = Edit(this, "directoryEdit", defaults.directory, 16, 72);
+    emailLabel = BoldLabel(this, "emailLabel", QStringLiteral("Parool (e-posti aadress)"), 16, 96);
+    emailEdit = Edit(this, "emailEdit", {}, 16, 112);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(39, 152, 75, 25);
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(119, 152, 75, 25);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(39, 152, 75, 25);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(119, 152, 75, 25);
 
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
-        OKBtnClick();
+    connect(okButton, &QPushButton::clicked, this, [this] {
+        onOk();
         accept();
     });
     // Escape and the title bar's close button reject too.
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void UpdateDialog::Say(const std::string& text) {
@@ -85,27 +85,27 @@ void UpdateDialog::Say(const std::string& text) {
 }
 
 bool UpdateDialog::Tick(int64_t done, int64_t total) {
-    if (progress == nullptr) return true;
+    if (progressDialog == nullptr) return true;
     if (done > 0) {
         QString text = stage_ + QStringLiteral(": %1").arg(done);
         if (total > 0) text += QStringLiteral(" of %1").arg(total);
-        progress->setLabelText(text + QStringLiteral(" bytes"));
+        progressDialog->setLabelText(text + QStringLiteral(" bytes"));
         if (total > 0 && total <= INT_MAX) {
-            progress->setMaximum(static_cast<int>(total));
-            progress->setValue(static_cast<int>(std::min<int64_t>(done, total)));
+            progressDialog->setMaximum(static_cast<int>(total));
+            progressDialog->setValue(static_cast<int>(std::min<int64_t>(done, total)));
         }
     }
     // The exchange runs on this thread: the window lives on in these calls.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !progress->wasCanceled();
+    return !progressDialog->wasCanceled();
 }
 
-void UpdateDialog::OKBtnClick() {
+void UpdateDialog::onOk() {
     Updated = false;
     ExchangeRequest req;
-    req.server = QStringToCp1252(server->text());
-    req.directory = QStringToCp1252(kataloog->text());
-    req.email = QStringToCp1252(parool->text());
+    req.server = QStringToCp1252(serverEdit->text());
+    req.directory = QStringToCp1252(directoryEdit->text());
+    req.email = QStringToCp1252(emailEdit->text());
     req.baseName = BaseName;
     req.version = Version;
     // The journal and the fetched update files live beside the dictionary,
@@ -118,7 +118,7 @@ void UpdateDialog::OKBtnClick() {
     }
 
     QProgressDialog dlg(this);
-    dlg.setObjectName(QStringLiteral("progress"));
+    dlg.setObjectName(QStringLiteral("progressDialog"));
     dlg.setWindowTitle(windowTitle());
     dlg.setWindowModality(Qt::WindowModal);
     dlg.setMinimumDuration(0);
@@ -127,11 +127,11 @@ void UpdateDialog::OKBtnClick() {
     dlg.setAutoClose(false);
     dlg.setCancelButtonText(QStringLiteral("Cancel"));
     dlg.show();
-    progress = &dlg;
+    progressDialog = &dlg;
     struct Forget {
         QProgressDialog*& p;
         ~Forget() { p = nullptr; }
-    } forget{progress};
+    } forget{progressDialog};
 
     ExchangeWatch watch;
     watch.stage = [&](const std::string& what) {

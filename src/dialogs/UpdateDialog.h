@@ -31,7 +31,7 @@ public:
     UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient, const ExchangeDefaults& defaults);
 
     // The exchange; the dialog closes with OK afterwards, whatever happened.
-    void OKBtnClick();
+    void onOk();
 
     std::string BaseName = "en_et";
     int32_t Version = 0;
@@ -40,19 +40,19 @@ public:
     // and only a dictionary named BaseName takes the updates.
     std::string Dictionary;
 
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* server = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* kataloog = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* parool = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QFrame* frame = nullptr;
+    QLabel* serverLabel = nullptr;
+    QLineEdit* serverEdit = nullptr;
+    QLabel* directoryLabel = nullptr;
+    QLineEdit* directoryEdit = nullptr;
+    QLabel* emailLabel = nullptr;
+    QLineEdit* emailEdit = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     // Shown while the exchange runs; its Cancel stops the exchange where it
-    // stands. Only there during OKBtnClick.
-    QProgressDialog* progress = nullptr;
+    // stands. Only there during onOk.
+    QProgressDialog* progressDialog = nullptr;
 
 private:
     void Say(const std::string& text);

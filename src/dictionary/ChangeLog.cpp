@@ -66,8 +66,8 @@ void LogAndStore(MainState& s, int32_t i, std::string_view newText) {
         continuesRun = newest.starts_with(EntryPrefix('C', i));
         if (!continuesRun) PushUndo(s, std::move(newest));
     }
-    if (!continuesRun) PushUndo(s, EntryPrefix('O', i) + s.srt1.Get(i));
-    s.srt1.Put(i, newText);
+    if (!continuesRun) PushUndo(s, EntryPrefix('O', i) + s.entries.Get(i));
+    s.entries.Put(i, newText);
     PushUndo(s, EntryPrefix('C', i) + std::string(newText));
 }
 

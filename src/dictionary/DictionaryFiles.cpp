@@ -37,7 +37,7 @@ std::string_view PaddedFieldText(const char* field, std::size_t width) {
 // error ends the reading first, the texts read so far still go to the list.
 class LoadScope {
 public:
-    explicit LoadScope(Tsrt& t) : t_(t) { t_.BeginLoad(); }
+    explicit LoadScope(CollatedList& t) : t_(t) { t_.BeginLoad(); }
     ~LoadScope() {
         try {
             t_.EndLoad();
@@ -49,7 +49,7 @@ public:
     void Finish() { t_.EndLoad(); }
 
 private:
-    Tsrt& t_;
+    CollatedList& t_;
 };
 
 }  // namespace
@@ -62,7 +62,7 @@ void ReadBinaryDictionary(MainState& s, const std::string& path) {
     // The fields are scanned 16 bytes at a time, which may read up to 11
     // bytes past the last record.
     std::vector<char> buf(kBatch * kBinaryRecordSize + 16);
-    LoadScope load(s.srt1);
+    LoadScope load(s.entries);
     long long i = 0;
     while (i < n) {
         const std::size_t want = static_cast<std::size_t>(std::min<long long>(n - i, kBatch));
@@ -73,7 +73,7 @@ void ReadBinaryDictionary(MainState& s, const std::string& path) {
             const char* rec = buf.data() + r * kBinaryRecordSize;
             const char* dest = rec + kBinarySourceWidth;
             if (dest[0] != 0) ++s.DefinedCount;
-            s.srt1.LoadText(PaddedFieldText(rec, kBinarySourceWidth), '\t',
+            s.entries.LoadText(PaddedFieldText(rec, kBinarySourceWidth), '\t',
                             PaddedFieldText(dest, kBinaryDestinationWidth));
         }
         if (got < want) break;
@@ -85,11 +85,11 @@ bool WriteBinaryDictionary(MainState& s, const std::string& path) {
     if (s.Busy) return false;
     FlagScope busy(s.Busy);
     AtomicFile out(path);
-    const int32_t c = s.srt1.Count();
+    const int32_t c = s.entries.Count();
     char rec[kBinaryRecordSize];
     for (int32_t k = 0; k < c; ++k) {
         if (k % 100 == 0) s.LetMessagesRun();
-        std::string_view e = s.srt1.View(k);
+        std::string_view e = s.entries.View(k);
         std::memset(rec, 0, sizeof rec);
         const auto tab = e.find('\t');
         const std::string_view source = e.substr(0, tab == std::string_view::npos ? e.size() : tab);
@@ -123,7 +123,7 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
     s.DefinedCount = 0;
     std::string_view line;
     std::string source, destination, joined;
-    LoadScope load(s.srt1);
+    LoadScope load(s.entries);
     long long lines = 0;
     while (reader.Next(line)) {
         // The entry of ParseTextLine, source TAB destination. When the line
@@ -146,7 +146,7 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
             entry = joined;
             defined = !destination.empty();
         }
-        s.srt1.LoadText(entry);
+        s.entries.LoadText(entry);
         if (defined) ++s.DefinedCount;
         if (++lines % 100 == 1) s.LetMessagesRun();
     }
@@ -207,9 +207,9 @@ bool WriteTextDictionary(MainState& s, const std::string& path, std::vector<Text
     {
         FlagScope busy(s.Busy);
         AtomicFile out(path);
-        const int32_t c = s.srt1.Count();
+        const int32_t c = s.entries.Count();
         for (int32_t k = 0; k < c; ++k) {
-            const std::string_view e = s.srt1.View(k);
+            const std::string_view e = s.entries.View(k);
             if (!s.ExportEmpty) {
                 const auto tab = e.find('\t');
                 if (e.size() < 3 || tab == std::string_view::npos || tab == 0 || tab == e.size() - 1) continue;

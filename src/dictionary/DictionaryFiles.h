@@ -14,20 +14,20 @@ inline constexpr std::size_t kBinaryDestinationWidth = 53;
 inline constexpr std::size_t kTextSourceWidth = 32;
 inline constexpr std::size_t kTextDestinationWidth = 52;
 
-// Adds every 84-byte record of a .wb file to srt1 (without emptying it first)
+// Adds every 84-byte record of a .wb file to entries (without emptying it first)
 // and sets DefinedCount. Throws IoError.
 void ReadBinaryDictionary(MainState& s, const std::string& path);
 
-// Writes srt1 as a .wb file, atomically, and clears Modified. Returns false,
+// Writes entries as a .wb file, atomically, and clears Modified. Returns false,
 // writing nothing, when another file operation is running (Busy). Throws
 // IoError; Busy is clear again and Modified unchanged after a failure.
 bool WriteBinaryDictionary(MainState& s, const std::string& path);
 
-// Adds every entry line of a .wbt file to srt1 and sets DefinedCount.
+// Adds every entry line of a .wbt file to entries and sets DefinedCount.
 void ReadTextDictionary(MainState& s, const std::string& path);
 
 // An entry that a text dictionary does not give back as it was written: its
-// index in srt1, its text and why.
+// index in entries, its text and why.
 struct TextLoss {
     int32_t index = 0;
     std::string entry;
@@ -45,7 +45,7 @@ std::string TextRoundTripProblem(std::string_view entry);
 // the first few with their reasons.
 std::string TextLossMessage(const std::vector<TextLoss>& losses, std::size_t shown = 5);
 
-// Writes srt1 as a .wbt file (CR LF lines), atomically. Returns false when
+// Writes entries as a .wbt file (CR LF lines), atomically. Returns false when
 // Busy. Does not touch Modified. The text format cannot hold every entry as
 // it is: the entries written that will read back differently go to losses,
 // or, when losses is null, are named in one message (ShowMessage) after the

@@ -37,7 +37,7 @@ int32_t SelectedEntry(const MainState& s) {
 
 std::string DeleteQuestion(const MainState& s, int32_t i) {
     std::string_view source, destination;
-    const std::string entry = s.srt1.Get(i);
+    const std::string entry = s.entries.Get(i);
     SplitEntry(entry, source, destination);
     std::string text = "Really delete record \r\n";
     text += source;
@@ -49,9 +49,9 @@ std::string DeleteQuestion(const MainState& s, int32_t i) {
 
 void DeleteEntry(MainState& s, int32_t i) {
     if (!HoldsEntry(s, i)) return;
-    const std::string entry = s.srt1.Get(i);
+    const std::string entry = s.entries.Get(i);
     PushUndo(s, "D\t" + std::to_string(i) + '\t' + entry);
-    s.srt1.Delete(i);
+    s.entries.Delete(i);
     --s.LastIndex;
     std::string_view source, destination;
     SplitEntry(entry, source, destination);
@@ -65,8 +65,8 @@ void InsertAfter(MainState& s, int32_t i) {
     if (!HoldsEntry(s, i)) return;
     std::string source;
     if (i < s.LastIndex) {
-        const std::string a(SourceOf(s.srt1.View(i)));
-        const std::string_view b = SourceOf(s.srt1.View(i + 1));
+        const std::string a(SourceOf(s.entries.View(i)));
+        const std::string_view b = SourceOf(s.entries.View(i + 1));
         std::size_t n = 0;
         while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
         source = a.substr(0, n);
@@ -74,7 +74,7 @@ void InsertAfter(MainState& s, int32_t i) {
         source = kUndefinedMarker;
     }
     const std::string text = source + '\t' + kUndefinedMarker;
-    s.srt1.Insert(i + 1, text);
+    s.entries.Insert(i + 1, text);
     PushUndo(s, "I\t" + std::to_string(i + 1) + '\t' + text);
     ++s.LastIndex;
     s.Modified = true;
@@ -104,18 +104,18 @@ bool Undo(MainState& s) {
 
     if (e.kind == "D") {
         if (e.index > s.LastIndex + 1) return true;
-        s.srt1.Insert(e.index, e.rest);
+        s.entries.Insert(e.index, e.rest);
         ++s.LastIndex;
         s.Refresh();
     } else if (e.kind == "I") {
         if (!HoldsEntry(s, e.index)) return true;
-        s.srt1.Delete(e.index);
+        s.entries.Delete(e.index);
         --s.LastIndex;
         s.Refresh();
     } else if (e.kind == "C") {
         // Every "C" follows the "O" that holds the text before the run.
         const UndoEntry before = ParseUndoEntry(PopUndo(s));
-        if (HoldsEntry(s, before.index)) s.srt1.Put(before.index, before.rest);
+        if (HoldsEntry(s, before.index)) s.entries.Put(before.index, before.rest);
         s.Refresh();
     }
     return true;

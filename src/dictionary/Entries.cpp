@@ -17,7 +17,7 @@ void SplitEntry(std::string_view entry, std::string_view& source, std::string_vi
 
 EntryRecord GetRecord(const MainState& s, int32_t i) {
     std::string_view source, destination;
-    SplitEntry(s.srt1.View(i), source, destination);
+    SplitEntry(s.entries.View(i), source, destination);
     return {std::string(source.substr(0, EntryRecord::kSourceWidth)),
             std::string(destination.substr(0, EntryRecord::kDestinationWidth))};
 }
@@ -28,17 +28,17 @@ int32_t FindPosition(const MainState& s, std::string_view key) {
     // just before the first text after key (within 0..LastIndex - 1), and
     // the walk back stops at the first text not before key.
     int32_t less = 0, notAfter = 0;
-    if (s.LastIndex >= 1 && s.LastIndex == s.srt1.Count() - 1 && s.srt1.CountBefore(key, less, notAfter))
+    if (s.LastIndex >= 1 && s.LastIndex == s.entries.Count() - 1 && s.entries.CountBefore(key, less, notAfter))
         return std::min(std::clamp(notAfter - 1, 0, s.LastIndex - 1), less);
     int32_t lo = 0, hi = s.LastIndex;
     do {
         const int32_t mid = (lo + hi) / 2;  // truncates toward zero
-        if (s.srt1.Compare(s.srt1.View(mid), key) > 0)
+        if (s.entries.Compare(s.entries.View(mid), key) > 0)
             hi = mid;
         else
             lo = mid;
     } while (hi > lo + 1);
-    while (lo > 0 && s.srt1.Compare(s.srt1.View(lo - 1), key) >= 0) --lo;
+    while (lo > 0 && s.entries.Compare(s.entries.View(lo - 1), key) >= 0) --lo;
     return lo;
 }
 

@@ -7,7 +7,7 @@
 
 namespace vadrel {
 
-// Entry i of srt1 split at its first TAB and cut to the record's widths;
+// Entry i of entries split at its first TAB and cut to the record's widths;
 // empty past the end. An entry without a TAB is all destination.
 EntryRecord GetRecord(const MainState& s, int32_t i);
 

@@ -30,9 +30,9 @@ void ScanSource(const MainState& s, std::string_view source, F f) {
     int32_t i = FindPosition(s, key);
     if (i > 0) --i;
     for (; i <= s.LastIndex; ++i) {
-        const std::string_view e = s.srt1.View(i);
+        const std::string_view e = s.entries.View(i);
         if (f(i, e)) return;
-        if (s.srt1.Compare(SourceOf(e), source) > 0) return;
+        if (s.entries.Compare(SourceOf(e), source) > 0) return;
     }
 }
 
@@ -52,13 +52,13 @@ std::string EntryInTheWay(const MainState& s, std::string_view text, int32_t exc
 }
 
 void Sync(MainState& s) {
-    s.LastIndex = s.srt1.Count() - 1;
+    s.LastIndex = s.entries.Count() - 1;
     s.Modified = true;
 }
 
 void RemoveAt(MainState& s, int32_t i) {
-    if (!DestinationOf(s.srt1.View(i)).empty()) --s.DefinedCount;
-    s.srt1.Delete(i);
+    if (!DestinationOf(s.entries.View(i)).empty()) --s.DefinedCount;
+    s.entries.Delete(i);
     Sync(s);
 }
 
@@ -77,10 +77,10 @@ void Place(MainState& s, std::string_view text) {
         });
     }
     if (undefined >= 0) {
-        if (DestinationOf(s.srt1.View(undefined)).empty()) ++s.DefinedCount;
-        s.srt1.Put(undefined, text);
+        if (DestinationOf(s.entries.View(undefined)).empty()) ++s.DefinedCount;
+        s.entries.Put(undefined, text);
     } else {
-        s.srt1.Add(text);
+        s.entries.Add(text);
         if (!DestinationOf(text).empty()) ++s.DefinedCount;
     }
     Sync(s);
@@ -388,10 +388,10 @@ ReplayOutcome ReplayChange(MainState& s, const JournalChange& change) {
             }
             if (sameSource) {
                 // The source decides the order, so the entry stays in place.
-                const bool wasDefined = !DestinationOf(s.srt1.View(i)).empty();
+                const bool wasDefined = !DestinationOf(s.entries.View(i)).empty();
                 const bool isDefined = !DestinationOf(change.newText).empty();
                 s.DefinedCount += static_cast<int32_t>(isDefined) - static_cast<int32_t>(wasDefined);
-                s.srt1.Put(i, change.newText);
+                s.entries.Put(i, change.newText);
                 Sync(s);
             } else {
                 RemoveAt(s, i);

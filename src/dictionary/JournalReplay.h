@@ -64,7 +64,7 @@ struct ReplayOutcome {
     std::string otherEntry;  // kConflict: the master entry in the way
 };
 
-// Applies one change to the master in s.srt1 by the entries' texts, never by
+// Applies one change to the master in s.entries by the entries' texts, never by
 // the journal's indices: a change finds the old entry through the collation,
 // an insertion adds its entry by sorted insertion (filling an undefined
 // entry of the same source when it brings a translation), a deletion removes

@@ -5,8 +5,8 @@
 namespace vadrel {
 
 MainState::MainState() {
-    ApplyDesignedProperties(srt1);
-    InstallProfile(srt1, Profile(1));
+    ApplyDesignedProperties(entries);
+    InstallProfile(entries, Profile(1));
 }
 
 }  // namespace vadrel

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "collation/Tsrt.h"
+#include "collation/CollatedList.h"
 
 namespace vadrel {
 
@@ -40,9 +40,9 @@ enum : uint8_t { kNoFile = 0, kBinaryFile = 1, kTextFile = 2 };
 // widget. The window, the command-line tool and the tests all work on it; the
 // hooks let the core ask the window for the things only it can do.
 struct MainState {
-    MainState();  // srt1 with its designed properties and profile 1
+    MainState();  // entries with its designed properties and profile 1
 
-    Tsrt srt1;
+    CollatedList entries;
 
     std::string CurrentFile;
     uint8_t FileKind = kNoFile;

@@ -28,7 +28,7 @@ std::string_view SourceOf(std::string_view entry) {
 // and disables "undo" once ImportFile has returned.
 void FinishMerge(MainState& s, bool flushJournal) {
     s.TopIndex = 0;
-    s.LastIndex = s.srt1.Count() - 1;
+    s.LastIndex = s.entries.Count() - 1;
     if (flushJournal) FlushJournal(s);
     s.UndoLog.clear();
     s.Refresh();
@@ -48,14 +48,14 @@ void MergeEntry(MainState& s, std::string_view source, std::string_view destinat
     if (i > 0) --i;
     bool handled = false;
     for (;;) {
-        const std::string_view e = s.srt1.View(i);
+        const std::string_view e = s.entries.View(i);
         if (e == entry) {
             handled = true;
             ++s.CoveredCount;
             break;
         }
         if (e == undefined) {
-            s.srt1.Put(i, entry);
+            s.entries.Put(i, entry);
             ++s.NewCount;
             ++s.DefinedCount;
             handled = true;
@@ -66,7 +66,7 @@ void MergeEntry(MainState& s, std::string_view source, std::string_view destinat
         if (eSource == source) {
             handled = true;
             if (s.UpdatePolicy == 1) {
-                s.srt1.Put(i, entry);
+                s.entries.Put(i, entry);
                 ++s.ChangedCount;
                 s.Modified = true;
                 break;
@@ -75,7 +75,7 @@ void MergeEntry(MainState& s, std::string_view source, std::string_view destinat
                 std::string variant(source);
                 variant += "!!!\t";
                 variant += destination;
-                s.srt1.Add(variant);
+                s.entries.Add(variant);
                 ++s.ChangedCount;
                 ++s.LastIndex;
                 ++s.DefinedCount;
@@ -85,11 +85,11 @@ void MergeEntry(MainState& s, std::string_view source, std::string_view destinat
             // Any other policy keeps the entry and looks on.
         }
         ++i;
-        if (i > s.LastIndex || s.srt1.Compare(eSource, source) > 0) break;
+        if (i > s.LastIndex || s.entries.Compare(eSource, source) > 0) break;
     }
 
     if (!handled && !definitionsOnly) {
-        s.srt1.Add(entry);
+        s.entries.Add(entry);
         ++s.NewCount;
         ++s.LastIndex;
         ++s.DefinedCount;
@@ -234,7 +234,7 @@ constexpr uint32_t kAdded = UINT32_MAX;
 
 // The changes a class's chain makes to the list, from index at on.
 void WriteChain(const std::vector<Node>& nodes, int32_t head, int32_t at, uint64_t key,
-                std::vector<Tsrt::Splice>& out) {
+                std::vector<CollatedList::Splice>& out) {
     for (int32_t id = head; id >= 0;) {
         const Node& e = nodes[static_cast<std::size_t>(id)];
         if (e.held == kAdded) {
@@ -347,7 +347,7 @@ struct Tally {
 // only its class, the run of entries equal to its source, and changes
 // only that class or the class of its "!!!" variant: a Put keeps the
 // source, and Add places a text at the start of its class, except at the
-// ends of the list (see Tsrt::Add): at the end when nothing sorts after
+// ends of the list (see CollatedList::Add): at the end when nothing sorts after
 // it, after the first entry when nothing sorts before its class and the
 // list holds three or more. The merge below keeps each class as a short
 // chain, runs the lines against the chains, and writes the chains back in
@@ -364,7 +364,7 @@ struct Tally {
 // adds to its variant's class, and a list of fewer than three entries
 // places by its size: there every line runs in file order.
 bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
-    Tsrt& list = s.srt1;
+    CollatedList& list = s.entries;
     const int32_t n0 = list.Count();
     if (s.LastIndex != n0 - 1 || !list.OrdersByPartBefore('\t')) return false;
     const std::size_t m = b.Size();
@@ -391,7 +391,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
             withVariants.push_back(std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]));
     }
     const std::vector<std::string_view>& texts = variants ? withVariants : b.Entries();
-    Tsrt::Located loc;
+    CollatedList::Located loc;
     if (!list.Rank(texts, loc)) return false;
     const std::vector<int32_t>& rank = loc.rank;
     const std::vector<int32_t>& less = loc.less;
@@ -426,7 +426,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     const auto between = [&](int32_t c) { return inBetween && less[cls(c)] > 0 && notAfter[cls(c)] < n0; };
     struct Part {
         std::vector<std::string_view> entries;  // the list's entries of its classes, where the ends need them
-        std::vector<Tsrt::Placed> placed;
+        std::vector<CollatedList::Placed> placed;
         Tally tally;
     };
     std::vector<Part> done(loc.Parts());
@@ -434,13 +434,13 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     struct Room {
         std::vector<std::string_view> entries;
         std::vector<Node> nodes;
-        std::vector<Tsrt::Splice> splices;
+        std::vector<CollatedList::Splice> splices;
     };
     std::mutex storing;
     const auto runPart = [&](std::size_t p, Room& room, const std::vector<std::string_view>& entries) {
         Part& out = done[p];
         std::vector<Node>& nodes = room.nodes;
-        std::vector<Tsrt::Splice>& splices = room.splices;
+        std::vector<CollatedList::Splice>& splices = room.splices;
         splices.clear();
         const auto c0 = static_cast<int32_t>(loc.partAt[p]), c1 = static_cast<int32_t>(loc.partAt[p + 1]);
         std::size_t held = 0;  // where the class's entries start in entries
@@ -574,10 +574,10 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     }
 
     // The chains back into the list, in class order.
-    std::vector<std::vector<Tsrt::Placed>> runs;
+    std::vector<std::vector<CollatedList::Placed>> runs;
     runs.reserve(done.size() + 2);
     const auto writeChains = [&](int32_t from, int32_t to) {
-        std::vector<Tsrt::Splice> splices;
+        std::vector<CollatedList::Splice> splices;
         for (int32_t c = from; c < to; ++c)
             WriteChain(nodes, chainOf(c).head, less[cls(c)], loc.Key(cls(c)), splices);
         list.Store(splices, runs.emplace_back());
@@ -589,7 +589,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
     // more; a long batch gives their memory back on the other thread while
     // this one changes the list.
     if (m >= kSharedLines)
-        Together([&] { list.ApplySplices(runs, tally.put); }, [&] { Tsrt::Located gone = std::move(loc); });
+        Together([&] { list.ApplySplices(runs, tally.put); }, [&] { CollatedList::Located gone = std::move(loc); });
     else
         list.ApplySplices(runs, tally.put);
     s.ReadCount += tally.read;

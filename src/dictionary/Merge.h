@@ -7,7 +7,7 @@
 
 namespace vadrel {
 
-// Merges one text line into srt1 under UpdatePolicy.
+// Merges one text line into entries under UpdatePolicy.
 void MergeLine(MainState& s, std::string_view line, bool definitionsOnly);
 
 // The five-line statistics message of the last merge.

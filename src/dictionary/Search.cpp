@@ -174,7 +174,7 @@ bool SearchNext(MainState& s, SearchField field) {
     const std::size_t width = field == SearchField::Source ? EntryRecord::kSourceWidth : EntryRecord::kDestinationWidth;
     if (matcher.MinLength() > width) return false;
     auto hitAt = [&](int32_t i) {
-        const std::string_view subject = SearchSubjectOf(s.srt1.View(i), field);
+        const std::string_view subject = SearchSubjectOf(s.entries.View(i), field);
         if (!matcher.Matches(subject)) return false;
         s.TopIndex = i;
         s.SearchSubject.assign(subject);
@@ -188,7 +188,7 @@ bool SearchNext(MainState& s, SearchField field) {
     // then from the first entry up to the starting one.
     std::vector<int32_t> holders;
     if (!matcher.Needle().empty() &&
-        s.srt1.IndicesContaining(matcher.Needle(), std::max<std::size_t>(4096, static_cast<std::size_t>(s.srt1.Count()) / 8),
+        s.entries.IndicesContaining(matcher.Needle(), std::max<std::size_t>(4096, static_cast<std::size_t>(s.entries.Count()) / 8),
                                  holders)) {
         const auto last = std::upper_bound(holders.begin(), holders.end(), s.LastIndex);
         const auto after = std::upper_bound(holders.begin(), last, start);

@@ -8,7 +8,7 @@
 namespace vadrel {
 
 // Reads a DICT server dictionary (the .index file and the .dict or dictzip
-// .dict.dz file) into s.srt1: one entry per index line, its head word and
+// .dict.dz file) into s.entries: one entry per index line, its head word and
 // the first line of its definition. The database's own entries
 // ("00-database-..." and "00database...") are not words and are passed over.
 // Throws IoError when a file cannot be read; damaged index lines are listed

@@ -64,8 +64,8 @@ void AddImportedEntry(MainState& s, std::string_view word, std::string_view tran
     }
     entry += '\t';
     entry += destination;
-    s.srt1.Add(entry);
-    s.LastIndex = s.srt1.Count() - 1;
+    s.entries.Add(entry);
+    s.LastIndex = s.entries.Count() - 1;
     if (!destination.empty()) ++s.DefinedCount;
     ++r.added;
 }

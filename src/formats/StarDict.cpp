@@ -169,8 +169,8 @@ StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const 
     std::map<std::string, std::vector<std::string>,
              decltype([](const std::string& a, const std::string& b) { return StarDictCompare(a, b) < 0; })>
         words;
-    for (int32_t i = 0; i < s.srt1.Count(); ++i) {
-        const std::string_view e = s.srt1.View(i);
+    for (int32_t i = 0; i < s.entries.Count(); ++i) {
+        const std::string_view e = s.entries.View(i);
         const auto tab = e.find('\t');
         if (tab == std::string_view::npos || tab == 0 || tab + 1 == e.size()) {
             ++out.empty;

@@ -22,7 +22,7 @@ struct StarDictExport {
     int64_t empty = 0;    // entries without a source or a translation, not written
 };
 
-// Writes s.srt1 as the StarDict dictionary dir/name.ifo, .idx and .dict
+// Writes s.entries as the StarDict dictionary dir/name.ifo, .idx and .dict
 // (UTF-8, plain text articles; the translations of one source word make
 // one article, a line each). Each file is replaced atomically, the .ifo
 // last. Throws IoError.

@@ -88,24 +88,24 @@ QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
 
 MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), startFolder_(std::move(startFolder)) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Vadrel[*]"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Surface = new QWidget(this);
-    Surface->setObjectName(QStringLiteral("Surface"));
-    Surface->setFixedSize(618, 345);
-    Surface->setAutoFillBackground(true);
-    QPalette p = Surface->palette();
+    surface = new QWidget(this);
+    surface->setObjectName(QStringLiteral("surface"));
+    surface->setFixedSize(618, 345);
+    surface->setAutoFillBackground(true);
+    QPalette p = surface->palette();
     p.setColor(QPalette::Window, kGreen);
-    Surface->setPalette(p);
-    Surface->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
-    setCentralWidget(Surface);
+    surface->setPalette(p);
+    surface->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setCentralWidget(surface);
 
-    OpenDialog1.filter = QStringLiteral("Dictionary files (*.wb);;All files (*)");
-    OpenDialog1.defaultSuffix = QStringLiteral("wbt");
-    SaveDialog1.filter = QStringLiteral("dictionary files (*.wb);;text dictionary files (*.wbt)");
+    openDialog.filter = QStringLiteral("Dictionary files (*.wb);;All files (*)");
+    openDialog.defaultSuffix = QStringLiteral("wbt");
+    saveDialog.filter = QStringLiteral("dictionary files (*.wb);;text dictionary files (*.wbt)");
 
     BuildLabels();
     BuildRows();
@@ -119,8 +119,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     st.ShowCounters = [this] { ShowCounters(); };
     st.ShowMessage = [this](const std::string& text) { ShowMessage(Cp1252ToQString(text)); };
 
-    Surface->installEventFilter(this);
-    WatchWheel(Surface);
+    surface->installEventFilter(this);
+    WatchWheel(surface);
 
     SetupEditing();
     SetupOptions();
@@ -128,9 +128,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     SetupMerging();
 
     // The window starts with the keyboard in the search box.
-    setTabOrder(searchbox, CheckBox1);
-    setTabOrder(CheckBox1, ScrollBar1);
-    searchbox->setFocus();
+    setTabOrder(searchBox, exactWordsCheckBox);
+    setTabOrder(exactWordsCheckBox, scrollBar);
+    searchBox->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
@@ -138,32 +138,32 @@ MainWindow::~MainWindow() = default;
 void MainWindow::BuildLabels() {
     const QFont big = PixelFont(QStringLiteral("MS Sans Serif"), 23, true);
     const QFont small = PixelFont(QStringLiteral("MS Sans Serif"), 11, true);
-    source_lang_name = MakeLabel(Surface, "source_lang_name", QStringLiteral("Source"), {32, 0, 217, 29}, big,
+    sourceHeading = MakeLabel(surface, "sourceHeading", QStringLiteral("Source"), {32, 0, 217, 29}, big,
                                  kSilver, Qt::AlignHCenter | Qt::AlignTop);
-    dest_lang_name = MakeLabel(Surface, "dest_lang_name", QStringLiteral("Destination"), {280, 0, 289, 29}, big,
+    targetHeading = MakeLabel(surface, "targetHeading", QStringLiteral("Destination"), {280, 0, 289, 29}, big,
                                kSilver, Qt::AlignHCenter | Qt::AlignTop);
-    Label3 = MakeLabel(Surface, "Label3", QString(QChar(0x2022)), {6, 32, 10, 24},
+    rowMarker = MakeLabel(surface, "rowMarker", QString(QChar(0x2022)), {6, 32, 10, 24},
                        PixelFont(QStringLiteral("Arial"), 21, true), kAqua);
-    Label3->hide();
-    Label2 = MakeLabel(Surface, "Label2", QStringLiteral("0"), {544, 279, 65, 17}, small, kSilver,
+    rowMarker->hide();
+    positionLabel = MakeLabel(surface, "positionLabel", QStringLiteral("0"), {544, 279, 65, 17}, small, kSilver,
                        Qt::AlignRight | Qt::AlignTop);
-    Label1 = MakeLabel(Surface, "Label1", QStringLiteral("Search:"), {16, 288, 45, 13}, small, kSilver);
-    // Label4 is right-aligned and grows to the left as the count gets longer.
-    Label4 = MakeLabel(Surface, "Label4", QStringLiteral("0"), {169, 288, 88, 13}, small, kSilver,
+    searchCaption = MakeLabel(surface, "searchCaption", QStringLiteral("Search:"), {16, 288, 45, 13}, small, kSilver);
+    // entryCountLabel is right-aligned and grows to the left as the count gets longer.
+    entryCountLabel = MakeLabel(surface, "entryCountLabel", QStringLiteral("0"), {169, 288, 88, 13}, small, kSilver,
                        Qt::AlignRight | Qt::AlignTop);
-    Label5 = MakeLabel(Surface, "Label5", QStringLiteral("0"), {272, 288, 88, 13}, small, kSilver);
+    definedCountLabel = MakeLabel(surface, "definedCountLabel", QStringLiteral("0"), {272, 288, 88, 13}, small, kSilver);
 }
 
 void MainWindow::BuildRows() {
     const QFont sourceFont = PixelFont(QStringLiteral("Times New Roman"), 16);
     for (int r = 1; r <= 10; ++r) {
         const int top = 32 + 24 * (r - 1);
-        auto* s = new QLineEdit(Surface);
-        s->setObjectName(QStringLiteral("source%1").arg(r));
+        auto* s = new QLineEdit(surface);
+        s->setObjectName(QStringLiteral("row%1Source").arg(r));
         s->setGeometry(16, top, 249, 25);
         s->setFont(sourceFont);
-        auto* d = new QLineEdit(Surface);
-        d->setObjectName(QStringLiteral("dest%1").arg(r));
+        auto* d = new QLineEdit(surface);
+        d->setObjectName(QStringLiteral("row%1Target").arg(r));
         d->setGeometry(264, top, 329, 25);
         for (QLineEdit* e : {s, d}) {
             e->setStyle(FlatEditStyle::Instance());
@@ -180,34 +180,34 @@ void MainWindow::BuildRows() {
         // further on when the entry is stored.
         s->setMaxLength(static_cast<int>(EntryRecord::kSourceWidth));
         d->setMaxLength(static_cast<int>(EntryRecord::kDestinationWidth));
-        SourceEdits[r - 1] = s;
-        DestEdits[r - 1] = d;
+        sourceEdits[r - 1] = s;
+        targetEdits[r - 1] = d;
     }
     // The marker is drawn over the rows' left margin, not under them.
-    Label3->raise();
+    rowMarker->raise();
 
-    ScrollBar1 = new FocusScrollBar(Surface);
-    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar1->setGeometry(598, 34, 16, 239);
-    ScrollBar1->setRange(0, 0);
-    ScrollBar1->setSingleStep(1);
-    ScrollBar1->setPageStep(10);
+    scrollBar = new FocusScrollBar(surface);
+    scrollBar->setObjectName(QStringLiteral("scrollBar"));
+    scrollBar->setGeometry(598, 34, 16, 239);
+    scrollBar->setRange(0, 0);
+    scrollBar->setSingleStep(1);
+    scrollBar->setPageStep(10);
     // Reached by Tab; its own arrow and page keys then move the view.
-    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
-    ScrollBar1->installEventFilter(this);
-    connect(ScrollBar1, &QScrollBar::actionTriggered, this, [this] { RunCommand([this] { ScrollBar1Scroll(); }); });
-    connect(ScrollBar1, &QScrollBar::sliderReleased, this, [this] { RunCommand([this] { ScrollBar1Scroll(); }); });
+    scrollBar->setFocusPolicy(Qt::StrongFocus);
+    scrollBar->installEventFilter(this);
+    connect(scrollBar, &QScrollBar::actionTriggered, this, [this] { RunCommand([this] { onScroll(); }); });
+    connect(scrollBar, &QScrollBar::sliderReleased, this, [this] { RunCommand([this] { onScroll(); }); });
 }
 
 void MainWindow::BuildSearchArea() {
-    searchbox = new QLineEdit(Surface);
-    searchbox->setObjectName(QStringLiteral("searchbox"));
-    searchbox->setGeometry(16, 304, 217, 27);
-    searchbox->setStyle(FlatEditStyle::Instance());
-    searchbox->setFont(PixelFont(QStringLiteral("Times New Roman"), 16));
-    searchbox->setToolTip(QStringLiteral("* any string, _ any character"));
-    searchbox->setPlaceholderText(QStringLiteral("* any string, _ any character"));
-    connect(searchbox, &QLineEdit::textChanged, this, [this] { RunCommand([this] { searchboxChange(); }); });
+    searchBox = new QLineEdit(surface);
+    searchBox->setObjectName(QStringLiteral("searchBox"));
+    searchBox->setGeometry(16, 304, 217, 27);
+    searchBox->setStyle(FlatEditStyle::Instance());
+    searchBox->setFont(PixelFont(QStringLiteral("Times New Roman"), 16));
+    searchBox->setToolTip(QStringLiteral("* any string, _ any character"));
+    searchBox->setPlaceholderText(QStringLiteral("* any string, _ any character"));
+    connect(searchBox, &QLineEdit::textChanged, this, [this] { RunCommand([this] { onSearchTextChanged(); }); });
 
     struct Button {
         QToolButton** slot;
@@ -217,13 +217,13 @@ void MainWindow::BuildSearchArea() {
         const char* hint;
     };
     const Button buttons[] = {
-        {&SpeedButton1, "SpeedButton1", 240, ButtonGlyph::SearchSource, "Search in source language"},
-        {&SpeedButton2, "SpeedButton2", 272, ButtonGlyph::SearchTarget, "Search in target language"},
-        {&SpeedButton3, "SpeedButton3", 536, ButtonGlyph::SetBookmark, "Set bookmark here"},
-        {&SpeedButton4, "SpeedButton4", 568, ButtonGlyph::BackToBookmark, "Go back to last bookmark"},
+        {&searchSourceButton, "searchSourceButton", 240, ButtonGlyph::SearchSource, "Search in source language"},
+        {&searchTargetButton, "searchTargetButton", 272, ButtonGlyph::SearchTarget, "Search in target language"},
+        {&bookmarkPushButton, "bookmarkPushButton", 536, ButtonGlyph::SetBookmark, "Set bookmark here"},
+        {&bookmarkPopButton, "bookmarkPopButton", 568, ButtonGlyph::BackToBookmark, "Go back to last bookmark"},
     };
     for (const Button& b : buttons) {
-        auto* t = new QToolButton(Surface);
+        auto* t = new QToolButton(surface);
         t->setObjectName(QString::fromLatin1(b.name));
         t->setGeometry(b.left, 304, 25, 25);
         t->setIcon(MakeButtonIcon(b.glyph));
@@ -232,60 +232,60 @@ void MainWindow::BuildSearchArea() {
         t->setFocusPolicy(Qt::NoFocus);
         *b.slot = t;
     }
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { RunCommand([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { RunCommand([this] { SpeedButton2Click(); }); });
+    connect(searchSourceButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSearchSource(); }); });
+    connect(searchTargetButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSearchTarget(); }); });
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Exact words"), Surface);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(304, 312, 97, 17);
-    CheckBox1->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
-    SetTextColor(CheckBox1, kSilver);
-    CheckBox1->setChecked(st.ExactWords);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { st.ExactWords = on; });
+    exactWordsCheckBox = new QCheckBox(QStringLiteral("Exact words"), surface);
+    exactWordsCheckBox->setObjectName(QStringLiteral("exactWordsCheckBox"));
+    exactWordsCheckBox->setGeometry(304, 312, 97, 17);
+    exactWordsCheckBox->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    SetTextColor(exactWordsCheckBox, kSilver);
+    exactWordsCheckBox->setChecked(st.ExactWords);
+    connect(exactWordsCheckBox, &QCheckBox::toggled, this, [this](bool on) { st.ExactWords = on; });
 }
 
 void MainWindow::BuildMenus() {
-    File1 = menuBar()->addMenu(QStringLiteral("&File"));
-    File1->setObjectName(QStringLiteral("File1"));
-    Language1 = MakeAction(File1, "Language1", QStringLiteral("&Open"));
-    Language1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    Save1 = MakeAction(File1, "Save1", QStringLiteral("&Save"));
-    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    export1 = MakeAction(File1, "export1", QStringLiteral("&export"));
-    import1 = MakeAction(File1, "import1", QStringLiteral("&import"));
-    importdefi1 = MakeAction(File1, "importdefi1", QStringLiteral("import &definitions"));
-    Synchronize1 = MakeAction(File1, "Synchronize1", QStringLiteral("S&ynchronize"));
-    Setproperties1 = MakeAction(File1, "Setproperties1", QStringLiteral("Set &properties"));
-    Stayontop1 = MakeAction(File1, "Stayontop1", QStringLiteral("Stay on &top"));
-    Stayontop1->setCheckable(true);
-    Listentoclipboard1 = MakeAction(File1, "Listentoclipboard1", QStringLiteral("&Listen to clipboard"));
-    Listentoclipboard1->setCheckable(true);
-    Exit1 = MakeAction(File1, "Exit1", QStringLiteral("E&xit"));
+    fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    openAction = MakeAction(fileMenu, "openAction", QStringLiteral("&Open"));
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveAction = MakeAction(fileMenu, "saveAction", QStringLiteral("&Save"));
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    exportAction = MakeAction(fileMenu, "exportAction", QStringLiteral("&export"));
+    importAction = MakeAction(fileMenu, "importAction", QStringLiteral("&import"));
+    importDefinitionsAction = MakeAction(fileMenu, "importDefinitionsAction", QStringLiteral("import &definitions"));
+    synchronizeAction = MakeAction(fileMenu, "synchronizeAction", QStringLiteral("S&ynchronize"));
+    propertiesAction = MakeAction(fileMenu, "propertiesAction", QStringLiteral("Set &properties"));
+    stayOnTopAction = MakeAction(fileMenu, "stayOnTopAction", QStringLiteral("Stay on &top"));
+    stayOnTopAction->setCheckable(true);
+    listenToClipboardAction = MakeAction(fileMenu, "listenToClipboardAction", QStringLiteral("&Listen to clipboard"));
+    listenToClipboardAction->setCheckable(true);
+    exitAction = MakeAction(fileMenu, "exitAction", QStringLiteral("E&xit"));
 
-    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    editon = MakeAction(Edit1, "editon", QStringLiteral("&on"));
-    editon->setCheckable(true);
-    editoff = MakeAction(Edit1, "editoff", QStringLiteral("o&ff"));
-    editoff->setCheckable(true);
-    editoff->setChecked(true);
-    undo1 = MakeAction(Edit1, "undo1", QStringLiteral("&undo"));
-    undo1->setEnabled(false);
+    editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu->setObjectName(QStringLiteral("editMenu"));
+    editOnAction = MakeAction(editMenu, "editOnAction", QStringLiteral("&on"));
+    editOnAction->setCheckable(true);
+    editOffAction = MakeAction(editMenu, "editOffAction", QStringLiteral("o&ff"));
+    editOffAction->setCheckable(true);
+    editOffAction->setChecked(true);
+    undoAction = MakeAction(editMenu, "undoAction", QStringLiteral("&undo"));
+    undoAction->setEnabled(false);
     // A shortcut of a disabled item does nothing: Ctrl+Z undoes only while
     // the change log holds entries, as the menu item does.
-    undo1->setShortcut(QKeySequence::Undo);
-    insertrecord1 = MakeAction(Edit1, "insertrecord1", QStringLiteral("&insert record"));
-    insertrecord1->setEnabled(false);
-    deleterecord1 = MakeAction(Edit1, "deleterecord1", QStringLiteral("&delete record"));
-    deleterecord1->setEnabled(false);
+    undoAction->setShortcut(QKeySequence::Undo);
+    insertRecordAction = MakeAction(editMenu, "insertRecordAction", QStringLiteral("&insert record"));
+    insertRecordAction->setEnabled(false);
+    deleteRecordAction = MakeAction(editMenu, "deleteRecordAction", QStringLiteral("&delete record"));
+    deleteRecordAction->setEnabled(false);
 
-    About1 = menuBar()->addAction(QStringLiteral("&About"));
-    About1->setObjectName(QStringLiteral("About1"));
+    aboutAction = menuBar()->addAction(QStringLiteral("&About"));
+    aboutAction->setObjectName(QStringLiteral("aboutAction"));
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
-        {Language1, &MainWindow::dicmenu1Click}, {Save1, &MainWindow::Save1Click},
-        {export1, &MainWindow::export1Click},    {Exit1, &MainWindow::Exit1Click},
-        {Setproperties1, &MainWindow::Setproperties1Click}, {About1, &MainWindow::About1Click},
+        {openAction, &MainWindow::onOpen}, {saveAction, &MainWindow::onSave},
+        {exportAction, &MainWindow::onExport},    {exitAction, &MainWindow::onExit},
+        {propertiesAction, &MainWindow::onProperties}, {aboutAction, &MainWindow::onAbout},
     };
     for (const auto& [action, handler] : commands) {
         connect(action, &QAction::triggered, this, [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
@@ -293,13 +293,13 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildPopupMenu() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->setToolTipsVisible(true);
+    rowMenu = new QMenu(this);
+    rowMenu->setObjectName(QStringLiteral("rowMenu"));
+    rowMenu->setToolTipsVisible(true);
     // Qt menus have no column break; a separator sets the lookups apart from
     // the editing items instead.
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("lookupbreak"));
-    google = MakeAction(PopupMenu1, "google", QStringLiteral("&Google"));
+    rowMenu->addSeparator()->setObjectName(QStringLiteral("lookupbreak"));
+    googleAction = MakeAction(rowMenu, "googleAction", QStringLiteral("&Google"));
 }
 
 void MainWindow::WatchWheel(QWidget* root) {

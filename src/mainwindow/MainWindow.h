@@ -32,7 +32,7 @@ class FtpClient;
 //
 // The class is split over files by concern:
 //   MainWindow.cpp          construction, layout, menus, error report
-//   MainWindowStart.cpp     FormCreate, Open, Save, export, closing, save prompt
+//   MainWindowStart.cpp     StartUp, Open, Save, export, closing, save prompt
 //   MainWindowBrowser.cpp   rows, counters, scroll bar, wheel, search box, marker
 //   MainWindowKeys.cpp      the keys of the search box and the rows
 //   MainWindowSearch.cpp    the two search buttons
@@ -58,7 +58,7 @@ public:
     // answers to the questions it asks. A file named here (the command
     // line's) is opened instead of looking in the start folder; if it cannot
     // be read, that is reported and the window stays without a dictionary.
-    void FormCreate(const QString& file = {});
+    void StartUp(const QString& file = {});
     // The folder the Open dialog shows when the start finds no dictionary
     // and nothing was opened before: the installed sample.
     void SetFirstOpenFolder(const QString& folder) { firstOpenFolder_ = folder; }
@@ -74,10 +74,10 @@ public:
     void ShowMessage(const QString& text);
 
     // File commands (MainWindowStart.cpp).
-    void dicmenu1Click();  // Open
-    void Save1Click();
-    void export1Click();
-    void Exit1Click();
+    void onOpen();
+    void onSave();
+    void onExport();
+    void onExit();
     bool QuerySave();
     // A request to stop from the system (SIGTERM, SIGINT): whatever modal
     // dialog is open is answered as Cancel, a search pass stops, and once
@@ -92,17 +92,17 @@ public:
     void RefreshRows();
     void ShowCounters();
     void SetScrollMaximum();  // max(LastIndex - 9, 0)
-    void ScrollBar1Scroll();
-    void FormMouseWheel(int delta);
-    void searchboxChange();
-    void source1Enter(QLineEdit* edit);
-    void source1MouseDown(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos);
+    void onScroll();
+    void onMouseWheel(int delta);
+    void onSearchTextChanged();
+    void onRowEntered(QLineEdit* edit);
+    void onRowMousePressed(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos);
     int RowOf(const QLineEdit* edit) const;  // 1..10, 0 for none
     bool IsSourceEdit(const QLineEdit* edit) const;
 
     // The keyboard (MainWindowKeys.cpp). Each returns true when it used the key.
-    bool searchboxKey(QKeyEvent* key);
-    bool source1Key(QLineEdit* edit, QKeyEvent* key);
+    bool searchBoxKey(QKeyEvent* key);
+    bool rowKey(QLineEdit* edit, QKeyEvent* key);
     // Puts top in row 1 as far as the list allows, as the scroll bar would.
     void MoveView(int32_t top);
     // Gives the keyboard focus to row r's source or destination edit.
@@ -110,8 +110,8 @@ public:
 
     // Search (MainWindowSearch.cpp). A pass lets the window paint between
     // slices, shows the busy cursor, and stops at Escape.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void onSearchSource();
+    void onSearchTarget();
     bool PassRunning() const { return passRunning_; }
     // Stops a running pass at its next slice; the view stays as it was.
     void StopPass() { stopPass_ = passRunning_; }
@@ -123,8 +123,8 @@ public:
     void ApplyDestFont(const FontDesc& font);
     void SetEditMode(bool on);
     void ShowLanguageNames();
-    void Setproperties1Click();
-    void About1Click();
+    void onProperties();
+    void onAbout();
 
     // Window options (MainWindowOptions.cpp).
     void ApplyStayOnTop();
@@ -132,105 +132,105 @@ public:
     void LeaveClipboardChain();  // first step of closing
 
     // Web lookups (MainWindowWeb.cpp): the handler of the settings' lookup items.
-    void allwordsClick(int tag);
+    void onLookupItem(int tag);
 
     // --- Editing, window options and lookups ---------------------------
     // In-place editing and undo (MainWindowEditing.cpp). Checkable menu items
     // have flipped their own tick when these run.
-    void editonClick();
-    void editoffClick();
-    void source1Change(QLineEdit* edit);
-    void dest1Change(QLineEdit* edit);
+    void onEditOn();
+    void onEditOff();
+    void onSourceEdited(QLineEdit* edit);
+    void onTargetEdited(QLineEdit* edit);
     // Stores a row edit's text into its entry (cut to the field's width) and
     // logs it; nothing when the edit holds no entry or editing is off.
     std::optional<EntryRecord> StoreRowText(QLineEdit* edit, bool destination);
-    void deleterecord1Click();
-    void insertrecord1Click();
-    void undo1Click();
-    void PopupMenu1Popup();
-    void popcopy1Click();
-    void poppaste1Click();
-    void popdeleteClick();
-    void popinsertClick();
-    // undo1 is enabled exactly while the change log holds entries.
+    void onDeleteRecord();
+    void onInsertRecord();
+    void onUndo();
+    void onRowMenuShown();
+    void onRowCopy();
+    void onRowPaste();
+    void onRowDelete();
+    void onRowInsert();
+    // undoAction is enabled exactly while the change log holds entries.
     void EnableUndo();
     // The system's beep; a test counts beeps by setting BeepHook.
     void Beep();
     std::function<void()> BeepHook;
-    QAction* popcopy1 = nullptr;
-    QAction* poppaste1 = nullptr;
-    QAction* popdelete = nullptr;
-    QAction* popinsert = nullptr;
+    QAction* rowCopyAction = nullptr;
+    QAction* rowPasteAction = nullptr;
+    QAction* rowDeleteAction = nullptr;
+    QAction* rowInsertAction = nullptr;
 
     // Window options (MainWindowOptions.cpp).
-    void Stayontop1Click();
-    void Listentoclipboard1Click();
-    void SpeedButton3Click();  // set bookmark here
-    void SpeedButton4Click();  // go back to last bookmark
+    void onStayOnTop();
+    void onListenToClipboard();
+    void onSetBookmark();  // set bookmark here
+    void onBackToBookmark();  // go back to last bookmark
     void ClipboardChanged();
 
     // Web lookups (MainWindowWeb.cpp).
-    void googleClick();
+    void onGoogle();
     void OpenWebLookup(const std::string& word, const std::string& templ);
-    // The selected text of ClickedEdit, or its whole text.
+    // The selected text of clickedEdit, or its whole text.
     std::string ClickedWord() const;
     // --------------------------------------------------------------------
 
     // Merging and the update exchange (MainWindowMerge.cpp).
-    void import1Click();
-    void importdefi1Click();
-    void Synchronize1Click();
+    void onImport();
+    void onImportDefinitions();
+    void onSynchronize();
     // Makes the update exchange's FTP client; a test puts a fake here.
     std::function<std::unique_ptr<FtpClient>()> FtpFactory;
 
-    // The widgets, under the names of the window's design.
-    std::array<QLineEdit*, 10> SourceEdits{};
-    std::array<QLineEdit*, 10> DestEdits{};
-    QLineEdit* searchbox = nullptr;
-    QLabel* source_lang_name = nullptr;
-    QLabel* dest_lang_name = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;  // the row marker
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QScrollBar* ScrollBar1 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QToolButton* SpeedButton4 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QWidget* Surface = nullptr;  // the client area
-    QLineEdit* ClickedEdit = nullptr;  // the row edit last pressed with a mouse button
+    // The widgets.
+    std::array<QLineEdit*, 10> sourceEdits{};
+    std::array<QLineEdit*, 10> targetEdits{};
+    QLineEdit* searchBox = nullptr;
+    QLabel* sourceHeading = nullptr;
+    QLabel* targetHeading = nullptr;
+    QLabel* searchCaption = nullptr;
+    QLabel* positionLabel = nullptr;
+    QLabel* rowMarker = nullptr;  // the bullet beside the row that has the keyboard
+    QLabel* entryCountLabel = nullptr;
+    QLabel* definedCountLabel = nullptr;
+    QScrollBar* scrollBar = nullptr;
+    QToolButton* searchSourceButton = nullptr;
+    QToolButton* searchTargetButton = nullptr;
+    QToolButton* bookmarkPushButton = nullptr;
+    QToolButton* bookmarkPopButton = nullptr;
+    QCheckBox* exactWordsCheckBox = nullptr;
+    QWidget* surface = nullptr;  // the client area
+    QLineEdit* clickedEdit = nullptr;  // the row edit last pressed with a mouse button
 
-    QMenu* File1 = nullptr;
-    QAction* Language1 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* export1 = nullptr;
-    QAction* import1 = nullptr;
-    QAction* importdefi1 = nullptr;
-    QAction* Synchronize1 = nullptr;
-    QAction* Setproperties1 = nullptr;
-    QAction* Stayontop1 = nullptr;
-    QAction* Listentoclipboard1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* Edit1 = nullptr;
-    QAction* editon = nullptr;
-    QAction* editoff = nullptr;
-    QAction* undo1 = nullptr;
-    QAction* insertrecord1 = nullptr;
-    QAction* deleterecord1 = nullptr;
-    QAction* About1 = nullptr;
+    QMenu* fileMenu = nullptr;
+    QAction* openAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* exportAction = nullptr;
+    QAction* importAction = nullptr;
+    QAction* importDefinitionsAction = nullptr;
+    QAction* synchronizeAction = nullptr;
+    QAction* propertiesAction = nullptr;
+    QAction* stayOnTopAction = nullptr;
+    QAction* listenToClipboardAction = nullptr;
+    QAction* exitAction = nullptr;
+    QMenu* editMenu = nullptr;
+    QAction* editOnAction = nullptr;
+    QAction* editOffAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* insertRecordAction = nullptr;
+    QAction* deleteRecordAction = nullptr;
+    QAction* aboutAction = nullptr;
 
-    // The rows' pop-up menu: the editing items go before google, the
-    // settings' lookup items (url_0, url_1, ...) after it.
-    QMenu* PopupMenu1 = nullptr;
-    QAction* google = nullptr;
-    std::vector<QAction*> LookupItems;
+    // The rows' pop-up menu: the editing items go before googleAction, the
+    // settings' lookup items (lookupAction_0, lookupAction_1, ...) after it.
+    QMenu* rowMenu = nullptr;
+    QAction* googleAction = nullptr;
+    std::vector<QAction*> lookupActions;
 
     // The file dialogs keep their settings between uses.
-    FileDialogState OpenDialog1;
-    FileDialogState SaveDialog1;
+    FileDialogState openDialog;
+    FileDialogState saveDialog;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -15,9 +15,9 @@
 namespace vadrel {
 
 void MainWindow::ShowCounters() {
-    Label2->setText(QString::number(st.TopIndex + 1));
-    Label4->setText(QString::number(st.LastIndex + 1));
-    Label5->setText(QString::number(st.DefinedCount));
+    positionLabel->setText(QString::number(st.TopIndex + 1));
+    entryCountLabel->setText(QString::number(st.LastIndex + 1));
+    definedCountLabel->setText(QString::number(st.DefinedCount));
     // Every change of the list ends here, so the modified mark follows it.
     ShowTitle();
 }
@@ -38,47 +38,47 @@ void ShowInRow(QLineEdit* edit, const QString& text) {
 
 void MainWindow::RefreshRows() {
     FlagScope refreshing(st.Refreshing);
-    if (st.TopIndex <= st.LastIndex) ScrollBar1->setValue(st.TopIndex);
+    if (st.TopIndex <= st.LastIndex) scrollBar->setValue(st.TopIndex);
     for (int r = 1; r <= 10; ++r) {
         const int32_t i = st.TopIndex + r - 1;
         // A bookmark can put TopIndex below 0; those rows show empty rather
         // than reading entries that do not exist.
         const EntryRecord rec = (i >= 0 && i <= st.LastIndex) ? GetRecord(st, i) : EntryRecord{};
-        ShowInRow(SourceEdits[r - 1], Cp1252ToQString(rec.Source));
-        ShowInRow(DestEdits[r - 1], Cp1252ToQString(rec.Destination));
+        ShowInRow(sourceEdits[r - 1], Cp1252ToQString(rec.Source));
+        ShowInRow(targetEdits[r - 1], Cp1252ToQString(rec.Destination));
     }
     ShowCounters();
-    Label3->hide();
+    rowMarker->hide();
 }
 
-void MainWindow::SetScrollMaximum() { ScrollBar1->setMaximum(std::max(st.LastIndex - 9, 0)); }
+void MainWindow::SetScrollMaximum() { scrollBar->setMaximum(std::max(st.LastIndex - 9, 0)); }
 
-void MainWindow::ScrollBar1Scroll() {
+void MainWindow::onScroll() {
     if (st.TopIndex < 0) return;
-    st.TopIndex = ScrollBar1->sliderPosition();
+    st.TopIndex = scrollBar->sliderPosition();
     RefreshRows();
 }
 
-void MainWindow::FormMouseWheel(int delta) {
+void MainWindow::onMouseWheel(int delta) {
     st.TopIndex -= delta / 24;
     st.TopIndex = std::min(st.TopIndex, st.LastIndex - 9);
     st.TopIndex = std::max(0, st.TopIndex);
     RefreshRows();
 }
 
-void MainWindow::searchboxChange() {
+void MainWindow::onSearchTextChanged() {
     if (st.TopIndex < 0) return;
-    GoToWord(st, QStringToCp1252(searchbox->text()));
+    GoToWord(st, QStringToCp1252(searchBox->text()));
 }
 
 int MainWindow::RowOf(const QLineEdit* edit) const {
     for (int r = 0; r < 10; ++r)
-        if (SourceEdits[r] == edit || DestEdits[r] == edit) return r + 1;
+        if (sourceEdits[r] == edit || targetEdits[r] == edit) return r + 1;
     return 0;
 }
 
 bool MainWindow::IsSourceEdit(const QLineEdit* edit) const {
-    return std::find(SourceEdits.begin(), SourceEdits.end(), edit) != SourceEdits.end();
+    return std::find(sourceEdits.begin(), sourceEdits.end(), edit) != sourceEdits.end();
 }
 
 namespace {
@@ -91,22 +91,22 @@ void MarkRow(MainState& st, QLabel* marker, const QLineEdit* firstRow, int r) {
 
 }  // namespace
 
-void MainWindow::source1Enter(QLineEdit* edit) {
-    MarkRow(st, Label3, SourceEdits[0], RowOf(edit));
+void MainWindow::onRowEntered(QLineEdit* edit) {
+    MarkRow(st, rowMarker, sourceEdits[0], RowOf(edit));
     edit->setReadOnly(!st.EditMode);
     st.WasUndefined = edit->text().isEmpty() || edit->text() == QLatin1String(kUndefinedMarker);
 }
 
-void MainWindow::source1MouseDown(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos) {
-    ClickedEdit = edit;
+void MainWindow::onRowMousePressed(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos) {
+    clickedEdit = edit;
     edit->setReadOnly(!st.EditMode);
     if (button != Qt::RightButton) return;
-    MarkRow(st, Label3, SourceEdits[0], RowOf(edit));
+    MarkRow(st, rowMarker, sourceEdits[0], RowOf(edit));
     // Where the menu has always appeared: the edit's place in the client
     // area counted from the window's outer corner, a little to the right of
     // the pointer.
     const QPoint corner = frameGeometry().topLeft();
-    PopupMenu1->popup(QPoint(corner.x() + edit->x() + pos.x() + 8, corner.y() + edit->y() + pos.y()));
+    rowMenu->popup(QPoint(corner.x() + edit->x() + pos.x() + 8, corner.y() + edit->y() + pos.y()));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -117,7 +117,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const int delta = wheel->angleDelta().y();
         if (delta == 0 && wheel->angleDelta().x() != 0) return false;  // sideways only
-        RunCommand([&] { FormMouseWheel(delta); });
+        RunCommand([&] { onMouseWheel(delta); });
         wheel->accept();
         return true;
     }
@@ -127,16 +127,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool returning = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
                                reason == Qt::MenuBarFocusReason;
-        if (isRow && !returning) RunCommand([&] { source1Enter(edit); });
+        if (isRow && !returning) RunCommand([&] { onRowEntered(edit); });
         return false;
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         bool used = false;
-        if (isRow) RunCommand([&] { used = source1Key(edit, key); });
-        if (watched == searchbox) RunCommand([&] { used = searchboxKey(key); });
-        if (watched == ScrollBar1 && key->key() == Qt::Key_Escape) {
-            searchbox->setFocus(Qt::OtherFocusReason);
+        if (isRow) RunCommand([&] { used = rowKey(edit, key); });
+        if (watched == searchBox) RunCommand([&] { used = searchBoxKey(key); });
+        if (watched == scrollBar && key->key() == Qt::Key_Escape) {
+            searchBox->setFocus(Qt::OtherFocusReason);
             used = true;
         }
         // A row keeps its own undo away: Ctrl+Z belongs to Edit > undo.
@@ -147,7 +147,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // The edits would take Ctrl+Z for their own undo; the dictionary's
         // undo has it while the change log holds entries.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (edit && key->matches(QKeySequence::Undo) && (isRow || undo1->isEnabled())) return true;
+        if (edit && key->matches(QKeySequence::Undo) && (isRow || undoAction->isEnabled())) return true;
         return false;
     }
     case QEvent::MouseButtonPress: {
@@ -156,14 +156,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             // The rows take no focus by themselves (Qt would give it on any
             // button before this filter sees the press); a left click gives it.
             if (mouse->button() == Qt::LeftButton) edit->setFocus(Qt::MouseFocusReason);
-            RunCommand([&] { source1MouseDown(edit, mouse->button(), mouse->position().toPoint()); });
+            RunCommand([&] { onRowMousePressed(edit, mouse->button(), mouse->position().toPoint()); });
             return mouse->button() == Qt::RightButton;
         }
         // The window's own surface, outside every control: a right click
         // opens a dictionary.
-        if (watched == Surface && mouse->button() == Qt::RightButton &&
-            Surface->childAt(mouse->position().toPoint()) == nullptr) {
-            RunCommand([this] { dicmenu1Click(); });
+        if (watched == surface && mouse->button() == Qt::RightButton &&
+            surface->childAt(mouse->position().toPoint()) == nullptr) {
+            RunCommand([this] { onOpen(); });
             return true;
         }
         return false;

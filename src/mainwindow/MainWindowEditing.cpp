@@ -50,29 +50,29 @@ void MainWindow::SetupEditing() {
         connect(e, &QLineEdit::inputRejected, this, [this] { Beep(); });
     };
     for (int r = 0; r < 10; ++r) {
-        QLineEdit* s = SourceEdits[r];
-        QLineEdit* d = DestEdits[r];
+        QLineEdit* s = sourceEdits[r];
+        QLineEdit* d = targetEdits[r];
         guard(s);
         guard(d);
-        connect(s, &QLineEdit::textChanged, this, [this, s] { RunCommand([this, s] { source1Change(s); }); });
-        connect(d, &QLineEdit::textChanged, this, [this, d] { RunCommand([this, d] { dest1Change(d); }); });
+        connect(s, &QLineEdit::textChanged, this, [this, s] { RunCommand([this, s] { onSourceEdited(s); }); });
+        connect(d, &QLineEdit::textChanged, this, [this, d] { RunCommand([this, d] { onTargetEdited(d); }); });
     }
-    guard(searchbox);
+    guard(searchBox);
 
-    popcopy1 = MakeItem(PopupMenu1, "popcopy1", QStringLiteral("&copy record"));
-    poppaste1 = MakeItem(PopupMenu1, "poppaste1", QStringLiteral("&paste record"));
-    popdelete = MakeItem(PopupMenu1, "popdelete", QStringLiteral("&delete record"));
-    popinsert = MakeItem(PopupMenu1, "popinsert", QStringLiteral("&insert new"));
+    rowCopyAction = MakeItem(rowMenu, "rowCopyAction", QStringLiteral("&copy record"));
+    rowPasteAction = MakeItem(rowMenu, "rowPasteAction", QStringLiteral("&paste record"));
+    rowDeleteAction = MakeItem(rowMenu, "rowDeleteAction", QStringLiteral("&delete record"));
+    rowInsertAction = MakeItem(rowMenu, "rowInsertAction", QStringLiteral("&insert new"));
     // The editing items come first, before the break that leads to "Google".
-    PopupMenu1->insertActions(PopupMenu1->actions().first(), {popcopy1, poppaste1, popdelete, popinsert});
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    rowMenu->insertActions(rowMenu->actions().first(), {rowCopyAction, rowPasteAction, rowDeleteAction, rowInsertAction});
+    connect(rowMenu, &QMenu::aboutToShow, this, [this] { onRowMenuShown(); });
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
-        {editon, &MainWindow::editonClick},          {editoff, &MainWindow::editoffClick},
-        {undo1, &MainWindow::undo1Click},            {insertrecord1, &MainWindow::insertrecord1Click},
-        {deleterecord1, &MainWindow::deleterecord1Click}, {popcopy1, &MainWindow::popcopy1Click},
-        {poppaste1, &MainWindow::poppaste1Click},    {popdelete, &MainWindow::popdeleteClick},
-        {popinsert, &MainWindow::popinsertClick},
+        {editOnAction, &MainWindow::onEditOn},          {editOffAction, &MainWindow::onEditOff},
+        {undoAction, &MainWindow::onUndo},            {insertRecordAction, &MainWindow::onInsertRecord},
+        {deleteRecordAction, &MainWindow::onDeleteRecord}, {rowCopyAction, &MainWindow::onRowCopy},
+        {rowPasteAction, &MainWindow::onRowPaste},    {rowDeleteAction, &MainWindow::onRowDelete},
+        {rowInsertAction, &MainWindow::onRowInsert},
     };
     for (const auto& [action, handler] : commands) {
         connect(action, &QAction::triggered, this, [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
@@ -86,14 +86,14 @@ void MainWindow::Beep() {
         QApplication::beep();
 }
 
-void MainWindow::EnableUndo() { undo1->setEnabled(!st.UndoLog.empty()); }
+void MainWindow::EnableUndo() { undoAction->setEnabled(!st.UndoLog.empty()); }
 
-void MainWindow::editonClick() {
+void MainWindow::onEditOn() {
     SetEditMode(true);
     SaveSettings();
 }
 
-void MainWindow::editoffClick() {
+void MainWindow::onEditOff() {
     SetEditMode(false);
     // The row being typed in stops taking keys now, not at the next click.
     if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); focused && RowOf(focused) != 0)
@@ -121,9 +121,9 @@ std::optional<EntryRecord> MainWindow::StoreRowText(QLineEdit* edit, bool destin
     return record;
 }
 
-void MainWindow::source1Change(QLineEdit* edit) { StoreRowText(edit, false); }
+void MainWindow::onSourceEdited(QLineEdit* edit) { StoreRowText(edit, false); }
 
-void MainWindow::dest1Change(QLineEdit* edit) {
+void MainWindow::onTargetEdited(QLineEdit* edit) {
     const auto record = StoreRowText(edit, true);
     if (!record) return;
     const bool now = IsUndefined(record->Destination);
@@ -134,7 +134,7 @@ void MainWindow::dest1Change(QLineEdit* edit) {
     }
 }
 
-void MainWindow::deleterecord1Click() {
+void MainWindow::onDeleteRecord() {
     if (st.Busy) {
         Beep();
         return;
@@ -148,10 +148,10 @@ void MainWindow::deleterecord1Click() {
     EnableUndo();
     // Away from the rows, so that the next one entered learns its own
     // defined state.
-    ScrollBar1->setFocus();
+    scrollBar->setFocus();
 }
 
-void MainWindow::insertrecord1Click() {
+void MainWindow::onInsertRecord() {
     if (st.Busy) {
         Beep();
         return;
@@ -163,7 +163,7 @@ void MainWindow::insertrecord1Click() {
     EnableUndo();
 }
 
-void MainWindow::undo1Click() {
+void MainWindow::onUndo() {
     if (st.Busy) {
         Beep();
         return;
@@ -173,27 +173,27 @@ void MainWindow::undo1Click() {
     EnableUndo();
 }
 
-void MainWindow::PopupMenu1Popup() {
-    poppaste1->setEnabled(!st.CopiedRecord.empty());
-    popcopy1->setEnabled(st.EditMode);
-    popinsert->setEnabled(st.EditMode);
-    popdelete->setEnabled(st.EditMode);
+void MainWindow::onRowMenuShown() {
+    rowPasteAction->setEnabled(!st.CopiedRecord.empty());
+    rowCopyAction->setEnabled(st.EditMode);
+    rowInsertAction->setEnabled(st.EditMode);
+    rowDeleteAction->setEnabled(st.EditMode);
 }
 
-void MainWindow::popcopy1Click() {
+void MainWindow::onRowCopy() {
     if (!st.EditMode) {
         Beep();
         return;
     }
-    if (ClickedEdit) st.CopiedRecord = QStringToCp1252(ClickedEdit->text());
+    if (clickedEdit) st.CopiedRecord = QStringToCp1252(clickedEdit->text());
 }
 
-void MainWindow::poppaste1Click() {
+void MainWindow::onRowPaste() {
     if (!st.EditMode || st.Busy) {
         Beep();
         return;
     }
-    if (!ClickedEdit) return;
+    if (!clickedEdit) return;
     // A paste is counted exactly as typing the same text would be: the
     // change handler moves DefinedCount and sets Modified, measured against
     // the clicked edit's own old text. Counting it here as well would count
@@ -201,27 +201,27 @@ void MainWindow::poppaste1Click() {
     // into source edits and into rows past the end, which define nothing.
     const bool saved = st.WasUndefined;
     // The window's focus edit, which a shown pop-up menu does not change.
-    const bool clickedHasFocus = focusWidget() == ClickedEdit;
-    st.WasUndefined = IsUndefined(ClickedEdit->text());
-    ClickedEdit->setText(Cp1252ToQString(st.CopiedRecord));
+    const bool clickedHasFocus = focusWidget() == clickedEdit;
+    st.WasUndefined = IsUndefined(clickedEdit->text());
+    clickedEdit->setText(Cp1252ToQString(st.CopiedRecord));
     // The focused edit keeps what it knew of itself.
     if (!clickedHasFocus) st.WasUndefined = saved;
 }
 
-void MainWindow::popdeleteClick() {
+void MainWindow::onRowDelete() {
     if (!st.EditMode) {
         Beep();
         return;
     }
-    deleterecord1Click();
+    onDeleteRecord();
 }
 
-void MainWindow::popinsertClick() {
+void MainWindow::onRowInsert() {
     if (!st.EditMode) {
         Beep();
         return;
     }
-    insertrecord1Click();
+    onInsertRecord();
 }
 
 }  // namespace vadrel

@@ -37,7 +37,7 @@ void MainWindow::MoveView(int32_t top) {
 }
 
 void MainWindow::FocusRow(int r, bool destination) {
-    (destination ? DestEdits : SourceEdits)[r - 1]->setFocus(Qt::OtherFocusReason);
+    (destination ? targetEdits : sourceEdits)[r - 1]->setFocus(Qt::OtherFocusReason);
 }
 
 // The keys that move the view; shared by the search box and read-only rows.
@@ -73,11 +73,11 @@ static bool ViewKey(MainWindow& f, const QKeyEvent* key) {
     return true;
 }
 
-bool MainWindow::searchboxKey(QKeyEvent* key) {
+bool MainWindow::searchBoxKey(QKeyEvent* key) {
     if (ViewKey(*this, key)) return true;
     if (Modifiers(key) != Qt::NoModifier) return false;
     if (key->key() == Qt::Key_Escape) {
-        searchbox->clear();
+        searchBox->clear();
         return true;
     }
     if (IsEnter(key)) {
@@ -87,19 +87,19 @@ bool MainWindow::searchboxKey(QKeyEvent* key) {
     return false;
 }
 
-bool MainWindow::source1Key(QLineEdit* edit, QKeyEvent* key) {
+bool MainWindow::rowKey(QLineEdit* edit, QKeyEvent* key) {
     const int r = RowOf(edit);
     if (key->key() == Qt::Key_Escape && Modifiers(key) == Qt::NoModifier) {
-        searchbox->setFocus(Qt::OtherFocusReason);
+        searchBox->setFocus(Qt::OtherFocusReason);
         return true;
     }
     if (!st.EditMode) {
         if (ViewKey(*this, key)) return true;
         if (!IsTyping(key)) return false;
-        searchbox->setFocus(Qt::OtherFocusReason);
+        searchBox->setFocus(Qt::OtherFocusReason);
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                        static_cast<ushort>(key->count()));
-        QApplication::sendEvent(searchbox, &copy);
+        QApplication::sendEvent(searchBox, &copy);
         return true;
     }
     if (Modifiers(key) != Qt::NoModifier) return false;
@@ -117,7 +117,7 @@ bool MainWindow::source1Key(QLineEdit* edit, QKeyEvent* key) {
     const int32_t to = std::clamp(st.TopIndex + step, 0, std::max(st.LastIndex - 9, 0));
     if (st.TopIndex < 0 || to == st.TopIndex) return true;
     MoveView(to);
-    source1Enter(edit);
+    onRowEntered(edit);
     return true;
 }
 

@@ -31,27 +31,27 @@ void MainWindow::SetupMerging() {
         return std::make_unique<CurlFtpClient>(limits);
     };
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
-        {import1, &MainWindow::import1Click},
-        {importdefi1, &MainWindow::importdefi1Click},
-        {Synchronize1, &MainWindow::Synchronize1Click},
+        {importAction, &MainWindow::onImport},
+        {importDefinitionsAction, &MainWindow::onImportDefinitions},
+        {synchronizeAction, &MainWindow::onSynchronize},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this, [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
 }
 
-void MainWindow::import1Click() { ImportCommand(false); }
+void MainWindow::onImport() { ImportCommand(false); }
 
-void MainWindow::importdefi1Click() { ImportCommand(true); }
+void MainWindow::onImportDefinitions() { ImportCommand(true); }
 
 void MainWindow::ImportCommand(bool definitionsOnly) {
     // The Open dialog is shared with the Open command, which should go on
     // offering the dictionary's own name.
-    const QString kept = OpenDialog1.fileName;
-    OpenDialog1.fileName.clear();
-    OpenDialog1.filter = kImportFilter;
-    const bool chosen = dialogs_.OpenFile(this, OpenDialog1);
-    const QString path = OpenDialog1.fileName;
-    OpenDialog1.fileName = kept;
+    const QString kept = openDialog.fileName;
+    openDialog.fileName.clear();
+    openDialog.filter = kImportFilter;
+    const bool chosen = dialogs_.OpenFile(this, openDialog);
+    const QString path = openDialog.fileName;
+    openDialog.fileName = kept;
     // A merge lets window messages run; it must not start while a
     // dictionary is being read or written, nor let one start under it.
     if (!chosen || st.Busy) return;
@@ -67,11 +67,11 @@ void MainWindow::ImportCommand(bool definitionsOnly) {
 
 void MainWindow::AfterMerge() {
     SetScrollMaximum();
-    searchbox->clear();
-    undo1->setEnabled(false);
+    searchBox->clear();
+    undoAction->setEnabled(false);
 }
 
-void MainWindow::Synchronize1Click() {
+void MainWindow::onSynchronize() {
     if (st.Busy) return;
     // A tool run killed between saving this dictionary and raising Dicver.
     FinishNotedMerge(st);

@@ -23,11 +23,11 @@ constexpr std::size_t kClipboardTextLength = 119;
 // Bookmarks, stay on top and clipboard listening: "Set bookmark here", "Go
 // back to last bookmark", "Stay on top" and "Listen to clipboard".
 void MainWindow::SetupOptions() {
-    connect(Stayontop1, &QAction::triggered, this, [this] { RunCommand([this] { Stayontop1Click(); }); });
-    connect(Listentoclipboard1, &QAction::triggered, this,
-            [this] { RunCommand([this] { Listentoclipboard1Click(); }); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { RunCommand([this] { SpeedButton3Click(); }); });
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { RunCommand([this] { SpeedButton4Click(); }); });
+    connect(stayOnTopAction, &QAction::triggered, this, [this] { RunCommand([this] { onStayOnTop(); }); });
+    connect(listenToClipboardAction, &QAction::triggered, this,
+            [this] { RunCommand([this] { onListenToClipboard(); }); });
+    connect(bookmarkPushButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSetBookmark(); }); });
+    connect(bookmarkPopButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onBackToBookmark(); }); });
 }
 
 // The platform tells every interested program of each change of the
@@ -45,7 +45,7 @@ void MainWindow::LeaveClipboardChain() {
 }
 
 void MainWindow::ClipboardChanged() {
-    if (!Listentoclipboard1->isChecked()) return;
+    if (!listenToClipboardAction->isChecked()) return;
     // The view must not move under a search pass; the text comes when it ends.
     if (passRunning_) {
         clipboardAfterPass_ = true;
@@ -64,14 +64,14 @@ void MainWindow::ClipboardChanged() {
     if (text.isEmpty()) return;
     const QString shown = text;
     // The same word copied again still moves the view to it.
-    if (searchbox->text() == shown)
-        searchboxChange();
+    if (searchBox->text() == shown)
+        onSearchTextChanged();
     else
-        searchbox->setText(shown);
+        searchBox->setText(shown);
 }
 
 void MainWindow::ApplyStayOnTop() {
-    const bool on = Stayontop1->isChecked();
+    const bool on = stayOnTopAction->isChecked();
     if (on == windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
     // Changing a flag hides a shown window; it comes back where it was.
     const bool wasVisible = isVisible();
@@ -83,16 +83,16 @@ void MainWindow::ApplyStayOnTop() {
     }
 }
 
-void MainWindow::Stayontop1Click() {
+void MainWindow::onStayOnTop() {
     ApplyStayOnTop();
     SaveSettings();
 }
 
-void MainWindow::Listentoclipboard1Click() { SaveSettings(); }
+void MainWindow::onListenToClipboard() { SaveSettings(); }
 
-void MainWindow::SpeedButton3Click() { st.Bookmarks.push_back(std::to_string(st.TopIndex)); }
+void MainWindow::onSetBookmark() { st.Bookmarks.push_back(std::to_string(st.TopIndex)); }
 
-void MainWindow::SpeedButton4Click() {
+void MainWindow::onBackToBookmark() {
     if (st.Bookmarks.empty()) return;
     const std::string mark = st.Bookmarks.back();
     st.Bookmarks.pop_back();

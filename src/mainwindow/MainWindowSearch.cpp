@@ -87,15 +87,15 @@ void MainWindow::RunPass(const std::function<void()>& pass) {
 // Before any dictionary TopIndex is -1, a value the cyclic scan never comes
 // back to; the buttons do nothing then instead of scanning for ever.
 
-void MainWindow::SpeedButton1Click() {
+void MainWindow::onSearchSource() {
     if (st.TopIndex < 0) return;
-    const std::string text = QStringToCp1252(searchbox->text());
+    const std::string text = QStringToCp1252(searchBox->text());
     RunPass([&] { SearchSource(st, text); });
 }
 
-void MainWindow::SpeedButton2Click() {
+void MainWindow::onSearchTarget() {
     if (st.TopIndex < 0) return;
-    const std::string text = QStringToCp1252(searchbox->text());
+    const std::string text = QStringToCp1252(searchBox->text());
     RunPass([&] { SearchTarget(st, text); });
 }
 

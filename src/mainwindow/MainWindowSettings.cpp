@@ -15,10 +15,10 @@ namespace vadrel {
 
 void MainWindow::LoadSettings() {
     LoadSettingsValues(st);
-    editon->setChecked(st.EditMode);
-    SetEditMode(editon->isChecked());
-    Listentoclipboard1->setChecked(st.ListenClipboard);
-    Stayontop1->setChecked(st.StayOnTop);
+    editOnAction->setChecked(st.EditMode);
+    SetEditMode(editOnAction->isChecked());
+    listenToClipboardAction->setChecked(st.ListenClipboard);
+    stayOnTopAction->setChecked(st.StayOnTop);
     ApplyStayOnTop();
     RebuildLookupItems();
     ShowLanguageNames();
@@ -28,9 +28,9 @@ void MainWindow::LoadSettings() {
 
 void MainWindow::SaveSettings() {
     // The menu ticks are what the user sees; they are what gets stored.
-    st.EditMode = editon->isChecked();
-    st.ListenClipboard = Listentoclipboard1->isChecked();
-    st.StayOnTop = Stayontop1->isChecked();
+    st.EditMode = editOnAction->isChecked();
+    st.ListenClipboard = listenToClipboardAction->isChecked();
+    st.StayOnTop = stayOnTopAction->isChecked();
     SaveSettingsValues(st);
 }
 
@@ -61,25 +61,25 @@ QString LookupCaption(const QString& name, QString& usedKeys) {
 void MainWindow::RebuildLookupItems() {
     // The items of the settings file loaded before go first, so that names
     // and tags stay in step with WebNames and WebUrls.
-    for (QAction* item : LookupItems) delete item;
-    LookupItems.clear();
+    for (QAction* item : lookupActions) delete item;
+    lookupActions.clear();
     // The keys of the editing items and of "Google".
     QString usedKeys = QStringLiteral("cpdig");
     for (std::size_t n = 0; n < st.WebNames.size(); ++n) {
         const int tag = static_cast<int>(n);
-        auto* item = new QAction(LookupCaption(Cp1252ToQString(st.WebNames[n]), usedKeys), PopupMenu1);
-        item->setObjectName(QStringLiteral("url_%1").arg(tag));
+        auto* item = new QAction(LookupCaption(Cp1252ToQString(st.WebNames[n]), usedKeys), rowMenu);
+        item->setObjectName(QStringLiteral("lookupAction_%1").arg(tag));
         item->setData(tag);
         item->setToolTip(Cp1252ToQString(n < st.WebUrls.size() ? st.WebUrls[n] : std::string()));
-        connect(item, &QAction::triggered, this, [this, tag] { RunCommand([this, tag] { allwordsClick(tag); }); });
-        PopupMenu1->addAction(item);
-        LookupItems.push_back(item);
+        connect(item, &QAction::triggered, this, [this, tag] { RunCommand([this, tag] { onLookupItem(tag); }); });
+        rowMenu->addAction(item);
+        lookupActions.push_back(item);
     }
 }
 
 void MainWindow::ShowLanguageNames() {
-    source_lang_name->setText(Cp1252ToQString(st.SourceLangName));
-    dest_lang_name->setText(Cp1252ToQString(st.DestLangName));
+    sourceHeading->setText(Cp1252ToQString(st.SourceLangName));
+    targetHeading->setText(Cp1252ToQString(st.DestLangName));
 }
 
 namespace {
@@ -95,26 +95,26 @@ void SetFontAndColor(QWidget* w, const QFont& font, const FontDesc& desc) {
 
 void MainWindow::ApplySourceFont(const FontDesc& font) {
     const QFont f = ToQFont(font);
-    for (QLineEdit* e : SourceEdits) SetFontAndColor(e, f, font);
-    SetFontAndColor(searchbox, f, font);
+    for (QLineEdit* e : sourceEdits) SetFontAndColor(e, f, font);
+    SetFontAndColor(searchBox, f, font);
 }
 
 void MainWindow::ApplyDestFont(const FontDesc& font) {
     const QFont f = ToQFont(font);
-    for (QLineEdit* e : DestEdits) SetFontAndColor(e, f, font);
+    for (QLineEdit* e : targetEdits) SetFontAndColor(e, f, font);
 }
 
 void MainWindow::SetEditMode(bool on) {
     st.EditMode = on;
-    editon->setChecked(on);
-    editoff->setChecked(!on);
-    insertrecord1->setEnabled(on);
-    deleterecord1->setEnabled(on);
+    editOnAction->setChecked(on);
+    editOffAction->setChecked(!on);
+    insertRecordAction->setEnabled(on);
+    deleteRecordAction->setEnabled(on);
     if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); on && focused)
         focused->setReadOnly(false);
 }
 
-void MainWindow::Setproperties1Click() { PropertiesCommand({}); }
+void MainWindow::onProperties() { PropertiesCommand({}); }
 
 void MainWindow::PropertiesCommand(const QString& newDictionary) {
     PropertiesDialog dlg(this, dialogs_);
@@ -139,7 +139,7 @@ void MainWindow::PropertiesCommand(const QString& newDictionary) {
     ShowLanguageNames();
 }
 
-void MainWindow::About1Click() {
+void MainWindow::onAbout() {
     AboutDialog dlg(this, dialogs_);
     dialogs_.RunDialog(dlg);
 }

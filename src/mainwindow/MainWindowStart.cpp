@@ -37,11 +37,11 @@ const QString kOpenFilter = QStringLiteral("dictionary files (*.wb);;all files (
 
 }  // namespace
 
-void MainWindow::FormCreate(const QString& file) {
+void MainWindow::StartUp(const QString& file) {
     RunCommand([&] {
         JoinClipboardChain();
-        st.SourceFont = FromQFont(SourceEdits[0]->font(), st.SourceFont);
-        st.DestFont = FromQFont(DestEdits[0]->font(), st.DestFont);
+        st.SourceFont = FromQFont(sourceEdits[0]->font(), st.SourceFont);
+        st.DestFont = FromQFont(targetEdits[0]->font(), st.DestFont);
         st.TopIndex = -1;
         st.LastIndex = -1;
         st.Modified = false;
@@ -69,13 +69,13 @@ void MainWindow::FormCreate(const QString& file) {
             st.FileKind = kTextFile;
         }
         if (st.FileKind == kNoFile) {
-            if (OpenDialog1.folder.isEmpty() && OpenDialog1.fileName.isEmpty())
-                OpenDialog1.folder = firstOpenFolder_;
-            dicmenu1Click();
+            if (openDialog.folder.isEmpty() && openDialog.fileName.isEmpty())
+                openDialog.folder = firstOpenFolder_;
+            onOpen();
             return;
         }
         const std::string name = ToPath(startFolder_.isEmpty() ? found : dir.filePath(found));
-        undo1->setEnabled(false);
+        undoAction->setEnabled(false);
         ReadDictionary(name, st.FileKind);
         ShowReadDictionary(name);
     });
@@ -88,13 +88,13 @@ void MainWindow::StartOnFile(const QString& file) {
     st.FileKind = kNoFile;
     const uint8_t kind = KindByExtension(name);
     if (kind == kNoFile) throw IoError(name, "not a dictionary file (.wb or .wbt)");
-    undo1->setEnabled(false);
+    undoAction->setEnabled(false);
     try {
         ReadDictionary(name, kind);
     } catch (...) {
         // As when the start finds nothing: no dictionary, no rows, and no
         // name that Save or the journal would write to.
-        if (st.srt1.Count() > 0) st.srt1.Clear();
+        if (st.entries.Count() > 0) st.entries.Clear();
         st.CurrentFile.clear();
         st.Modified = false;
         st.TopIndex = -1;
@@ -118,7 +118,7 @@ void MainWindow::ReadDictionary(const std::string& name, uint8_t kind) {
         st.FileKind = kNoFile;
         st.CurrentFile = name;
         st.Modified = false;
-        st.LastIndex = st.srt1.Count() - 1;
+        st.LastIndex = st.entries.Count() - 1;
         st.TopIndex = st.LastIndex >= 0 ? 0 : -1;
         SetScrollMaximum();
         RefreshRows();
@@ -130,7 +130,7 @@ void MainWindow::ShowReadDictionary(const std::string& name) {
     st.CurrentFile = name;
     st.Modified = false;
     st.TopIndex = 0;
-    st.LastIndex = st.srt1.Count() - 1;
+    st.LastIndex = st.entries.Count() - 1;
     SetScrollMaximum();
     st.SettingsFile = ChangeExt(name, ".ini");
     if (Exists(st.SettingsFile))
@@ -146,30 +146,30 @@ void MainWindow::RestoreBookmark() {
     if (st.BookmarkIndex < st.LastIndex) st.TopIndex = std::max(0, st.BookmarkIndex);
 }
 
-void MainWindow::dicmenu1Click() {
-    OpenDialog1.filter = kOpenFilter;
-    if (!dialogs_.OpenFile(this, OpenDialog1) || st.Busy) return;
-    const std::string name = ToPath(OpenDialog1.fileName);
+void MainWindow::onOpen() {
+    openDialog.filter = kOpenFilter;
+    if (!dialogs_.OpenFile(this, openDialog) || st.Busy) return;
+    const std::string name = ToPath(openDialog.fileName);
     {
         FlagScope busy(st.Busy);
         // The journal goes first: if it cannot be written, the dictionary
         // that is open stays whole in memory.
         FlushJournal(st);
         st.UndoLog.clear();
-        undo1->setEnabled(false);
-        if (st.srt1.Count() > 0) st.srt1.Clear();
+        undoAction->setEnabled(false);
+        if (st.entries.Count() > 0) st.entries.Clear();
         ReadDictionary(name, KindByExtension(name));
     }
     // A word typed for the dictionary before means nothing in this one; the
     // view starts at the bookmark, so emptying the box moves nothing.
     {
-        const QSignalBlocker quiet(searchbox);
-        searchbox->clear();
+        const QSignalBlocker quiet(searchBox);
+        searchBox->clear();
     }
     ShowReadDictionary(name);
 }
 
-void MainWindow::Save1Click() {
+void MainWindow::onSave() {
     if (st.FileKind == kBinaryFile) {
         {
             WaitCursor hourglass;
@@ -180,15 +180,15 @@ void MainWindow::Save1Click() {
     }
     if (st.FileKind != kTextFile) return;
     const QString folder = QFileInfo(FromPath(st.CurrentFile)).absolutePath();
-    SaveDialog1.folder = folder;
+    saveDialog.folder = folder;
     // A name remembered from another folder would take the dialog there;
     // it is offered in the dictionary's folder instead.
-    const QString remembered = QFileInfo(SaveDialog1.fileName).fileName();
-    SaveDialog1.fileName = remembered.isEmpty() ? QString() : QDir(folder).filePath(remembered);
-    SaveDialog1.filterIndex = 1;
-    if (!dialogs_.SaveFile(this, SaveDialog1)) return;
-    const std::string chosen = ToPath(SaveDialog1.fileName);
-    const bool binary = SaveDialog1.filterIndex == 1;
+    const QString remembered = QFileInfo(saveDialog.fileName).fileName();
+    saveDialog.fileName = remembered.isEmpty() ? QString() : QDir(folder).filePath(remembered);
+    saveDialog.filterIndex = 1;
+    if (!dialogs_.SaveFile(this, saveDialog)) return;
+    const std::string chosen = ToPath(saveDialog.fileName);
+    const bool binary = saveDialog.filterIndex == 1;
     const std::string target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
     if (!MayReplace(target)) return;
     {
@@ -201,16 +201,16 @@ void MainWindow::Save1Click() {
     ShowTitle();
 }
 
-void MainWindow::export1Click() {
-    if (st.srt1.Count() == 0) {
+void MainWindow::onExport() {
+    if (st.entries.Count() == 0) {
         ShowMessage(QStringLiteral("No open dictionary"));
         return;
     }
-    SaveDialog1.folder.clear();
-    SaveDialog1.filterIndex = 2;
-    if (!dialogs_.SaveFile(this, SaveDialog1)) return;
-    const std::string chosen = ToPath(SaveDialog1.fileName);
-    const bool binary = SaveDialog1.filterIndex == 1 || LowerExt(chosen) == ".wb";
+    saveDialog.folder.clear();
+    saveDialog.filterIndex = 2;
+    if (!dialogs_.SaveFile(this, saveDialog)) return;
+    const std::string chosen = ToPath(saveDialog.fileName);
+    const bool binary = saveDialog.filterIndex == 1 || LowerExt(chosen) == ".wb";
     const std::string target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
     if (!MayReplace(target)) return;
     bool written = false;
@@ -222,7 +222,7 @@ void MainWindow::export1Click() {
     ShowTitle();
 }
 
-void MainWindow::Exit1Click() { close(); }
+void MainWindow::onExit() { close(); }
 
 bool MainWindow::QuerySave() {
     if (!st.Modified) return true;
@@ -231,11 +231,11 @@ bool MainWindow::QuerySave() {
                                 QStringLiteral("The dictionary has changed. Do you want to save the changes?"));
     if (answer == Answer::No) return true;
     if (answer == Answer::Cancel) return false;
-    SaveDialog1.fileName = st.CurrentFile.empty()
+    saveDialog.fileName = st.CurrentFile.empty()
                                ? QStringLiteral("temp.wb")
                                : QFileInfo(FromPath(ChangeExt(st.CurrentFile, ".wb"))).absoluteFilePath();
-    if (!dialogs_.SaveFile(this, SaveDialog1)) return false;
-    const std::string chosen = ToPath(SaveDialog1.fileName);
+    if (!dialogs_.SaveFile(this, saveDialog)) return false;
+    const std::string chosen = ToPath(saveDialog.fileName);
     if (!MayReplace(chosen)) return false;
     {
         WaitCursor hourglass;

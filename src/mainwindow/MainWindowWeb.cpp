@@ -14,17 +14,17 @@ namespace vadrel {
 // address goes to the desktop's browser through the Dialogs interface, as a
 // URL and never as a command line.
 void MainWindow::SetupWebLookups() {
-    connect(google, &QAction::triggered, this, [this] { RunCommand([this] { googleClick(); }); });
+    connect(googleAction, &QAction::triggered, this, [this] { RunCommand([this] { onGoogle(); }); });
 }
 
 std::string MainWindow::ClickedWord() const {
-    if (!ClickedEdit) return {};
-    return QStringToCp1252(ClickedEdit->hasSelectedText() ? ClickedEdit->selectedText() : ClickedEdit->text());
+    if (!clickedEdit) return {};
+    return QStringToCp1252(clickedEdit->hasSelectedText() ? clickedEdit->selectedText() : clickedEdit->text());
 }
 
-void MainWindow::googleClick() { OpenWebLookup(ClickedWord(), kGoogleTemplate); }
+void MainWindow::onGoogle() { OpenWebLookup(ClickedWord(), kGoogleTemplate); }
 
-void MainWindow::allwordsClick(int tag) {
+void MainWindow::onLookupItem(int tag) {
     if (tag < 0 || static_cast<std::size_t>(tag) >= st.WebUrls.size()) return;
     OpenWebLookup(ClickedWord(), st.WebUrls[static_cast<std::size_t>(tag)]);
 }

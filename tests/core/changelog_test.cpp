@@ -16,7 +16,7 @@ namespace {
 class ChangeLogTest : public ::testing::Test {
 protected:
     ChangeLogTest() {
-        for (int i = 0; i < 20; ++i) s.srt1.Insert(i, Entry(i));
+        for (int i = 0; i < 20; ++i) s.entries.Insert(i, Entry(i));
         s.LastIndex = 19;
     }
     static std::string Entry(int i) {
@@ -70,10 +70,10 @@ TEST_F(ChangeLogTest, ChangesOfOneEntryInARowCoalesce) {
         SCOPED_TRACE(c.name);
         MainState& m = s;
         m.UndoLog = c.before;
-        for (int i = 0; i < 20; ++i) m.srt1.Put(i, Entry(i));
+        for (int i = 0; i < 20; ++i) m.entries.Put(i, Entry(i));
         for (const Step& step : c.steps) LogAndStore(m, step.index, step.text);
         EXPECT_EQ(m.UndoLog, c.log);
-        EXPECT_EQ(m.srt1.Get(c.steps.back().index), c.steps.back().text);
+        EXPECT_EQ(m.entries.Get(c.steps.back().index), c.steps.back().text);
     }
 }
 

@@ -40,12 +40,12 @@ std::string Word(int n, const char* tail = "") {
 
 std::vector<std::string> Contents(const MainState& s) {
     std::vector<std::string> out;
-    for (int32_t i = 0; i < s.srt1.Count(); ++i) out.push_back(s.srt1.Get(i));
+    for (int32_t i = 0; i < s.entries.Count(); ++i) out.push_back(s.entries.Get(i));
     return out;
 }
 
 void Fill(MainState& s, const std::vector<std::string>& entries) {
-    for (std::size_t i = 0; i < entries.size(); ++i) s.srt1.Insert(static_cast<int32_t>(i), entries[i]);
+    for (std::size_t i = 0; i < entries.size(); ++i) s.entries.Insert(static_cast<int32_t>(i), entries[i]);
 }
 
 std::vector<std::string> Files(const TempDir& dir) {
@@ -84,7 +84,7 @@ TEST_F(DictFiles, BinaryReadSizes) {
         ReadBinaryDictionary(fresh, wb);
         EXPECT_EQ(Contents(fresh), c.entries) << c.bytes.size() << " bytes";
         EXPECT_EQ(fresh.DefinedCount, c.defined);
-        EXPECT_FALSE(fresh.srt1.Dirty());
+        EXPECT_FALSE(fresh.entries.Dirty());
         EXPECT_FALSE(fresh.Modified);
         EXPECT_FALSE(fresh.Busy);
     }
@@ -97,7 +97,7 @@ TEST_F(DictFiles, BinaryReadFields) {
     afterNul.replace(31 + 5, 6, "GARBAG");     // destination field: "kass\0GARBAG"
     WriteFile(wb, Record("zebra", "sebra") + Record("nothing", "") + Record("unknown", "???") +
                       Record(src31, std::string(53, 'w')) + afterNul + Record("apple", "\xF5un"));
-    s.srt1.Add("already\there");  // the reader adds to what is there
+    s.entries.Add("already\there");  // the reader adds to what is there
     ReadBinaryDictionary(s, wb);
     const std::vector<std::string> want = {"already\there",      "apple\t\xF5un",   "cat\tkass", "nothing\t",
                                            src31 + "\t" + std::string(53, 'w'), "unknown\t???", "zebra\tsebra"};
@@ -111,10 +111,10 @@ TEST_F(DictFiles, BinaryReverseOrderIsReadSorted) {
     for (const char* w : words) bytes += Record(w, "x");
     WriteFile(wb, bytes);
     ReadBinaryDictionary(s, wb);
-    ASSERT_EQ(s.srt1.Count(), 9);
-    for (int32_t i = 1; i < s.srt1.Count(); ++i) EXPECT_LT(s.srt1.Compare(s.srt1.Get(i - 1), s.srt1.Get(i)), 0) << i;
-    EXPECT_EQ(s.srt1.Get(0), "apple\tx");
-    EXPECT_EQ(s.srt1.Get(8), "\x9E" "anr\tx");
+    ASSERT_EQ(s.entries.Count(), 9);
+    for (int32_t i = 1; i < s.entries.Count(); ++i) EXPECT_LT(s.entries.Compare(s.entries.Get(i - 1), s.entries.Get(i)), 0) << i;
+    EXPECT_EQ(s.entries.Get(0), "apple\tx");
+    EXPECT_EQ(s.entries.Get(8), "\x9E" "anr\tx");
 }
 
 TEST_F(DictFiles, ReadersPlaceEntriesAsAddingEachInTurn) {
@@ -135,7 +135,7 @@ TEST_F(DictFiles, ReadersPlaceEntriesAsAddingEachInTurn) {
         for (const auto& [source, destination] : entries) {
             binary += Record(source, destination);
             text += source + "\t" + destination + "\r\n";
-            added.srt1.Add(source + "\t" + destination);
+            added.entries.Add(source + "\t" + destination);
         }
         WriteFile(wb, binary);
         WriteFile(wbt, text);
@@ -185,7 +185,7 @@ TEST_F(DictFiles, BinaryRoundTrip) {
     ASSERT_TRUE(WriteBinaryDictionary(s, wb));
     MainState filtered;
     ReadBinaryDictionary(filtered, wb);
-    EXPECT_EQ(filtered.srt1.Count(), 5);
+    EXPECT_EQ(filtered.entries.Count(), 5);
     EXPECT_EQ(filtered.DefinedCount, 5);
 }
 
@@ -213,13 +213,13 @@ TEST_F(DictFiles, LongLoopsLetMessagesRunEveryHundred) {
     std::vector<int32_t> countsSeen;
     s.ProcessMessages = [&] {
         ++calls;
-        countsSeen.push_back(s.srt1.Count());
+        countsSeen.push_back(s.entries.Count());
     };
     ReadBinaryDictionary(s, wb);
     EXPECT_EQ(calls, 3);  // before records 1, 101, 201
     // The records go into the list at once when the file has been read.
     EXPECT_EQ(countsSeen, (std::vector<int32_t>{0, 0, 0}));
-    EXPECT_EQ(s.srt1.Count(), 250);
+    EXPECT_EQ(s.entries.Count(), 250);
 
     calls = 0;
     countsSeen.clear();
@@ -234,10 +234,10 @@ TEST_F(DictFiles, LongLoopsLetMessagesRunEveryHundred) {
     EXPECT_EQ(calls, 0);
     MainState t;
     std::vector<int32_t> textCounts;
-    t.ProcessMessages = [&] { textCounts.push_back(t.srt1.Count()); };
+    t.ProcessMessages = [&] { textCounts.push_back(t.entries.Count()); };
     ReadTextDictionary(t, wbt);
     EXPECT_EQ(textCounts, (std::vector<int32_t>{0, 0, 0}));
-    EXPECT_EQ(t.srt1.Count(), 250);
+    EXPECT_EQ(t.entries.Count(), 250);
 }
 
 // ---------------------------------------------------------------- text
@@ -339,7 +339,7 @@ TEST_F(DictFiles, ByExtension) {
     MainState other;
     WriteFile(dir.File("n.txt"), "a\tb\r\n");
     EXPECT_EQ(ReadDictionaryByExtension(other, dir.File("n.txt")), kNoFile);
-    EXPECT_EQ(other.srt1.Count(), 0);
+    EXPECT_EQ(other.entries.Count(), 0);
 }
 
 TEST_F(DictFiles, GarbageNeverCrashes) {
@@ -352,11 +352,11 @@ TEST_F(DictFiles, GarbageNeverCrashes) {
         MainState b, t;
         ASSERT_NO_THROW(ReadBinaryDictionary(b, wb));
         ASSERT_NO_THROW(ReadTextDictionary(t, wbt));
-        EXPECT_EQ(b.srt1.Count(), static_cast<int32_t>(bytes.size() / 84));
-        EXPECT_LE(b.DefinedCount, b.srt1.Count());
-        EXPECT_LE(t.DefinedCount, t.srt1.Count());
-        for (int32_t i = 0; i < t.srt1.Count(); ++i) {
-            const std::string e = t.srt1.Get(i);
+        EXPECT_EQ(b.entries.Count(), static_cast<int32_t>(bytes.size() / 84));
+        EXPECT_LE(b.DefinedCount, b.entries.Count());
+        EXPECT_LE(t.DefinedCount, t.entries.Count());
+        for (int32_t i = 0; i < t.entries.Count(); ++i) {
+            const std::string e = t.entries.Get(i);
             const auto tab = e.find('\t');
             ASSERT_NE(tab, std::string::npos);
             EXPECT_GE(tab, 1u);
@@ -411,7 +411,7 @@ TEST_F(DictFiles, WriteIntoAMissingFolderThrows) {
 TEST_F(DictFiles, FailureHalfwayKeepsTheOldFile) {
     // An error halfway through the records (here raised from the message
     // pump) leaves the old file whole and no temporary file behind.
-    for (int i = 0; i < 300; ++i) s.srt1.Insert(i, Word(1000 + i, "\tx"));
+    for (int i = 0; i < 300; ++i) s.entries.Insert(i, Word(1000 + i, "\tx"));
     WriteFile(wb, "old dictionary");
     s.Modified = true;
     int calls = 0;
@@ -428,7 +428,7 @@ TEST_F(DictFiles, FailureHalfwayKeepsTheOldFile) {
 TEST_F(DictFiles, FailedWriteOnAFullDiskKeepsTheOldFile) {
     // A file size limit makes the operating system refuse the write, the
     // way a full disk does.
-    for (int i = 0; i < 3000; ++i) s.srt1.Insert(i, Word(10000 + i, "\ttranslation"));
+    for (int i = 0; i < 3000; ++i) s.entries.Insert(i, Word(10000 + i, "\ttranslation"));
     s.Modified = true;
     WriteFile(wb, "old binary");
     WriteFile(wbt, "old text");
@@ -496,13 +496,13 @@ TEST_F(DictFiles, TextWriteNamesEveryEntryThatWillNotReadBackTheSame) {
     };
     for (const std::string& entry : entries) {
         MainState one;
-        one.srt1.Insert(0, entry);
+        one.entries.Insert(0, entry);
         std::vector<TextLoss> losses;
         ASSERT_TRUE(WriteTextDictionary(one, wbt, &losses));
         MainState back;
         ReadTextDictionary(back, wbt);
         const std::string held = entry.find('\t') == std::string::npos ? entry + '\t' : entry;
-        const bool same = back.srt1.Count() == 1 && back.srt1.Get(0) == held;
+        const bool same = back.entries.Count() == 1 && back.entries.Get(0) == held;
         EXPECT_EQ(losses.empty(), same) << '"' << entry << '"';
         EXPECT_EQ(TextRoundTripProblem(entry).empty(), same) << '"' << entry << '"';
         if (!losses.empty()) {

@@ -27,7 +27,7 @@ Bag ReadBag(const std::string& path) {
     MainState s;
     ReadDictionaryByExtension(s, path);
     Bag b;
-    for (int32_t i = 0; i < s.srt1.Count(); ++i) ++b[s.srt1.Get(i)];
+    for (int32_t i = 0; i < s.entries.Count(); ++i) ++b[s.entries.Get(i)];
     return b;
 }
 
@@ -132,8 +132,8 @@ TEST(Diff, EntriesAnUpdateCannotCarryAreListed) {
     for (const Case& c : cases) {
         TempDir dir;
         MainState o, n;
-        for (const auto& e : c.oldEntries) o.srt1.Add(e);
-        for (const auto& e : c.newEntries) n.srt1.Add(e);
+        for (const auto& e : c.oldEntries) o.entries.Add(e);
+        for (const auto& e : c.newEntries) n.entries.Add(e);
         WriteBinaryDictionary(o, dir.File("old.wb"));
         WriteBinaryDictionary(n, dir.File("new.wb"));
         const auto d = Tool({"diff", dir.File("old.wb"), dir.File("new.wb")});

@@ -14,8 +14,8 @@ namespace {
 class EditingTest : public ::testing::Test {
 protected:
     void Fill(const std::vector<std::string>& entries) {
-        s.srt1.Clear();
-        for (std::size_t i = 0; i < entries.size(); ++i) s.srt1.Insert(static_cast<int32_t>(i), entries[i]);
+        s.entries.Clear();
+        for (std::size_t i = 0; i < entries.size(); ++i) s.entries.Insert(static_cast<int32_t>(i), entries[i]);
         s.LastIndex = static_cast<int32_t>(entries.size()) - 1;
         s.TopIndex = 0;
         s.DefinedCount = 0;
@@ -39,7 +39,7 @@ protected:
     }
     std::vector<std::string> Entries() const {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < s.srt1.Count(); ++i) out.push_back(s.srt1.Get(i));
+        for (int32_t i = 0; i < s.entries.Count(); ++i) out.push_back(s.entries.Get(i));
         return out;
     }
 
@@ -76,12 +76,12 @@ TEST_F(EditingTest, SetRecordCutsToTheRecordWidthsAndLogs) {
     EntryRecord r = GetRecord(s, 0);
     r.Source = std::string(35, 's');
     SetRecord(s, 0, r);
-    EXPECT_EQ(s.srt1.Get(0), std::string(30, 's') + "\t" + std::string(52, 'x'));
+    EXPECT_EQ(s.entries.Get(0), std::string(30, 's') + "\t" + std::string(52, 'x'));
     EXPECT_EQ(s.UndoLog, (std::vector<std::string>{"O\t0\tgo\t" + longDest,
                                                   "C\t0\t" + std::string(30, 's') + "\t" + std::string(52, 'x')}));
     SetRecord(s, 1, r);  // no entry there: nothing is stored or logged
     EXPECT_EQ(s.UndoLog.size(), 2u);
-    EXPECT_EQ(s.srt1.Count(), 1);
+    EXPECT_EQ(s.entries.Count(), 1);
 }
 
 TEST_F(EditingTest, DeleteQuestionText) {
@@ -111,7 +111,7 @@ TEST_F(EditingTest, DeleteMovesCountsAndLogs) {
     Fill({"a\tb"});
     DeleteEntry(s, -1);
     DeleteEntry(s, 1);
-    EXPECT_EQ(s.srt1.Count(), 1);
+    EXPECT_EQ(s.entries.Count(), 1);
     EXPECT_TRUE(s.UndoLog.empty());
     EXPECT_FALSE(s.Modified);
 }
@@ -203,14 +203,14 @@ TEST_F(EditingTest, UndoFirstBringsAScrolledAwayChangeIntoView) {
         EXPECT_TRUE(Undo(s));
         EXPECT_EQ(s.TopIndex, 50);
         EXPECT_EQ(s.UndoLog, log) << "the entry goes back on the log";
-        EXPECT_EQ(s.srt1.Get(50), "w50\tnew");
+        EXPECT_EQ(s.entries.Get(50), "w50\tnew");
         EXPECT_EQ(refreshes, 1);
     }
     // In rows 1..10 from TopIndex: reversed where the view stands.
     s.TopIndex = 41;
     EXPECT_TRUE(Undo(s));
     EXPECT_EQ(s.TopIndex, 41);
-    EXPECT_EQ(s.srt1.Get(50), "w50\td50");
+    EXPECT_EQ(s.entries.Get(50), "w50\td50");
     EXPECT_TRUE(s.UndoLog.empty());
 }
 
@@ -254,7 +254,7 @@ TEST_F(EditingTest, DeleteInTenEntriesThenUndoRestoresTheEnd) {
     EXPECT_EQ(s.LastIndex, 8);
     EXPECT_TRUE(Undo(s));
     EXPECT_EQ(s.LastIndex, 9);
-    EXPECT_EQ(s.srt1.Get(9), "w9\td9");
+    EXPECT_EQ(s.entries.Get(9), "w9\td9");
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ namespace {
 
 // A state holding the given entries in the given order, as after opening.
 void Fill(MainState& s, const std::vector<std::string>& entries) {
-    s.srt1.Clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) s.srt1.Insert(static_cast<int32_t>(i), entries[i]);
-    s.LastIndex = s.srt1.Count() - 1;
+    s.entries.Clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) s.entries.Insert(static_cast<int32_t>(i), entries[i]);
+    s.LastIndex = s.entries.Count() - 1;
     s.TopIndex = 0;
 }
 
@@ -94,12 +94,12 @@ TEST(FindPosition, SortedListsAnswerLikeTheWrittenSearch) {
         int32_t lo = 0, hi = s.LastIndex;
         do {
             const int32_t mid = (lo + hi) / 2;
-            if (s.srt1.Compare(s.srt1.Get(mid), key) > 0)
+            if (s.entries.Compare(s.entries.Get(mid), key) > 0)
                 hi = mid;
             else
                 lo = mid;
         } while (hi > lo + 1);
-        while (lo > 0 && s.srt1.Compare(s.srt1.Get(lo - 1), key) >= 0) --lo;
+        while (lo > 0 && s.entries.Compare(s.entries.Get(lo - 1), key) >= 0) --lo;
         return lo;
     };
     std::mt19937 rng(31);
@@ -111,10 +111,10 @@ TEST(FindPosition, SortedListsAnswerLikeTheWrittenSearch) {
     };
     for (const int n : {1, 2, 3, 5, 40, 5000}) {
         MainState s;
-        for (int i = 0; i < n; ++i) s.srt1.Add(text());
-        s.LastIndex = s.srt1.Count() - 1;
+        for (int i = 0; i < n; ++i) s.entries.Add(text());
+        s.LastIndex = s.entries.Count() - 1;
         for (int k = 0; k < 300; ++k) {
-            const std::string key = k % 3 ? text() : s.srt1.Get(static_cast<int32_t>(rng() % n));
+            const std::string key = k % 3 ? text() : s.entries.Get(static_cast<int32_t>(rng() % n));
             ASSERT_EQ(FindPosition(s, key), written(s, key)) << "key '" << key << "' in " << n << " entries";
         }
     }

@@ -823,7 +823,7 @@ TEST(ApplyLocalUpdates, MergesInOrderAndCommitsOnlyWhenAsked) {
     ReadTextDictionary(s, dict);
     s.CurrentFile = dict;
     s.FileKind = kTextFile;
-    s.LastIndex = s.srt1.Count() - 1;
+    s.LastIndex = s.entries.Count() - 1;
     s.SettingsFile = dir.File("en_et.ini");
     s.Dicver = 4;
     s.UpdatePolicy = 1;
@@ -845,7 +845,7 @@ TEST(ApplyLocalUpdates, MergesInOrderAndCommitsOnlyWhenAsked) {
     EXPECT_EQ(IniFile(s.SettingsFile).ReadInteger("Global", "Dicver", 0), 6);
     // 6 after 5: its kass replaces the kiisu that 5 brought.
     std::vector<std::string> entries;
-    for (int32_t i = 0; i < s.srt1.Count(); ++i) entries.push_back(s.srt1.Get(i));
+    for (int32_t i = 0; i < s.entries.Count(); ++i) entries.push_back(s.entries.Get(i));
     EXPECT_EQ(entries, (std::vector<std::string>{"cat\tkass", "dog\tkoer", "owl\t\xF6\xF6kull"}));
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_TRUE(s.Modified);

@@ -28,7 +28,7 @@ std::vector<std::string> Entries(const std::string& path) {
     MainState s;
     ReadDictionaryByExtension(s, path);
     std::vector<std::string> out;
-    for (int32_t i = 0; i < s.srt1.Count(); ++i) out.push_back(s.srt1.Get(i));
+    for (int32_t i = 0; i < s.entries.Count(); ++i) out.push_back(s.entries.Get(i));
     return out;
 }
 
@@ -237,7 +237,7 @@ TEST(ImportStarDict, SameTypeSequenceTypedFieldsAndWideOffsets) {
 
 TEST(ExportStarDict, IndexInTheReadersOrder) {
     MainState s;
-    for (const char* e : {"b\tx", "B\ty", "a\tz", "\xE4\tw", "Ab\tv", "ab\tu", "\tno source", "empty\t"}) s.srt1.Add(e);
+    for (const char* e : {"b\tx", "B\ty", "a\tz", "\xE4\tw", "Ab\tv", "ab\tu", "\tno source", "empty\t"}) s.entries.Add(e);
     TempDir dir;
     const StarDictExport e = ExportStarDict(s, dir.Path().string(), "t");
     EXPECT_EQ(e.entries, 6);

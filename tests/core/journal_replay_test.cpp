@@ -26,13 +26,13 @@ using Bag = std::map<std::string, int>;
 
 Bag BagOf(const MainState& s) {
     Bag b;
-    for (int32_t i = 0; i < s.srt1.Count(); ++i) ++b[s.srt1.Get(i)];
+    for (int32_t i = 0; i < s.entries.Count(); ++i) ++b[s.entries.Get(i)];
     return b;
 }
 
 void Load(MainState& s, const std::vector<std::string>& entries) {
-    for (const auto& e : entries) s.srt1.Add(e);
-    s.LastIndex = s.srt1.Count() - 1;
+    for (const auto& e : entries) s.entries.Add(e);
+    s.LastIndex = s.entries.Count() - 1;
     s.TopIndex = 0;
 }
 
@@ -85,7 +85,7 @@ TEST(JournalReplay, UserSessionsReachTheMasterByContent) {
         int fresh = 0;
         for (int session = 0; session < 3; ++session) {
             for (int op = 0; op < 150; ++op) {
-                const int32_t i = static_cast<int32_t>(rng() % static_cast<unsigned>(user.srt1.Count()));
+                const int32_t i = static_cast<int32_t>(rng() % static_cast<unsigned>(user.entries.Count()));
                 user.TopIndex = std::max(0, i - 4);
                 switch (rng() % 6) {
                     case 0:
@@ -125,8 +125,8 @@ TEST(JournalReplay, UserSessionsReachTheMasterByContent) {
         for (const auto& [e, n] : userAfter) expected[e] += n;
         std::erase_if(expected, [](const auto& kv) { return kv.second == 0; });
         EXPECT_EQ(BagOf(master), expected) << "seed " << seed;
-        for (int32_t k = 1; k < master.srt1.Count(); ++k)
-            ASSERT_LE(master.srt1.Compare(master.srt1.View(k - 1), master.srt1.View(k)), 0) << "seed " << seed;
+        for (int32_t k = 1; k < master.entries.Count(); ++k)
+            ASSERT_LE(master.entries.Compare(master.entries.View(k - 1), master.entries.View(k)), 0) << "seed " << seed;
 
         for (const JournalChange& c : NetChanges(changes)) {
             EXPECT_EQ(ReplayChange(master, c).result, ReplayResult::kAlreadyDone) << "seed " << seed;

@@ -36,12 +36,12 @@ int32_t RefFindPosition(const MainState& s, std::string_view key) {
     int32_t lo = 0, hi = s.LastIndex;
     do {
         const int32_t mid = (lo + hi) / 2;
-        if (s.srt1.Compare(s.srt1.View(mid), key) > 0)
+        if (s.entries.Compare(s.entries.View(mid), key) > 0)
             hi = mid;
         else
             lo = mid;
     } while (hi > lo + 1);
-    while (lo > 0 && s.srt1.Compare(s.srt1.View(lo - 1), key) >= 0) --lo;
+    while (lo > 0 && s.entries.Compare(s.entries.View(lo - 1), key) >= 0) --lo;
     return lo;
 }
 
@@ -59,14 +59,14 @@ void RefMergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
     if (i > 0) --i;
     bool handled = false;
     for (;;) {
-        const std::string_view e = s.srt1.View(i);
+        const std::string_view e = s.entries.View(i);
         if (e == entry) {
             handled = true;
             ++s.CoveredCount;
             break;
         }
         if (e == undefined) {
-            s.srt1.Put(i, entry);
+            s.entries.Put(i, entry);
             ++s.NewCount;
             ++s.DefinedCount;
             handled = true;
@@ -77,7 +77,7 @@ void RefMergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
         if (eSource == source) {
             handled = true;
             if (s.UpdatePolicy == 1) {
-                s.srt1.Put(i, entry);
+                s.entries.Put(i, entry);
                 ++s.ChangedCount;
                 s.Modified = true;
                 break;
@@ -86,7 +86,7 @@ void RefMergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
                 std::string variant = source;
                 variant += "!!!\t";
                 variant += destination;
-                s.srt1.Add(variant);
+                s.entries.Add(variant);
                 ++s.ChangedCount;
                 ++s.LastIndex;
                 ++s.DefinedCount;
@@ -95,11 +95,11 @@ void RefMergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
             }
         }
         ++i;
-        if (i > s.LastIndex || s.srt1.Compare(eSource, source) > 0) break;
+        if (i > s.LastIndex || s.entries.Compare(eSource, source) > 0) break;
     }
 
     if (!handled && !definitionsOnly) {
-        s.srt1.Add(entry);
+        s.entries.Add(entry);
         ++s.NewCount;
         ++s.LastIndex;
         ++s.DefinedCount;
@@ -119,7 +119,7 @@ void RefMergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
         }
     }
     s.TopIndex = 0;
-    s.LastIndex = s.srt1.Count() - 1;
+    s.LastIndex = s.entries.Count() - 1;
     s.UndoLog.clear();
     s.Refresh();
     s.Message(MergeStatistics(s));
@@ -130,27 +130,27 @@ void RefMergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
 // A collation to merge under, set on a list that has the program's profile.
 struct Collation {
     const char* name;
-    void (*set)(Tsrt&);
+    void (*set)(CollatedList&);
 };
 
 const Collation kCollations[] = {
-    {"program's profile", [](Tsrt&) {}},
-    {"first level only", [](Tsrt& t) { t.SetLevel(1); }},
-    {"second level", [](Tsrt& t) { t.SetLevel(2); }},
-    {"Estonian profile", [](Tsrt& t) { InstallProfile(t, Profile(2)); }},
+    {"program's profile", [](CollatedList&) {}},
+    {"first level only", [](CollatedList& t) { t.SetLevel(1); }},
+    {"second level", [](CollatedList& t) { t.SetLevel(2); }},
+    {"Estonian profile", [](CollatedList& t) { InstallProfile(t, Profile(2)); }},
     // '!' skipped: a variant's source ties with its own.
-    {"skips ! and -", [](Tsrt& t) { t.SetSkipchars("!-"); }},
-    {"cut after 3 bytes", [](Tsrt& t) { t.SetPosEnd(3); }},
-    {"reverse", [](Tsrt& t) { t.SetReverse(true); }},
-    {"decreasing", [](Tsrt& t) { t.SetDecreasing(true); }},
+    {"skips ! and -", [](CollatedList& t) { t.SetSkipchars("!-"); }},
+    {"cut after 3 bytes", [](CollatedList& t) { t.SetPosEnd(3); }},
+    {"reverse", [](CollatedList& t) { t.SetReverse(true); }},
+    {"decreasing", [](CollatedList& t) { t.SetDecreasing(true); }},
     // The destination takes part in the order: a replacement can move an
     // entry out of place.
-    {"no end mark", [](Tsrt& t) { t.SetStrEnd(""); }},
-    {"starts at byte 2", [](Tsrt& t) { t.SetPosBeg(2); }},
-    {"starts after b", [](Tsrt& t) { t.SetStrBeg("b"); }},
+    {"no end mark", [](CollatedList& t) { t.SetStrEnd(""); }},
+    {"starts at byte 2", [](CollatedList& t) { t.SetPosBeg(2); }},
+    {"starts after b", [](CollatedList& t) { t.SetStrBeg("b"); }},
     // A blank that is a letter sorts after '#' and digits, so the empty
     // source of an entry without a TAB sorts after such sources.
-    {"blank in the alphabet", [](Tsrt& t) {
+    {"blank in the alphabet", [](CollatedList& t) {
          t.SetAlphabet(" aAbBcC");
          t.SetSortkey("1123123");
      }},
@@ -235,9 +235,9 @@ struct Outcome {
 
 void Watch(MainState& s, Outcome& o) {
     const auto turn = [&s, &o] {
-        std::string t = std::to_string(s.ReadCount) + "/" + std::to_string(s.srt1.Count()) + "/" +
+        std::string t = std::to_string(s.ReadCount) + "/" + std::to_string(s.entries.Count()) + "/" +
                         std::to_string(s.NewCount) + "/" + std::to_string(s.DefinedCount) + ":";
-        for (int32_t i = 0; i < s.srt1.Count(); ++i) t += s.srt1.Get(i) + "|";
+        for (int32_t i = 0; i < s.entries.Count(); ++i) t += s.entries.Get(i) + "|";
         o.turns.push_back(t);
     };
     s.ShowCounters = turn;
@@ -246,14 +246,14 @@ void Watch(MainState& s, Outcome& o) {
 
 Outcome MergeOnce(const Collation& col, const Scenario& c, const std::string& path, bool reference, bool watched) {
     MainState s;
-    col.set(s.srt1);
+    col.set(s.entries);
     for (const std::string& e : c.entries) {
         if (c.unsorted)
-            s.srt1.Insert(s.srt1.Count() / 2, e);
+            s.entries.Insert(s.entries.Count() / 2, e);
         else
-            s.srt1.Add(e);
+            s.entries.Add(e);
     }
-    s.LastIndex = s.srt1.Count() - 1;
+    s.LastIndex = s.entries.Count() - 1;
     s.UpdatePolicy = c.policy;
     Outcome o{};
     s.ShowMessage = [&o](const std::string& m) { o.messages.push_back(m); };
@@ -264,7 +264,7 @@ Outcome MergeOnce(const Collation& col, const Scenario& c, const std::string& pa
         ImportDefinitionsFile(s, path);
     else
         ImportFile(s, path);
-    for (int32_t i = 0; i < s.srt1.Count(); ++i) o.entries.push_back(s.srt1.Get(i));
+    for (int32_t i = 0; i < s.entries.Count(); ++i) o.entries.push_back(s.entries.Get(i));
     o.read = s.ReadCount;
     o.fresh = s.NewCount;
     o.covered = s.CoveredCount;
@@ -272,7 +272,7 @@ Outcome MergeOnce(const Collation& col, const Scenario& c, const std::string& pa
     o.defined = s.DefinedCount;
     o.last = s.LastIndex;
     o.modified = s.Modified;
-    o.dirty = s.srt1.Dirty();
+    o.dirty = s.entries.Dirty();
     return o;
 }
 
@@ -340,19 +340,19 @@ TEST(MergeLikeLineByLineLarge, ManyLinesIntoManyBlocks) {
         test::WriteFile(second, again);
         MainState want, got;
         for (MainState* s : {&want, &got}) {
-            col.set(s->srt1);
-            for (const std::string& e : c.entries) s->srt1.Add(e);
-            s->LastIndex = s->srt1.Count() - 1;
+            col.set(s->entries);
+            for (const std::string& e : c.entries) s->entries.Add(e);
+            s->LastIndex = s->entries.Count() - 1;
             s->UpdatePolicy = k.policy;
         }
         for (const std::string& path : {first, second}) {
             RefMergeFile(want, path, false);
             ImportFile(got, path);
-            ASSERT_EQ(got.srt1.Count(), want.srt1.Count());
-            for (int32_t i = 0; i < want.srt1.Count(); ++i) ASSERT_EQ(got.srt1.Get(i), want.srt1.Get(i)) << i;
+            ASSERT_EQ(got.entries.Count(), want.entries.Count());
+            for (int32_t i = 0; i < want.entries.Count(); ++i) ASSERT_EQ(got.entries.Get(i), want.entries.Get(i)) << i;
             EXPECT_EQ(MergeStatistics(got), MergeStatistics(want));
             EXPECT_EQ(got.DefinedCount, want.DefinedCount);
-            EXPECT_EQ(got.srt1.Dirty(), want.srt1.Dirty());
+            EXPECT_EQ(got.entries.Dirty(), want.entries.Dirty());
         }
     }
 }

@@ -20,8 +20,8 @@ using List = std::vector<std::string>;
 // Puts the entries in exactly the given order (the caller keeps it sorted)
 // and sets the state as an opened dictionary has it.
 void Load(MainState& s, const List& entries) {
-    for (const auto& e : entries) s.srt1.Insert(s.srt1.Count(), e);
-    s.LastIndex = s.srt1.Count() - 1;
+    for (const auto& e : entries) s.entries.Insert(s.entries.Count(), e);
+    s.LastIndex = s.entries.Count() - 1;
     s.TopIndex = 0;
     s.DefinedCount = 0;
     for (const auto& e : entries)
@@ -30,7 +30,7 @@ void Load(MainState& s, const List& entries) {
 
 List Entries(const MainState& s) {
     List out;
-    for (int32_t i = 0; i < s.srt1.Count(); ++i) out.push_back(s.srt1.Get(i));
+    for (int32_t i = 0; i < s.entries.Count(); ++i) out.push_back(s.entries.Get(i));
     return out;
 }
 
@@ -95,7 +95,7 @@ TEST(MergeLine, PoliciesAndDefinitionsOnly) {
         const int32_t defined = s.DefinedCount;
         MergeLine(s, c.line, c.definitionsOnly);
         EXPECT_EQ(Entries(s), c.after);
-        EXPECT_EQ(s.LastIndex, s.srt1.Count() - 1);
+        EXPECT_EQ(s.LastIndex, s.entries.Count() - 1);
         EXPECT_EQ(s.ReadCount, c.read);
         EXPECT_EQ(s.NewCount, c.fresh);
         EXPECT_EQ(s.CoveredCount, c.covered);

@@ -147,9 +147,9 @@ TEST(SearchMatcher, PatternsLongerThanAnyFieldMatchNothing) {
     for (int k = 0; k < 30; ++k) stars30 += "*q";
     for (int k = 0; k < 52; ++k) stars52 += "*q";
     MainState s;
-    s.srt1.Add("a	x");
-    s.srt1.Add(source30 + "	" + dest52);
-    s.srt1.Add("z	y");
+    s.entries.Add("a	x");
+    s.entries.Add(source30 + "	" + dest52);
+    s.entries.Add("z	y");
     s.LastIndex = 2;
     s.ExactWords = false;
     const struct {
@@ -236,14 +236,14 @@ TEST(IsWordBoundary, BlankCommaSemicolonAndBothEnds) {
 class SearchScan : public ::testing::Test {
 protected:
     void Load(const std::vector<std::string>& entries) {
-        for (const auto& e : entries) s.srt1.Add(e);
-        s.LastIndex = s.srt1.Count() - 1;
+        for (const auto& e : entries) s.entries.Add(e);
+        s.LastIndex = s.entries.Count() - 1;
         s.TopIndex = 0;
         s.RefreshRows = [this] { ++refreshes; };
     }
     int32_t IndexOf(const std::string& entry) const {
-        for (int32_t i = 0; i < s.srt1.Count(); ++i)
-            if (s.srt1.Get(i) == entry) return i;
+        for (int32_t i = 0; i < s.entries.Count(); ++i)
+            if (s.entries.Get(i) == entry) return i;
         ADD_FAILURE() << "no entry " << entry;
         return -1;
     }
@@ -365,19 +365,19 @@ TEST_F(SearchScan, FewHoldersOfThePlainCharactersGiveTheScansHits) {
     for (int i = 0; i < 3000; ++i) entries.push_back(word() + "\t" + word() + " " + word());
     Load(entries);
     for (int i = 0; i < 600; ++i) {
-        const auto at = static_cast<int32_t>(rng() % s.srt1.Count());
+        const auto at = static_cast<int32_t>(rng() % s.entries.Count());
         if (i % 2)
-            s.srt1.Delete(at);
+            s.entries.Delete(at);
         else
-            s.srt1.Put(at, s.srt1.Get(at).substr(0, s.srt1.Get(at).find('\t') + 1) + word());
+            s.entries.Put(at, s.entries.Get(at).substr(0, s.entries.Get(at).find('\t') + 1) + word());
     }
-    s.LastIndex = s.srt1.Count() - 1;
+    s.LastIndex = s.entries.Count() - 1;
     const char* patterns[] = {"qzq", "zz", "q,a", "a b", "*qq*", "_zq*", "*q\tz*", "*z a*", "bbbbbbbb", "q"};
     for (const char* pattern : patterns) {
         for (const bool exact : {false, true}) {
             for (const SearchField field : {SearchField::Source, SearchField::Destination}) {
                 s.ExactWords = exact;
-                const auto start = static_cast<int32_t>(rng() % s.srt1.Count());
+                const auto start = static_cast<int32_t>(rng() % s.entries.Count());
                 // The plain scan, written out.
                 std::string prepared = pattern;
                 CollapseStars(prepared);
@@ -386,7 +386,7 @@ TEST_F(SearchScan, FewHoldersOfThePlainCharactersGiveTheScansHits) {
                 probe.SearchPattern = prepared;
                 for (int32_t k = 1; k <= s.LastIndex + 1; ++k) {
                     const int32_t i = (start + k) % (s.LastIndex + 1);
-                    probe.SearchSubject = std::string(SearchSubjectOf(s.srt1.View(i), field));
+                    probe.SearchSubject = std::string(SearchSubjectOf(s.entries.View(i), field));
                     // "Exact words" only changes the target search.
                     if (exact && field == SearchField::Destination ? ExactWordMatch(probe) : WildcardMatch(probe, 1, 1)) {
                         expected = i;

@@ -221,9 +221,9 @@ TEST(Sample, DictionaryIsSane) {
 
     MainState s;
     ReadTextDictionary(s, path);
-    s.LastIndex = s.srt1.Count() - 1;
-    EXPECT_GT(s.srt1.Count(), 300);
-    EXPECT_EQ(s.DefinedCount, s.srt1.Count());  // every entry is translated
+    s.LastIndex = s.entries.Count() - 1;
+    EXPECT_GT(s.entries.Count(), 300);
+    EXPECT_EQ(s.DefinedCount, s.entries.Count());  // every entry is translated
 
     // Every line is a comment or source TAB destination, within the widths
     // the rows show, and CR LF ended.
@@ -248,12 +248,12 @@ TEST(Sample, DictionaryIsSane) {
         EXPECT_EQ(line.find('\t', tab + 1), std::string::npos) << line;
         EXPECT_EQ(TrimControl(line), line) << line;
     }
-    EXPECT_EQ(static_cast<int32_t>(entries), s.srt1.Count());
+    EXPECT_EQ(static_cast<int32_t>(entries), s.entries.Count());
 
     // The file is in collation order, each source once, so it loads without
     // searching and every word can be found.
-    for (int32_t i = 1; i < s.srt1.Count(); ++i)
-        EXPECT_LT(s.srt1.Compare(s.srt1.Get(i - 1), s.srt1.Get(i)), 0) << s.srt1.Get(i);
+    for (int32_t i = 1; i < s.entries.Count(); ++i)
+        EXPECT_LT(s.entries.Compare(s.entries.Get(i - 1), s.entries.Get(i)), 0) << s.entries.Get(i);
     struct Probe {
         const char* source;
         const char* destination;

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::Input input(data, size);
     const int entries = input.Byte() % 40;
     MainState s;
-    for (int i = 0; i < entries; ++i) s.srt1.Insert(i, "w" + std::to_string(i) + "\td");
-    s.LastIndex = s.srt1.Count() - 1;
+    for (int i = 0; i < entries; ++i) s.entries.Insert(i, "w" + std::to_string(i) + "\td");
+    s.LastIndex = s.entries.Count() - 1;
     s.TopIndex = 0;
 
     std::string journal;
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::size_t calls = 0;
     while (Undo(s)) {
         FUZZ_CHECK(++calls <= bound);
-        FUZZ_CHECK(s.LastIndex == s.srt1.Count() - 1);
+        FUZZ_CHECK(s.LastIndex == s.entries.Count() - 1);
         FUZZ_CHECK(s.TopIndex >= 0);
     }
     FUZZ_CHECK(s.UndoLog.empty());

@@ -24,15 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string_view update = input.Rest();
     while (!update.empty()) {
         const auto cr = update.find('\r');
-        const int32_t before = s.srt1.Count();
+        const int32_t before = s.entries.Count();
         MergeLine(s, update.substr(0, cr), definitionsOnly);
-        FUZZ_CHECK(s.srt1.Count() >= before && s.srt1.Count() <= before + 1);
+        FUZZ_CHECK(s.entries.Count() >= before && s.entries.Count() <= before + 1);
         // Definitions only: no new word, though policy 2 may add a variant
         // of one that is there.
-        if (definitionsOnly && s.UpdatePolicy != 2) FUZZ_CHECK(s.srt1.Count() == before);
+        if (definitionsOnly && s.UpdatePolicy != 2) FUZZ_CHECK(s.entries.Count() == before);
         update.remove_prefix(cr == std::string_view::npos ? update.size() : cr + 1);
     }
-    for (int32_t i = 0; i + 1 < s.srt1.Count(); ++i) FUZZ_CHECK(s.srt1.Compare(s.srt1.View(i), s.srt1.View(i + 1)) <= 0);
+    for (int32_t i = 0; i + 1 < s.entries.Count(); ++i) FUZZ_CHECK(s.entries.Compare(s.entries.View(i), s.entries.View(i + 1)) <= 0);
     FUZZ_CHECK(s.NewCount >= 0 && s.CoveredCount >= 0 && s.ChangedCount >= 0);
     FUZZ_CHECK(s.NewCount + s.CoveredCount + s.ChangedCount <= s.ReadCount);
     (void)MergeStatistics(s);

@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::string> Sorted(const MainState& s) {
     std::vector<std::string> out;
-    for (int32_t i = 0; i < s.srt1.Count(); ++i) out.emplace_back(s.srt1.View(i));
+    for (int32_t i = 0; i < s.entries.Count(); ++i) out.emplace_back(s.entries.View(i));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::WriteBytes(in, {reinterpret_cast<const char*>(data), size});
     MainState s;
     ReadTextDictionary(s, in);
-    for (int32_t i = 0; i + 1 < s.srt1.Count(); ++i) FUZZ_CHECK(s.srt1.Compare(s.srt1.View(i), s.srt1.View(i + 1)) <= 0);
-    for (int32_t i = 0; i < s.srt1.Count(); ++i) {
-        const std::string_view e = s.srt1.View(i);
+    for (int32_t i = 0; i + 1 < s.entries.Count(); ++i) FUZZ_CHECK(s.entries.Compare(s.entries.View(i), s.entries.View(i + 1)) <= 0);
+    for (int32_t i = 0; i < s.entries.Count(); ++i) {
+        const std::string_view e = s.entries.View(i);
         const auto tab = e.find('\t');
         FUZZ_CHECK(tab != std::string_view::npos && tab > 0 && tab <= kTextSourceWidth);
         FUZZ_CHECK(e.size() - tab - 1 <= kTextDestinationWidth);
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Entries of any bytes, as merging or editing may leave them.
     MainState any;
     fuzz::Input input(data, size);
-    while (!input.Rest().empty()) any.srt1.Insert(any.srt1.Count(), input.UpToNul());
+    while (!input.Rest().empty()) any.entries.Insert(any.entries.Count(), input.UpToNul());
     std::vector<TextLoss> losses;
     FUZZ_CHECK(WriteTextDictionary(any, out, &losses));
     MainState back;

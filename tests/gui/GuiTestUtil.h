@@ -65,8 +65,8 @@ inline std::string ReadBytes(const QString& path) {
 // is closed again before the button comes up.
 inline void RightClick(MainWindow& f, QLineEdit* e) {
     QTest::mousePress(e, Qt::RightButton, {}, QPoint(10, 5));
-    QTRY_VERIFY(f.PopupMenu1->isVisible());
-    f.PopupMenu1->close();
+    QTRY_VERIFY(f.rowMenu->isVisible());
+    f.rowMenu->close();
     QTest::mouseRelease(e, Qt::RightButton, {}, QPoint(10, 5));
 }
 
@@ -104,7 +104,7 @@ inline QString LabelText(MainWindow& f, const char* name) {
 
 // The three counters: first row's number, entries, defined entries.
 inline QStringList Counters(MainWindow& f) {
-    return {LabelText(f, "Label2"), LabelText(f, "Label4"), LabelText(f, "Label5")};
+    return {LabelText(f, "positionLabel"), LabelText(f, "entryCountLabel"), LabelText(f, "definedCountLabel")};
 }
 
 // Deletes the window and checks that it left no top-level window behind.
@@ -129,7 +129,7 @@ struct Fixture {
     // Builds the window and runs the start.
     MainWindow& Start() {
         form = std::make_unique<MainWindow>(*dialogs);
-        form->FormCreate();
+        form->StartUp();
         return *form;
     }
     // Starts on a folder holding only a binary dictionary d.wb of n entries

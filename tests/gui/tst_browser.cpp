@@ -46,22 +46,22 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, top);
         MainWindow& f = fx.StartWith(300, true);
-        f.searchbox->setText(QStringLiteral("jjj"));  // start elsewhere
-        f.searchbox->setText(text);
+        f.searchBox->setText(QStringLiteral("jjj"));  // start elsewhere
+        f.searchBox->setText(text);
         QCOMPARE(f.State().TopIndex, top);
-        QCOMPARE(RowText(f, "source1"), QString::fromStdString(MakeEntries(300)[top].first));
+        QCOMPARE(RowText(f, "row1Source"), QString::fromStdString(MakeEntries(300)[top].first));
         QCOMPARE(Counters(f), (QStringList{QString::number(top + 1), "300", "225"}));
-        QCOMPARE(f.ScrollBar1->value(), top);
+        QCOMPARE(f.scrollBar->value(), top);
     }
 
     void typingJumpsAtEveryKey() {
         MainWindow& f = fx.StartWith(300);
         QStringList firstRows;
-        connect(f.searchbox, &QLineEdit::textChanged, this, [&] { firstRows << RowText(f, "source1"); });
-        QTest::keyClicks(f.searchbox, QStringLiteral("bc"));
+        connect(f.searchBox, &QLineEdit::textChanged, this, [&] { firstRows << RowText(f, "row1Source"); });
+        QTest::keyClicks(f.searchBox, QStringLiteral("bc"));
         QCOMPARE(firstRows, (QStringList{"ajj", "bbj"}));
-        QTest::keyClick(f.searchbox, Qt::Key_Backspace);
-        QTest::keyClick(f.searchbox, Qt::Key_Backspace);
+        QTest::keyClick(f.searchBox, Qt::Key_Backspace);
+        QTest::keyClick(f.searchBox, Qt::Key_Backspace);
         QCOMPARE(f.State().TopIndex, 0);
     }
 
@@ -69,7 +69,7 @@ private slots:
     // cursor at the end, nothing selected, its own undo forgotten.
     void refreshLeavesNoTraceInAnUnchangedRow() {
         MainWindow& f = fx.StartWith(300);
-        auto* row = f.findChild<QLineEdit*>(QStringLiteral("source2"));
+        auto* row = f.findChild<QLineEdit*>(QStringLiteral("row2Source"));
         QVERIFY(row);
         const QString text = row->text();
         row->setReadOnly(false);  // as in edit mode
@@ -77,7 +77,7 @@ private slots:
         row->insert(row->selectedText());  // the same text, with an undo step
         QVERIFY(row->isUndoAvailable());
         row->setSelection(0, 2);
-        QTest::keyClicks(f.searchbox, QStringLiteral("a"));
+        QTest::keyClicks(f.searchBox, QStringLiteral("a"));
         QCOMPARE(f.State().TopIndex, 0);
         QCOMPARE(row->text(), text);
         QVERIFY(!row->hasSelectedText());
@@ -90,11 +90,11 @@ private slots:
         fx.ws->Write("d.wbt", TextDictionary(e));
         fx.ws->Write("d.ini", Settings());
         MainWindow& f = fx.Start();
-        QCOMPARE(RowText(f, "source1"), QString::fromUtf16(u"\u20AC\u0081\u008D\u00F5"));
-        QCOMPARE(RowText(f, "dest1"), QString::fromUtf16(u"\u00E4\u009D\u00FF"));
+        QCOMPARE(RowText(f, "row1Source"), QString::fromUtf16(u"\u20AC\u0081\u008D\u00F5"));
+        QCOMPARE(RowText(f, "row1Target"), QString::fromUtf16(u"\u00E4\u009D\u00FF"));
         // A row shows what a record holds: 30 and 52 characters at most.
-        QCOMPARE(RowText(f, "source2"), QString(30, QLatin1Char('b')));
-        QCOMPARE(RowText(f, "dest2"), QString(52, QLatin1Char('c')));
+        QCOMPARE(RowText(f, "row2Source"), QString(30, QLatin1Char('b')));
+        QCOMPARE(RowText(f, "row2Target"), QString(52, QLatin1Char('c')));
     }
 
     void wheel_data() {
@@ -122,18 +122,18 @@ private slots:
         MainWindow& f = fx.StartWith(entries);
         f.State().TopIndex = start;
         f.RefreshRows();
-        f.Label3->show();
+        f.rowMarker->show();
         // Whichever control is under the pointer, the view scrolls.
-        Wheel(f.DestEdits[3], delta);
+        Wheel(f.targetEdits[3], delta);
         QCOMPARE(f.State().TopIndex, top);
-        QCOMPARE(RowText(f, "source1"), QString::fromStdString(MakeEntries(entries)[top].first));
-        QVERIFY(f.Label3->isHidden());
+        QCOMPARE(RowText(f, "row1Source"), QString::fromStdString(MakeEntries(entries)[top].first));
+        QVERIFY(f.rowMarker->isHidden());
     }
 
     void wheelReachesTheViewFromEveryControl() {
         MainWindow& f = fx.StartWith(100);
-        const QList<QWidget*> targets{f.searchbox, f.ScrollBar1, f.CheckBox1, f.SpeedButton2, f.Label1,
-                                      f.source_lang_name, f.centralWidget()};
+        const QList<QWidget*> targets{f.searchBox, f.scrollBar, f.exactWordsCheckBox, f.searchTargetButton, f.searchCaption,
+                                      f.sourceHeading, f.centralWidget()};
         for (QWidget* t : targets) {
             const int before = f.State().TopIndex;
             Wheel(t, -120);
@@ -146,23 +146,23 @@ private slots:
         MainWindow& f = fx.Start();
         MainState& st = f.State();
         // Scroll bar, search box and search buttons do nothing...
-        f.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        f.searchbox->setText(QStringLiteral("*"));
-        f.CheckBox1->setChecked(false);
-        f.SpeedButton1->click();
-        f.SpeedButton2->click();
+        f.scrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        f.searchBox->setText(QStringLiteral("*"));
+        f.exactWordsCheckBox->setChecked(false);
+        f.searchSourceButton->click();
+        f.searchTargetButton->click();
         QCOMPARE(st.TopIndex, -1);
         QCOMPARE(Counters(f), (QStringList{"0", "0", "0"}));
         // ...the wheel shows the empty list, and then the others act on it.
-        Wheel(f.SourceEdits[0], -120);
+        Wheel(f.sourceEdits[0], -120);
         QCOMPARE(st.TopIndex, 0);
         QCOMPARE(Counters(f), (QStringList{"1", "0", "0"}));
-        f.searchbox->setText(QStringLiteral("abc"));
-        f.SpeedButton1->click();
-        f.SpeedButton2->click();
-        f.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        f.searchBox->setText(QStringLiteral("abc"));
+        f.searchSourceButton->click();
+        f.searchTargetButton->click();
+        f.scrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(st.TopIndex, 0);
-        QVERIFY(RowText(f, "source1").isEmpty());
+        QVERIFY(RowText(f, "row1Source").isEmpty());
     }
 
     void scrollBar_data() {
@@ -179,57 +179,57 @@ private slots:
         QFETCH(int, action);
         QFETCH(int, top);
         MainWindow& f = fx.StartWith(100, false, Settings(20));
-        QCOMPARE(f.ScrollBar1->maximum(), 90);
-        QCOMPARE(f.ScrollBar1->value(), 20);
-        f.ScrollBar1->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
+        QCOMPARE(f.scrollBar->maximum(), 90);
+        QCOMPARE(f.scrollBar->value(), 20);
+        f.scrollBar->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
         QCOMPARE(f.State().TopIndex, top);
-        QCOMPARE(LabelText(f, "Label2"), QString::number(top + 1));
-        QCOMPARE(RowText(f, "source1"), QString::fromStdString(MakeEntries(100)[top].first));
+        QCOMPARE(LabelText(f, "positionLabel"), QString::number(top + 1));
+        QCOMPARE(RowText(f, "row1Source"), QString::fromStdString(MakeEntries(100)[top].first));
     }
 
     void viewBeyondTheEndKeepsTheScrollBarAtItsMaximum() {
         MainWindow& f = fx.StartWith(100, false, Settings(95));
         QCOMPARE(f.State().TopIndex, 95);
-        QCOMPARE(f.ScrollBar1->value(), 90);
-        QCOMPARE(RowText(f, "source5"), QStringLiteral("ajj"));
-        QVERIFY(RowText(f, "source6").isEmpty());
+        QCOMPARE(f.scrollBar->value(), 90);
+        QCOMPARE(RowText(f, "row5Source"), QStringLiteral("ajj"));
+        QVERIFY(RowText(f, "row6Source").isEmpty());
     }
 
     void negativeTopShowsEmptyRowsAbove() {
         MainWindow& f = fx.StartWith(20);
         f.State().TopIndex = -3;
         f.RefreshRows();
-        for (int r = 1; r <= 3; ++r) QVERIFY(RowText(f, qPrintable(QStringLiteral("source%1").arg(r))).isEmpty());
-        QCOMPARE(RowText(f, "source4"), QStringLiteral("aaa"));
+        for (int r = 1; r <= 3; ++r) QVERIFY(RowText(f, qPrintable(QStringLiteral("row%1Source").arg(r))).isEmpty());
+        QCOMPARE(RowText(f, "row4Source"), QStringLiteral("aaa"));
     }
 
     void rowMarker() {
         MainWindow& f = fx.StartWith(30);
         ShowAndActivate(f);
         MainState& st = f.State();
-        QLineEdit* dest4 = f.DestEdits[3];
-        QTest::mouseClick(dest4, Qt::LeftButton);
-        QVERIFY(dest4->hasFocus());
-        QVERIFY(f.Label3->isVisible());
-        QCOMPARE(f.Label3->y(), 32 + 24 * 3);
+        QLineEdit* row4Target = f.targetEdits[3];
+        QTest::mouseClick(row4Target, Qt::LeftButton);
+        QVERIFY(row4Target->hasFocus());
+        QVERIFY(f.rowMarker->isVisible());
+        QCOMPARE(f.rowMarker->y(), 32 + 24 * 3);
         QCOMPARE(st.SelectedRow, 4);
-        QCOMPARE(f.ClickedEdit, dest4);
-        QVERIFY(dest4->isReadOnly());  // edit mode is off
+        QCOMPARE(f.clickedEdit, row4Target);
+        QVERIFY(row4Target->isReadOnly());  // edit mode is off
 
-        Wheel(dest4, 10);  // refreshes without moving
-        QVERIFY(f.Label3->isHidden());
-        QTest::mouseClick(dest4, Qt::LeftButton);  // already focused: no entry
-        QVERIFY(f.Label3->isHidden());
+        Wheel(row4Target, 10);  // refreshes without moving
+        QVERIFY(f.rowMarker->isHidden());
+        QTest::mouseClick(row4Target, Qt::LeftButton);  // already focused: no entry
+        QVERIFY(f.rowMarker->isHidden());
 
-        QLineEdit* source7 = f.SourceEdits[6];
-        QTest::mousePress(source7, Qt::RightButton, {}, QPoint(10, 5));
-        QVERIFY(f.Label3->isVisible());
-        QCOMPARE(f.Label3->y(), 32 + 24 * 6);
+        QLineEdit* row7Source = f.sourceEdits[6];
+        QTest::mousePress(row7Source, Qt::RightButton, {}, QPoint(10, 5));
+        QVERIFY(f.rowMarker->isVisible());
+        QCOMPARE(f.rowMarker->y(), 32 + 24 * 6);
         QCOMPARE(st.SelectedRow, 7);
-        QCOMPARE(f.ClickedEdit, source7);
-        QTRY_VERIFY(f.PopupMenu1->isVisible());
-        f.PopupMenu1->close();
-        QTest::mouseRelease(source7, Qt::RightButton, {}, QPoint(10, 5));
+        QCOMPARE(f.clickedEdit, row7Source);
+        QTRY_VERIFY(f.rowMenu->isVisible());
+        f.rowMenu->close();
+        QTest::mouseRelease(row7Source, Qt::RightButton, {}, QPoint(10, 5));
     }
 
     void rightClickOnTheBareWindowOpens() {
@@ -237,7 +237,7 @@ private slots:
         ShowAndActivate(f);
         QWidget* surface = f.centralWidget();
         // On a control: no Open.
-        QTest::mouseClick(surface, Qt::RightButton, {}, f.Label1->geometry().center());
+        QTest::mouseClick(surface, Qt::RightButton, {}, f.searchCaption->geometry().center());
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(4, 340));
         QCOMPARE(fx.dialogs->Count(ScriptedDialogs::Kind::OpenFile), 0);
         fx.dialogs->QueueOpenCancel();
@@ -264,14 +264,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QList<int>, hits);
         MainWindow& f = fx.StartWith(13 + 10 * (button == 2 ? 2 : 0));
-        f.CheckBox1->setChecked(exact);
+        f.exactWordsCheckBox->setChecked(exact);
         f.State().TopIndex = 0;
         f.RefreshRows();
-        f.searchbox->blockSignals(true);  // only the buttons move the view here
-        f.searchbox->setText(text);
-        f.searchbox->blockSignals(false);
+        f.searchBox->blockSignals(true);  // only the buttons move the view here
+        f.searchBox->setText(text);
+        f.searchBox->blockSignals(false);
         for (int expected : hits) {
-            (button == 1 ? f.SpeedButton1 : f.SpeedButton2)->click();
+            (button == 1 ? f.searchSourceButton : f.searchTargetButton)->click();
             QCOMPARE(f.State().TopIndex, expected);
         }
     }

@@ -119,29 +119,29 @@ private slots:
     void searchBoxFollowsOtherPrograms() {
         MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
         CopyInOtherProgram("abc");
-        QTRY_COMPARE_WITH_TIMEOUT(f.searchbox->text(), QStringLiteral("abc"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.searchBox->text(), QStringLiteral("abc"), 20000);
         QCOMPARE(f.State().TopIndex, 12);
 
         const QString long119(119, QLatin1Char('b'));
         CopyInOtherProgram(QByteArray(200, 'b'));
-        QTRY_COMPARE_WITH_TIMEOUT(f.searchbox->text(), long119, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.searchBox->text(), long119, 20000);
 
         const int top = f.State().TopIndex;
-        f.Listentoclipboard1->trigger();  // listening off
-        QVERIFY(!f.Listentoclipboard1->isChecked());
+        f.listenToClipboardAction->trigger();  // listening off
+        QVERIFY(!f.listenToClipboardAction->isChecked());
         CopyInOtherProgram("ggg");
         // Once the notice has passed the window, the search box is unchanged.
         QTRY_VERIFY_WITH_TIMEOUT(seen_.contains(QStringLiteral("ggg")), 20000);
-        QCOMPARE(f.searchbox->text(), long119);
+        QCOMPARE(f.searchBox->text(), long119);
         QCOMPARE(f.State().TopIndex, top);
 
-        f.Listentoclipboard1->trigger();  // and on again
+        f.listenToClipboardAction->trigger();  // and on again
         CopyInOtherProgram("ccc");
-        QTRY_COMPARE_WITH_TIMEOUT(f.searchbox->text(), QStringLiteral("ccc"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.searchBox->text(), QStringLiteral("ccc"), 20000);
 
         // As `echo teacher | xclip` leaves it: the line break does not count.
         CopyInOtherProgram("teacher\n");
-        QTRY_COMPARE_WITH_TIMEOUT(f.searchbox->text(), QStringLiteral("teacher"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.searchBox->text(), QStringLiteral("teacher"), 20000);
     }
 };
 

@@ -18,7 +18,7 @@ class CommandLineTest : public QObject {
 
     MainWindow& StartOn(const QString& file) {
         fx.form = std::make_unique<MainWindow>(*fx.dialogs);
-        fx.form->FormCreate(file);
+        fx.form->StartUp(file);
         return *fx.form;
     }
 
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(QString::fromStdString(st.SettingsFile),
                  other.absoluteFilePath(QFileInfo(name).completeBaseName() + ".ini"));
         QCOMPARE(st.TopIndex, 12);  // the bookmark of the settings beside it
-        QCOMPARE(RowText(f, "source1"), QString::fromStdString(entries[12].first));
+        QCOMPARE(RowText(f, "row1Source"), QString::fromStdString(entries[12].first));
         QCOMPARE(fx.dialogs->asked.size(), std::size_t{0});
 
         // The journal goes beside the dictionary, not into the current folder.
@@ -142,13 +142,13 @@ private slots:
         QCOMPARE(fx.dialogs->Count(ScriptedDialogs::Kind::OpenFile), 0);
         const MainState& st = f.State();
         QCOMPARE(st.FileKind, uint8_t{kNoFile});
-        QCOMPARE(st.srt1.Count(), 0);
+        QCOMPARE(st.entries.Count(), 0);
         QVERIFY(st.CurrentFile.empty());
         QCOMPARE(st.TopIndex, -1);
         QCOMPARE(st.LastIndex, -1);
         QCOMPARE(Counters(f), (QStringList{"0", "0", "0"}));
-        QCOMPARE(RowText(f, "source1"), QString());
-        f.Save1Click();
+        QCOMPARE(RowText(f, "row1Source"), QString());
+        f.onSave();
         QCOMPARE(fx.ws->Read("notes.txt"), TextDictionary(MakeEntries(3)));
     }
 
@@ -159,7 +159,7 @@ private slots:
         fx.dialogs->QueueOpenCancel();
         fx.form = std::make_unique<MainWindow>(*fx.dialogs);
         fx.form->SetFirstOpenFolder(samples);
-        fx.form->FormCreate();
+        fx.form->StartUp();
         const auto* open = fx.dialogs->Last(ScriptedDialogs::Kind::OpenFile);
         QVERIFY(open);
         QCOMPARE(open->file.folder, samples);

@@ -33,11 +33,11 @@ QStringList Log(MainWindow& f) {
     return out;
 }
 
-QByteArray Entry(MainWindow& f, int i) { return QByteArray::fromStdString(f.State().srt1.Get(i)); }
+QByteArray Entry(MainWindow& f, int i) { return QByteArray::fromStdString(f.State().entries.Get(i)); }
 
 std::vector<std::string> AllEntries(MainWindow& f) {
     std::vector<std::string> out;
-    for (int i = 0; i < f.State().srt1.Count(); ++i) out.push_back(f.State().srt1.Get(i));
+    for (int i = 0; i < f.State().entries.Count(); ++i) out.push_back(f.State().entries.Get(i));
     return out;
 }
 
@@ -105,7 +105,7 @@ private slots:
         MainState& st = f.State();
         const int defined = st.DefinedCount;
         const QByteArray before = Entry(f, row - 1);
-        QLineEdit* dest = f.DestEdits[row - 1];
+        QLineEdit* dest = f.targetEdits[row - 1];
         QTest::mouseClick(dest, Qt::LeftButton);
         QVERIFY(!dest->isReadOnly());
         if (selectAll)
@@ -121,9 +121,9 @@ private slots:
         QCOMPARE(Log(f), (QStringList{"O\t" + i + "\t" + QString::fromLatin1(before),
                                       "C\t" + i + "\t" + QString::fromLatin1(entry)}));
         QCOMPARE(st.DefinedCount, defined + definedDelta);
-        QCOMPARE(LabelText(f, "Label5"), QString::number(st.DefinedCount));
+        QCOMPARE(LabelText(f, "definedCountLabel"), QString::number(st.DefinedCount));
         QVERIFY(st.Modified);
-        QVERIFY(f.undo1->isEnabled());
+        QVERIFY(f.undoAction->isEnabled());
         QCOMPARE(st.LastIndex, 45);
         QCOMPARE(beeps, 0);
     }
@@ -138,7 +138,7 @@ private slots:
         QFETCH(bool, source);
         QFETCH(int, width);
         MainWindow& f = StartWords();
-        QLineEdit* e = source ? f.SourceEdits[0] : f.DestEdits[0];
+        QLineEdit* e = source ? f.sourceEdits[0] : f.targetEdits[0];
         QTest::mouseClick(e, Qt::LeftButton);
         e->end(false);
         const int start = static_cast<int>(e->text().size());
@@ -163,11 +163,11 @@ private slots:
 
     void sourceEditCutsLongDestination() {
         MainWindow& f = StartWords();
-        QLineEdit* source = f.SourceEdits[5];
+        QLineEdit* source = f.sourceEdits[5];
         QTest::mouseClick(source, Qt::LeftButton);
         source->end(false);
         // A merge may leave an entry longer than a row shows.
-        f.State().srt1.Put(5, "long\t" + kLong60);
+        f.State().entries.Put(5, "long\t" + kLong60);
         const QByteArray before = Entry(f, 5);
         QTest::keyClicks(source, QStringLiteral("er"));
         QCOMPARE(Entry(f, 5), QByteArray("longer\t") + QByteArray(52, 'p'));
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QString, why);
         MainWindow& f = StartWords(why != "off");
         MainState& st = f.State();
-        QLineEdit* dest = f.DestEdits[4];
+        QLineEdit* dest = f.targetEdits[4];
         if (why == "past") {
             st.TopIndex = st.LastIndex - 2;
             f.RefreshRows();
@@ -196,7 +196,7 @@ private slots:
         st.Busy = false;
         QVERIFY(st.UndoLog.empty());
         QVERIFY(!st.Modified);
-        QVERIFY(!f.undo1->isEnabled());
+        QVERIFY(!f.undoAction->isEnabled());
         QVERIFY(AllEntries(f) == before);
         QCOMPARE(beeps, why == "busy" ? 1 : 0);
     }
@@ -222,7 +222,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, beepCount);
         MainWindow& f = StartWords();
-        QLineEdit* e = searchBox ? f.searchbox : f.DestEdits[0];
+        QLineEdit* e = searchBox ? f.searchBox : f.targetEdits[0];
         if (searchBox)
             e->setFocus();
         else
@@ -245,24 +245,24 @@ private slots:
 
     void editModeOffMakesTheFocusedRowReadOnly() {
         MainWindow& f = StartWords();
-        QLineEdit* dest = f.DestEdits[0];
+        QLineEdit* dest = f.targetEdits[0];
         QTest::mouseClick(dest, Qt::LeftButton);
         QVERIFY(!dest->isReadOnly());
-        f.editoff->trigger();
-        QVERIFY(f.editoff->isChecked());
-        QVERIFY(!f.editon->isChecked());
-        QVERIFY(!f.insertrecord1->isEnabled());
-        QVERIFY(!f.deleterecord1->isEnabled());
+        f.editOffAction->trigger();
+        QVERIFY(f.editOffAction->isChecked());
+        QVERIFY(!f.editOnAction->isChecked());
+        QVERIFY(!f.insertRecordAction->isEnabled());
+        QVERIFY(!f.deleteRecordAction->isEnabled());
         QVERIFY(dest->isReadOnly());
-        f.editon->trigger();
-        QVERIFY(f.editon->isChecked());
-        QVERIFY(!f.editoff->isChecked());
-        QVERIFY(f.insertrecord1->isEnabled());
+        f.editOnAction->trigger();
+        QVERIFY(f.editOnAction->isChecked());
+        QVERIFY(!f.editOffAction->isChecked());
+        QVERIFY(f.insertRecordAction->isEnabled());
         QVERIFY(!dest->isReadOnly());
         // Off again, typing in the row goes to the search box.
-        f.editoff->trigger();
+        f.editOffAction->trigger();
         QTest::keyClicks(dest, QStringLiteral("x"));
-        QCOMPARE(f.searchbox->text(), QStringLiteral("x"));
+        QCOMPARE(f.searchBox->text(), QStringLiteral("x"));
         QCOMPARE(Entry(f, 0), QByteArray("cat\tkass"));
         QVERIFY(f.State().UndoLog.empty());
     }
@@ -279,9 +279,9 @@ private slots:
         const int defined = st.DefinedCount;
         st.TopIndex = 1;  // dog in row 2
         f.RefreshRows();
-        RightClick(f, f.SourceEdits[1]);
+        RightClick(f, f.sourceEdits[1]);
         fx.dialogs->QueueYesNo(yes);
-        f.popdelete->trigger();
+        f.rowDeleteAction->trigger();
 
         const auto* q = fx.dialogs->Last(ScriptedDialogs::Kind::YesNo);
         QVERIFY(q);
@@ -295,23 +295,23 @@ private slots:
             return;
         }
         QCOMPARE(Entry(f, 2), QByteArray("go\twalk"));
-        QCOMPARE(RowText(f, "source2"), QStringLiteral("go"));
+        QCOMPARE(RowText(f, "row2Source"), QStringLiteral("go"));
         QCOMPARE(st.LastIndex, 44);
         QCOMPARE(st.DefinedCount, defined - 1);  // "???" is not empty
         QCOMPARE(Counters(f), (QStringList{"2", "45", QString::number(defined - 1)}));
         QCOMPARE(Log(f), QStringList{"D\t2\tdog\t???"});
         QVERIFY(st.Modified);
-        QCOMPARE(f.ScrollBar1->maximum(), 35);
-        QVERIFY(f.ScrollBar1->hasFocus());
-        QVERIFY(f.undo1->isEnabled());
+        QCOMPARE(f.scrollBar->maximum(), 35);
+        QVERIFY(f.scrollBar->hasFocus());
+        QVERIFY(f.undoAction->isEnabled());
 
-        f.undo1->trigger();
+        f.undoAction->trigger();
         QCOMPARE(Entry(f, 2), QByteArray("dog\t???"));
         QCOMPARE(st.LastIndex, 45);
-        QCOMPARE(f.ScrollBar1->maximum(), 36);
+        QCOMPARE(f.scrollBar->maximum(), 36);
         QCOMPARE(st.DefinedCount, defined - 1);  // undo leaves the counters alone
         QVERIFY(st.UndoLog.empty());
-        QVERIFY(!f.undo1->isEnabled());
+        QVERIFY(!f.undoAction->isEnabled());
     }
 
     void deleteOfTenEntriesKeepsScrollMaximumAtZero() {
@@ -320,12 +320,12 @@ private slots:
         MainWindow& f = fx.Start();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        QTest::mouseClick(f.DestEdits[9], Qt::LeftButton);
+        QTest::mouseClick(f.targetEdits[9], Qt::LeftButton);
         fx.dialogs->QueueYesNo(true);
-        f.deleterecord1->trigger();
+        f.deleteRecordAction->trigger();
         QCOMPARE(f.State().LastIndex, 8);
-        QCOMPARE(f.ScrollBar1->maximum(), 0);
-        QCOMPARE(RowText(f, "source10"), QString());
+        QCOMPARE(f.scrollBar->maximum(), 0);
+        QCOMPARE(RowText(f, "row10Source"), QString());
     }
 
     void deleteAndInsertWaitForASelectedRow() {
@@ -333,8 +333,8 @@ private slots:
         QCOMPARE(f.State().SelectedRow, 0);
         f.State().TopIndex = 3;
         f.RefreshRows();
-        f.deleterecord1->trigger();  // no question is asked
-        f.insertrecord1->trigger();
+        f.deleteRecordAction->trigger();  // no question is asked
+        f.insertRecordAction->trigger();
         QCOMPARE(f.State().LastIndex, 45);
         QVERIFY(f.State().UndoLog.empty());
         QVERIFY(!f.State().Modified);
@@ -361,11 +361,11 @@ private slots:
         st.TopIndex = top;
         f.RefreshRows();
         if (popup) {
-            RightClick(f, f.DestEdits[row - 1]);
-            f.popinsert->trigger();
+            RightClick(f, f.targetEdits[row - 1]);
+            f.rowInsertAction->trigger();
         } else {
-            QTest::mouseClick(f.DestEdits[row - 1], Qt::LeftButton);
-            f.insertrecord1->trigger();
+            QTest::mouseClick(f.targetEdits[row - 1], Qt::LeftButton);
+            f.insertRecordAction->trigger();
         }
         const int i = top + row;  // right after the selected entry
         QCOMPARE(Entry(f, i), inserted);
@@ -373,16 +373,16 @@ private slots:
         QCOMPARE(st.LastIndex, 46);
         QCOMPARE(st.TopIndex, top);
         QCOMPARE(st.DefinedCount, defined);
-        QCOMPARE(f.ScrollBar1->maximum(), 37);
+        QCOMPARE(f.scrollBar->maximum(), 37);
         QVERIFY(st.Modified);
-        if (row < 10) QCOMPARE(RowText(f, qPrintable(QStringLiteral("dest%1").arg(row + 1))), QStringLiteral("???"));
+        if (row < 10) QCOMPARE(RowText(f, qPrintable(QStringLiteral("row%1Target").arg(row + 1))), QStringLiteral("???"));
 
         // Below the ten rows, the inserted entry is first brought into view.
-        for (int n = row == 10 ? 2 : 1; n > 0; --n) f.undo1->trigger();
+        for (int n = row == 10 ? 2 : 1; n > 0; --n) f.undoAction->trigger();
         QCOMPARE(st.LastIndex, 45);
         QVERIFY(AllEntries(f) == before);
-        QCOMPARE(f.ScrollBar1->maximum(), 36);
-        QVERIFY(!f.undo1->isEnabled());
+        QCOMPARE(f.scrollBar->maximum(), 36);
+        QVERIFY(!f.undoAction->isEnabled());
     }
 
     void copyAndPaste_data() {
@@ -390,11 +390,11 @@ private slots:
         QTest::addColumn<QByteArray>("entry");
         QTest::addColumn<int>("definedDelta");
         QTest::addColumn<bool>("modified");
-        QTest::newRow("onto the undefined marker, counted once") << "dest3" << QByteArray("dog\tkass") << 1 << true;
-        QTest::newRow("onto an empty destination") << "dest5" << QByteArray("house\tkass") << 1 << true;
-        QTest::newRow("onto a defined destination") << "dest4" << QByteArray("go\tkass") << 0 << true;
-        QTest::newRow("onto a source") << "source5" << QByteArray("kass\t") << 0 << true;
-        QTest::newRow("onto the same text") << "dest1" << QByteArray("cat\tkass") << 0 << false;
+        QTest::newRow("onto the undefined marker, counted once") << "row3Target" << QByteArray("dog\tkass") << 1 << true;
+        QTest::newRow("onto an empty destination") << "row5Target" << QByteArray("house\tkass") << 1 << true;
+        QTest::newRow("onto a defined destination") << "row4Target" << QByteArray("go\tkass") << 0 << true;
+        QTest::newRow("onto a source") << "row5Source" << QByteArray("kass\t") << 0 << true;
+        QTest::newRow("onto the same text") << "row1Target" << QByteArray("cat\tkass") << 0 << false;
     }
     void copyAndPaste() {
         QFETCH(QString, target);
@@ -404,18 +404,18 @@ private slots:
         MainWindow& f = StartWords();
         MainState& st = f.State();
         const int defined = st.DefinedCount;
-        RightClick(f, f.DestEdits[0]);
-        f.popcopy1->trigger();
+        RightClick(f, f.targetEdits[0]);
+        f.rowCopyAction->trigger();
         QCOMPARE(st.CopiedRecord, std::string("kass"));
 
         auto* edit = f.findChild<QLineEdit*>(target);
         const int i = f.RowOf(edit) - 1;
         RightClick(f, edit);
-        f.poppaste1->trigger();
+        f.rowPasteAction->trigger();
         QCOMPARE(edit->text(), QStringLiteral("kass"));
         QCOMPARE(Entry(f, i), entry);
         QCOMPARE(st.DefinedCount, defined + definedDelta);
-        QCOMPARE(LabelText(f, "Label5"), QString::number(st.DefinedCount));
+        QCOMPARE(LabelText(f, "definedCountLabel"), QString::number(st.DefinedCount));
         QCOMPARE(st.Modified, modified);
         QCOMPARE(st.UndoLog.size(), modified ? 2u : 0u);
         QCOMPARE(beeps, 0);
@@ -435,18 +435,18 @@ private slots:
         MainWindow& f = StartWords(editMode);
         MainState& st = f.State();
         if (copied) st.CopiedRecord = "kass";
-        RightClick(f, f.DestEdits[2]);
-        QCOMPARE(f.popcopy1->isEnabled(), editMode);
-        QCOMPARE(f.popdelete->isEnabled(), editMode);
-        QCOMPARE(f.popinsert->isEnabled(), editMode);
-        QCOMPARE(f.poppaste1->isEnabled(), copied);
+        RightClick(f, f.targetEdits[2]);
+        QCOMPARE(f.rowCopyAction->isEnabled(), editMode);
+        QCOMPARE(f.rowDeleteAction->isEnabled(), editMode);
+        QCOMPARE(f.rowInsertAction->isEnabled(), editMode);
+        QCOMPARE(f.rowPasteAction->isEnabled(), copied);
         if (editMode) return;
         // Chosen anyway (paste stays offered while something is copied): each
         // only beeps.
-        f.popcopy1Click();
-        f.poppaste1Click();
-        f.popdeleteClick();
-        f.popinsertClick();
+        f.onRowCopy();
+        f.onRowPaste();
+        f.onRowDelete();
+        f.onRowInsert();
         QCOMPARE(beeps, 4);
         QCOMPARE(st.CopiedRecord, copied ? std::string("kass") : std::string());
         QCOMPARE(Entry(f, 2), QByteArray("dog\t???"));
@@ -456,57 +456,57 @@ private slots:
 
     void undoOfThreeEditsRestoresTheFirstText() {
         MainWindow& f = StartWords();
-        QLineEdit* dest = f.DestEdits[3];
+        QLineEdit* dest = f.targetEdits[3];
         for (const char* word : {"run", "jooksma", "minema"}) {
             QTest::mouseClick(dest, Qt::LeftButton);
             dest->selectAll();
             QTest::keyClicks(dest, QString::fromLatin1(word));
         }
         QCOMPARE(Log(f), (QStringList{"O\t3\tgo\twalk", "C\t3\tgo\tminema"}));
-        f.undo1->trigger();
+        f.undoAction->trigger();
         QCOMPARE(Entry(f, 3), QByteArray("go\twalk"));
-        QCOMPARE(RowText(f, "dest4"), QStringLiteral("walk"));
+        QCOMPARE(RowText(f, "row4Target"), QStringLiteral("walk"));
         QVERIFY(f.State().UndoLog.empty());
-        QVERIFY(!f.undo1->isEnabled());
-        f.undo1Click();  // nothing left: nothing happens
+        QVERIFY(!f.undoAction->isEnabled());
+        f.onUndo();  // nothing left: nothing happens
         QCOMPARE(Entry(f, 3), QByteArray("go\twalk"));
     }
 
     void undoMovesTheViewFirst() {
         MainWindow& f = StartWords();
         MainState& st = f.State();
-        QLineEdit* dest = f.DestEdits[1];
+        QLineEdit* dest = f.targetEdits[1];
         QTest::mouseClick(dest, Qt::LeftButton);
         dest->end(false);
         QTest::keyClicks(dest, QStringLiteral("d"));
         QCOMPARE(Entry(f, 1), QByteArray("cattle\tveisedd"));
 
-        f.searchbox->setText(QStringLiteral("xdaa"));
+        f.searchBox->setText(QStringLiteral("xdaa"));
         QCOMPARE(st.TopIndex, 36);
         QCOMPARE(st.UndoLog.size(), 2u);  // refilling the rows logs nothing
 
-        f.undo1->trigger();  // shows the change, reverses nothing
+        f.undoAction->trigger();  // shows the change, reverses nothing
         QCOMPARE(st.TopIndex, 1);
-        QCOMPARE(RowText(f, "dest1"), QStringLiteral("veisedd"));
+        QCOMPARE(RowText(f, "row1Target"), QStringLiteral("veisedd"));
         QCOMPARE(st.UndoLog.size(), 2u);
-        QVERIFY(f.undo1->isEnabled());
-        QCOMPARE(f.ScrollBar1->value(), 1);
+        QVERIFY(f.undoAction->isEnabled());
+        QCOMPARE(f.scrollBar->value(), 1);
 
-        f.undo1->trigger();
+        f.undoAction->trigger();
         QCOMPARE(Entry(f, 1), QByteArray("cattle\tveised"));
-        QCOMPARE(RowText(f, "dest1"), QStringLiteral("veised"));
-        QVERIFY(!f.undo1->isEnabled());
+        QCOMPARE(RowText(f, "row1Target"), QStringLiteral("veised"));
+        QVERIFY(!f.undoAction->isEnabled());
         QVERIFY(st.Modified);  // undo does not clear it
     }
 
     void keptChangesReachTheJournalAtClosing() {
         MainWindow& f = StartWords();
-        QLineEdit* dest = f.DestEdits[2];
+        QLineEdit* dest = f.targetEdits[2];
         QTest::mouseClick(dest, Qt::LeftButton);
         dest->selectAll();
         QTest::keyClicks(dest, QStringLiteral("koer"));
-        QTest::mouseClick(f.DestEdits[0], Qt::LeftButton);
-        f.insertrecord1->trigger();
+        QTest::mouseClick(f.targetEdits[0], Qt::LeftButton);
+        f.insertRecordAction->trigger();
         fx.dialogs->QueueAnswer(Answer::No);  // the dictionary itself is not saved
         QVERIFY(f.close());
         QCOMPARE(fx.ws->Read("d.usr"), std::string("O\t2\tdog\t???\r\nC\t2\tdog\tkoer\r\nI\t1\tcat\t???\r\n\r\n"));
@@ -516,14 +516,14 @@ private slots:
         MainWindow& f = StartWords();
         MainState& st = f.State();
         const std::vector<std::string> before = AllEntries(f);
-        QTest::mouseClick(f.DestEdits[0], Qt::LeftButton);  // cat
-        f.insertrecord1->trigger();                          // cat ??? at 1
-        QTest::mouseClick(f.DestEdits[2], Qt::LeftButton);  // cattle
+        QTest::mouseClick(f.targetEdits[0], Qt::LeftButton);  // cat
+        f.insertRecordAction->trigger();                          // cat ??? at 1
+        QTest::mouseClick(f.targetEdits[2], Qt::LeftButton);  // cattle
         fx.dialogs->QueueYesNo(true);
-        f.deleterecord1->trigger();
+        f.deleteRecordAction->trigger();
         QCOMPARE(Log(f), (QStringList{"I\t1\tcat\t???", "D\t2\tcattle\tveised"}));
-        f.undo1->trigger();
-        f.undo1->trigger();
+        f.undoAction->trigger();
+        f.undoAction->trigger();
         QCOMPARE(st.LastIndex, 45);
         QVERIFY(AllEntries(f) == before);
     }

@@ -17,8 +17,8 @@ class FileCommandsTest : public QObject {
     // Adds an entry the way an edit would leave the list: changed, unsaved.
     static void AddEntry(MainWindow& f, const std::string& source, const std::string& dest) {
         MainState& st = f.State();
-        st.srt1.Add(source + "\t" + dest);
-        st.LastIndex = st.srt1.Count() - 1;
+        st.entries.Add(source + "\t" + dest);
+        st.LastIndex = st.entries.Count() - 1;
         st.Modified = true;
         f.RefreshRows();
     }
@@ -65,33 +65,33 @@ private slots:
         QVERIFY(!st.Busy);
         if (kind == kNoFile) {
             QCOMPARE(st.LastIndex, -1);
-            QVERIFY(RowText(f, "source1").isEmpty());
+            QVERIFY(RowText(f, "row1Source").isEmpty());
             // Save must never write a dictionary over that file.
             f.State().Modified = true;
-            f.Save1->trigger();
+            f.saveAction->trigger();
             QCOMPARE(fx.ws->Read(name), bytes);
             return;
         }
         QCOMPARE(st.LastIndex, 14);
         QCOMPARE(st.TopIndex, 3);
-        QCOMPARE(f.ScrollBar1->maximum(), 5);
-        QCOMPARE(RowText(f, "source1"), QStringLiteral("aad"));
+        QCOMPARE(f.scrollBar->maximum(), 5);
+        QCOMPARE(RowText(f, "row1Source"), QStringLiteral("aad"));
     }
 
     void openDiscardsChangesAndFlushesTheJournal() {
         MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "x");
         f.State().UndoLog = {"I\t12\tzzz\t???"};
-        f.undo1->setEnabled(true);
+        f.undoAction->setEnabled(true);
         fx.ws->Write("other.wb", BinaryDictionary(MakeEntries(3)));
         fx.ws->Write("other.ini", Settings());
         fx.dialogs->QueueOpen(fx.ws->Path("other.wb"));
-        f.Language1->trigger();
+        f.openAction->trigger();
         const MainState& st = f.State();
         QCOMPARE(st.LastIndex, 2);
         QVERIFY(!st.Modified);
         QVERIFY(st.UndoLog.empty());
-        QVERIFY(!f.undo1->isEnabled());
+        QVERIFY(!f.undoAction->isEnabled());
         QCOMPARE(fx.ws->Read("d.usr"), std::string("I\t12\tzzz\t???\r\n\r\n"));
         QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));  // not saved
         QCOMPARE(fx.dialogs->asked.size(), std::size_t{1});               // no save prompt
@@ -113,9 +113,9 @@ private slots:
         fx.dialogs->QueueOpen(fx.ws->Path("bare.wb"));
         fx.dialogs->QueueDialog([](QDialog& dlg) { return dlg.metaObject()->className() ==
                                                    QByteArray("vadrel::PropertiesDialog") ? int(QDialog::Rejected) : -1; });
-        f.Language1->trigger();
+        f.openAction->trigger();
         QCOMPARE(f.State().TopIndex, top);
-        QCOMPARE(RowText(f, "source1"), QString::fromStdString(MakeEntries(20)[top].first));
+        QCOMPARE(RowText(f, "row1Source"), QString::fromStdString(MakeEntries(20)[top].first));
         QVERIFY(!fx.ws->Exists("bare.ini"));  // cancelled: no settings file
     }
 
@@ -124,7 +124,7 @@ private slots:
         AddEntry(f, "zzz", "x");
         fx.dialogs->QueueOpen(fx.ws->Path("missing.wb"));
         fx.dialogs->QueueMessage();
-        f.Language1->trigger();
+        f.openAction->trigger();
         const auto* msg = fx.dialogs->Last(Kind::Information);
         QVERIFY(msg);
         QVERIFY2(msg->text.contains(QStringLiteral("missing.wb")), qPrintable(msg->text));
@@ -134,12 +134,12 @@ private slots:
         QVERIFY(!st.Busy);
         QCOMPARE(st.FileKind, uint8_t{kNoFile});
         // Save cannot write the empty list over any file now.
-        f.Save1->trigger();
+        f.saveAction->trigger();
         QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
         QVERIFY(!fx.ws->Exists("missing.wb"));
         // Open still works.
         fx.dialogs->QueueOpen(fx.ws->Path("d.wb"));
-        f.Language1->trigger();
+        f.openAction->trigger();
         QCOMPARE(st.LastIndex, 11);
         QCOMPARE(st.FileKind, uint8_t{kBinaryFile});
     }
@@ -149,7 +149,7 @@ private slots:
         f.State().Busy = true;
         fx.dialogs->QueueOpen(fx.ws->Path("d.wb"));
         f.State().TopIndex = 2;
-        f.Language1->trigger();
+        f.openAction->trigger();
         QCOMPARE(f.State().TopIndex, 2);  // the choice was ignored
         f.State().Busy = false;
     }
@@ -157,7 +157,7 @@ private slots:
     void saveBinaryInPlace() {
         MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "new");
-        f.Save1->trigger();
+        f.saveAction->trigger();
         QVERIFY(fx.dialogs->asked.empty());
         QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(WithExtra(12)));
         QVERIFY(!f.State().Modified);
@@ -167,7 +167,7 @@ private slots:
         MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "new");
         f.State().Busy = true;
-        f.Save1->trigger();
+        f.saveAction->trigger();
         f.State().Busy = false;
         QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
         QVERIFY(f.State().Modified);
@@ -192,7 +192,7 @@ private slots:
         MainWindow& f = fx.Start();
         AddEntry(f, "zzz", "new");
         fx.dialogs->QueueSave(fx.ws->Path(typed), filter);
-        f.Save1->trigger();
+        f.saveAction->trigger();
         const auto* asked = fx.dialogs->Last(Kind::SaveFile);
         QVERIFY(asked);
         QCOMPARE(asked->file.filterIndex, 1);
@@ -214,7 +214,7 @@ private slots:
         MainWindow& f = fx.Start();
         AddEntry(f, "zzz", "new");
         fx.dialogs->QueueSaveCancel();
-        f.Save1->trigger();
+        f.saveAction->trigger();
         QVERIFY(f.State().Modified);
         QCOMPARE(f.State().FileKind, uint8_t{kTextFile});
     }
@@ -222,9 +222,9 @@ private slots:
     void saveWithoutDictionaryIsSilent() {
         fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
-        f.State().srt1.Add("aaa\tbbb");
+        f.State().entries.Add("aaa\tbbb");
         f.State().Modified = true;
-        f.Save1->trigger();
+        f.saveAction->trigger();
         QCOMPARE(fx.dialogs->asked.size(), std::size_t{1});  // only the start's Open
         f.State().Modified = false;
     }
@@ -247,7 +247,7 @@ private slots:
         MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "new");
         fx.dialogs->QueueSave(fx.ws->Path(typed), filter);
-        f.export1->trigger();
+        f.exportAction->trigger();
         const auto* asked = fx.dialogs->Last(Kind::SaveFile);
         QVERIFY(asked);
         QCOMPARE(asked->file.filterIndex, 2);
@@ -265,7 +265,7 @@ private slots:
         fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
         fx.dialogs->QueueMessage();
-        f.export1->trigger();
+        f.exportAction->trigger();
         QVERIFY(fx.dialogs->Last(Kind::Information));
         QCOMPARE(fx.dialogs->Last(Kind::Information)->text, QStringLiteral("No open dictionary"));
         QCOMPARE(fx.dialogs->Count(Kind::SaveFile), 0);
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(QDir(fx.ws->Path({})).mkpath("out.wb/inside"));
         fx.dialogs->QueueSave(fx.ws->Path("out.wb"), 1);
         fx.dialogs->QueueMessage();
-        f.export1->trigger();
+        f.exportAction->trigger();
         const auto* msg = fx.dialogs->Last(Kind::Information);
         QVERIFY(msg);
         QVERIFY2(msg->text.contains(QStringLiteral("out.wb")), qPrintable(msg->text));
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(f.State().Modified);
         QVERIFY(!f.State().Busy);
         // The window goes on: Save still writes the dictionary's own file.
-        f.Save1->trigger();
+        f.saveAction->trigger();
         QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(WithExtra(12)));
     }
 
@@ -360,7 +360,7 @@ private slots:
         AddEntry(f, "zzz", "new");
         f.State().UndoLog = {"I\t12\tzzz\t???"};
         fx.dialogs->QueueAnswer(static_cast<Answer>(answer));
-        f.Exit1->trigger();
+        f.exitAction->trigger();
         QCOMPARE(f.isVisible(), !closes);
         QCOMPARE(fx.ws->Exists("d.usr"), closes);
         if (closes) QCOMPARE(fx.ws->Read("d.usr"), std::string("I\t12\tzzz\t???\r\n\r\n"));

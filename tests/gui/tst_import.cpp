@@ -37,12 +37,12 @@ class ImportTest : public QObject {
     }
 
     static bool Holds(const MainState& st, const std::string& entry) {
-        for (int32_t i = 0; i < st.srt1.Count(); ++i)
-            if (st.srt1.Get(i) == entry) return true;
+        for (int32_t i = 0; i < st.entries.Count(); ++i)
+            if (st.entries.Get(i) == entry) return true;
         return false;
     }
 
-    MainWindow& StartPolicy1() { return fx.StartWith(15, true, Settings(0, "Updatepolicy=1\r\n")); }
+    MainWindow& StartWithPolicyOne() { return fx.StartWith(15, true, Settings(0, "Updatepolicy=1\r\n")); }
 
 private slots:
     void init() { fx.Init(); }
@@ -63,20 +63,20 @@ private slots:
         QFETCH(int, lastIndex);
         QFETCH(int, scrollMaximum);
         QFETCH(bool, journalWritten);
-        MainWindow& f = StartPolicy1();
+        MainWindow& f = StartWithPolicyOne();
         MainState& st = f.State();
         fx.ws->Write("merge.txt", MergeFile());
 
         // A view moved by the search box and an edit waiting to be undone.
-        f.searchbox->setText(QStringLiteral("aaf"));
+        f.searchBox->setText(QStringLiteral("aaf"));
         QCOMPARE(st.TopIndex, 5);
         const std::string logged = "C\t2\taac\tdaac";
         st.UndoLog.push_back(logged);
-        f.undo1->setEnabled(true);
+        f.undoAction->setEnabled(true);
 
         fx.dialogs->QueueOpen(fx.ws->Path("merge.txt"));
         fx.dialogs->QueueMessage();
-        (definitionsOnly ? f.importdefi1 : f.import1)->trigger();
+        (definitionsOnly ? f.importDefinitionsAction : f.importAction)->trigger();
 
         const auto* open = fx.dialogs->Last(Kind::OpenFile);
         QVERIFY(open);
@@ -89,11 +89,11 @@ private slots:
         QVERIFY(fx.dialogs->errors.isEmpty());
 
         QCOMPARE(st.LastIndex, lastIndex);
-        QCOMPARE(st.srt1.Count(), lastIndex + 1);
-        QCOMPARE(f.ScrollBar1->maximum(), scrollMaximum);
+        QCOMPARE(st.entries.Count(), lastIndex + 1);
+        QCOMPARE(f.scrollBar->maximum(), scrollMaximum);
         QCOMPARE(st.TopIndex, 0);
-        QVERIFY(f.searchbox->text().isEmpty());
-        QCOMPARE(RowText(f, "source1"), QString::fromStdString(GetRecord(st, 0).Source));
+        QVERIFY(f.searchBox->text().isEmpty());
+        QCOMPARE(RowText(f, "row1Source"), QString::fromStdString(GetRecord(st, 0).Source));
         QVERIFY(Holds(st, "aab\tother"));
         QVERIFY(Holds(st, "aad\tfilled"));
         QCOMPARE(Holds(st, "zzz\tnew"), !definitionsOnly);
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(st.Modified);
         QVERIFY(!st.Busy);
         QVERIFY(st.UndoLog.empty());
-        QVERIFY(!f.undo1->isEnabled());
+        QVERIFY(!f.undoAction->isEnabled());
         // Only "import" hands the change log to the dictionary's own journal.
         QCOMPARE(fx.ws->Exists("d.usr"), journalWritten);
         if (journalWritten) QCOMPARE(fx.ws->Read("d.usr"), logged + "\r\n\r\n");
@@ -118,13 +118,13 @@ private slots:
     }
     void openDialogNameKept() {
         QFETCH(int, outcome);
-        MainWindow& f = StartPolicy1();
+        MainWindow& f = StartWithPolicyOne();
         MainState& st = f.State();
         const QString dictionary = fx.ws->Path("d.wb");
-        f.OpenDialog1.fileName = dictionary;
-        f.OpenDialog1.filterIndex = 2;
+        f.openDialog.fileName = dictionary;
+        f.openDialog.filterIndex = 2;
         fx.ws->Write("merge.txt", MergeFile());
-        f.searchbox->setText(QStringLiteral("aaf"));
+        f.searchBox->setText(QStringLiteral("aaf"));
 
         if (outcome == 0) {
             fx.dialogs->QueueOpen(fx.ws->Path("merge.txt"));
@@ -135,12 +135,12 @@ private slots:
             fx.dialogs->QueueOpen(fx.ws->Path("missing.txt"));
             fx.dialogs->QueueMessage();  // the error report
         }
-        f.import1->trigger();
+        f.importAction->trigger();
         const auto* borrowed = fx.dialogs->Last(Kind::OpenFile);
         QVERIFY(borrowed);
         QVERIFY(borrowed->file.fileName.isEmpty());
         QCOMPARE(borrowed->file.filterIndex, 2);
-        QCOMPARE(f.OpenDialog1.fileName, dictionary);
+        QCOMPARE(f.openDialog.fileName, dictionary);
         QVERIFY(!st.Busy);
 
         if (outcome != 0) {
@@ -148,7 +148,7 @@ private slots:
             // instead of showing statistics.
             QCOMPARE(st.LastIndex, 14);
             QVERIFY(!st.Modified);
-            QCOMPARE(f.searchbox->text(), QStringLiteral("aaf"));
+            QCOMPARE(f.searchBox->text(), QStringLiteral("aaf"));
             QCOMPARE(st.TopIndex, 5);
             if (outcome == 2) {
                 const auto* error = fx.dialogs->Last(Kind::Information);
@@ -160,19 +160,19 @@ private slots:
 
         // The next Open offers the dictionary again.
         fx.dialogs->QueueOpenCancel();
-        f.Language1->trigger();
+        f.openAction->trigger();
         QCOMPARE(fx.dialogs->Last(Kind::OpenFile)->file.fileName, dictionary);
     }
 
     // A merge lets window messages run; none may start while a dictionary
     // file is read or written.
     void turnedAwayWhileBusy() {
-        MainWindow& f = StartPolicy1();
+        MainWindow& f = StartWithPolicyOne();
         MainState& st = f.State();
         fx.ws->Write("merge.txt", MergeFile());
         st.Busy = true;
         fx.dialogs->QueueOpen(fx.ws->Path("merge.txt"));
-        f.import1->trigger();
+        f.importAction->trigger();
         st.Busy = false;
         QCOMPARE(st.LastIndex, 14);
         QVERIFY(!st.Modified);
@@ -187,12 +187,12 @@ private slots:
         fx.ws->Write("merge.wbt", "bbb\tb\r\naaa\ta\r\n");
         fx.dialogs->QueueOpen(fx.ws->Path("merge.wbt"));
         fx.dialogs->QueueMessage();
-        f.import1->trigger();
+        f.importAction->trigger();
         QCOMPARE(fx.dialogs->Last(Kind::Information)->text, Statistics(2, 2, 0, 0));
         QCOMPARE(st.LastIndex, 1);
-        QCOMPARE(f.ScrollBar1->maximum(), 0);
-        QCOMPARE(RowText(f, "source1"), QStringLiteral("aaa"));
-        QCOMPARE(RowText(f, "dest2"), QStringLiteral("b"));
+        QCOMPARE(f.scrollBar->maximum(), 0);
+        QCOMPARE(RowText(f, "row1Source"), QStringLiteral("aaa"));
+        QCOMPARE(RowText(f, "row2Target"), QStringLiteral("b"));
     }
 };
 

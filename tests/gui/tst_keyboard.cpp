@@ -29,7 +29,7 @@ private slots:
 
     void startsInTheSearchBox() {
         MainWindow& f = Shown(30, false);
-        QCOMPARE(QApplication::focusWidget(), f.searchbox);
+        QCOMPARE(QApplication::focusWidget(), f.searchBox);
     }
 
     void searchBoxMovesTheView_data() {
@@ -60,26 +60,26 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, top);
         MainWindow& f = Shown(100, false);
-        f.searchbox->setText(QStringLiteral("ab"));
+        f.searchBox->setText(QStringLiteral("ab"));
         f.State().TopIndex = start;
         f.RefreshRows();
-        f.searchbox->setCursorPosition(1);
-        QTest::keyClick(f.searchbox, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        f.searchBox->setCursorPosition(1);
+        QTest::keyClick(f.searchBox, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(f.State().TopIndex, top);
-        QCOMPARE(RowText(f, "source1"), Source(top));
-        QCOMPARE(f.ScrollBar1->value(), top);
-        QCOMPARE(f.searchbox->text(), QStringLiteral("ab"));  // the text stays
-        QCOMPARE(QApplication::focusWidget(), f.searchbox);
-        if (key == Qt::Key_Home && modifiers == Qt::NoModifier) QCOMPARE(f.searchbox->cursorPosition(), 0);
-        if (key == Qt::Key_End && modifiers == Qt::NoModifier) QCOMPARE(f.searchbox->cursorPosition(), 2);
+        QCOMPARE(RowText(f, "row1Source"), Source(top));
+        QCOMPARE(f.scrollBar->value(), top);
+        QCOMPARE(f.searchBox->text(), QStringLiteral("ab"));  // the text stays
+        QCOMPARE(QApplication::focusWidget(), f.searchBox);
+        if (key == Qt::Key_Home && modifiers == Qt::NoModifier) QCOMPARE(f.searchBox->cursorPosition(), 0);
+        if (key == Qt::Key_End && modifiers == Qt::NoModifier) QCOMPARE(f.searchBox->cursorPosition(), 2);
     }
 
     void escapeEmptiesTheSearchBox() {
         MainWindow& f = Shown(100, false);
-        QTest::keyClicks(f.searchbox, QStringLiteral("ab"));
+        QTest::keyClicks(f.searchBox, QStringLiteral("ab"));
         QCOMPARE(f.State().TopIndex, 9);
-        QTest::keyClick(f.searchbox, Qt::Key_Escape);
-        QVERIFY(f.searchbox->text().isEmpty());
+        QTest::keyClick(f.searchBox, Qt::Key_Escape);
+        QVERIFY(f.searchBox->text().isEmpty());
         QCOMPARE(f.State().TopIndex, 0);
         QVERIFY(f.isVisible());
     }
@@ -95,14 +95,14 @@ private slots:
         QFETCH(bool, editMode);
         QFETCH(int, key);
         MainWindow& f = Shown(100, editMode);
-        QTest::keyClicks(f.searchbox, QStringLiteral("bc"));
-        QTest::keyClick(f.searchbox, Qt::Key(key));
-        QLineEdit* expected = editMode ? f.DestEdits[0] : f.SourceEdits[0];
+        QTest::keyClicks(f.searchBox, QStringLiteral("bc"));
+        QTest::keyClick(f.searchBox, Qt::Key(key));
+        QLineEdit* expected = editMode ? f.targetEdits[0] : f.sourceEdits[0];
         QCOMPARE(QApplication::focusWidget(), expected);
         QCOMPARE(f.State().SelectedRow, 1);
-        QVERIFY(f.Label3->isVisible());
+        QVERIFY(f.rowMarker->isVisible());
         QCOMPARE(expected->isReadOnly(), !editMode);
-        QCOMPARE(f.searchbox->text(), QStringLiteral("bc"));
+        QCOMPARE(f.searchBox->text(), QStringLiteral("bc"));
     }
 
     void rowKeysWithEditingOn_data() {
@@ -131,18 +131,18 @@ private slots:
         QFETCH(int, top);
         MainWindow& f = Shown(100, true, start);
         QCOMPARE(f.State().TopIndex, start);
-        QLineEdit* from = (destination ? f.DestEdits : f.SourceEdits)[row - 1];
+        QLineEdit* from = (destination ? f.targetEdits : f.sourceEdits)[row - 1];
         QTest::mouseClick(from, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), from);
         QTest::keyClick(from, Qt::Key(key));
         QCOMPARE(f.State().TopIndex, top);
         if (toRow == 0) {
-            QCOMPARE(QApplication::focusWidget(), f.searchbox);
+            QCOMPARE(QApplication::focusWidget(), f.searchBox);
         } else {
-            QCOMPARE(QApplication::focusWidget(), (destination ? f.DestEdits : f.SourceEdits)[toRow - 1]);
+            QCOMPARE(QApplication::focusWidget(), (destination ? f.targetEdits : f.sourceEdits)[toRow - 1]);
             QCOMPARE(f.State().SelectedRow, toRow);
-            QVERIFY(f.Label3->isVisible());
-            QCOMPARE(f.Label3->y(), 32 + 24 * (toRow - 1));
+            QVERIFY(f.rowMarker->isVisible());
+            QCOMPARE(f.rowMarker->y(), 32 + 24 * (toRow - 1));
         }
         // Moving is not editing.
         QVERIFY(f.State().UndoLog.empty());
@@ -168,11 +168,11 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         const int defined = f.State().DefinedCount;
-        QTest::mouseClick(f.DestEdits[9], Qt::LeftButton);
-        QTest::keyClick(f.DestEdits[9], Qt::Key_Down);
-        QCOMPARE(RowText(f, "source10"), QStringLiteral("k"));
-        QTest::keyClicks(f.DestEdits[9], QStringLiteral("y"));
-        QCOMPARE(f.State().srt1.Get(10), std::string("k\ty"));
+        QTest::mouseClick(f.targetEdits[9], Qt::LeftButton);
+        QTest::keyClick(f.targetEdits[9], Qt::Key_Down);
+        QCOMPARE(RowText(f, "row10Source"), QStringLiteral("k"));
+        QTest::keyClicks(f.targetEdits[9], QStringLiteral("y"));
+        QCOMPARE(f.State().entries.Get(10), std::string("k\ty"));
         QCOMPARE(f.State().DefinedCount, defined + 1);
     }
 
@@ -190,47 +190,47 @@ private slots:
         QFETCH(QString, searchText);
         QFETCH(int, top);
         MainWindow& f = Shown(100, false, 20);
-        QLineEdit* dest3 = f.DestEdits[2];
-        QTest::mouseClick(dest3, Qt::LeftButton);
+        QLineEdit* row3Target = f.targetEdits[2];
+        QTest::mouseClick(row3Target, Qt::LeftButton);
         // The click still marks the row.
         QCOMPARE(f.State().SelectedRow, 3);
-        QVERIFY(f.Label3->isVisible());
+        QVERIFY(f.rowMarker->isVisible());
         if (key == Qt::Key_Backspace) {
-            const QSignalBlocker quiet(f.searchbox);
-            f.searchbox->setText(QStringLiteral("a"));
+            const QSignalBlocker quiet(f.searchBox);
+            f.searchBox->setText(QStringLiteral("a"));
         }
-        QTest::keyClick(dest3, Qt::Key(key), Qt::NoModifier);
-        QCOMPARE(f.searchbox->text(), searchText);
+        QTest::keyClick(row3Target, Qt::Key(key), Qt::NoModifier);
+        QCOMPARE(f.searchBox->text(), searchText);
         QCOMPARE(f.State().TopIndex, top);
         QVERIFY(f.State().UndoLog.empty());
         if (key == Qt::Key_Down) {
-            QCOMPARE(QApplication::focusWidget(), dest3);
+            QCOMPARE(QApplication::focusWidget(), row3Target);
         } else {
-            QCOMPARE(QApplication::focusWidget(), f.searchbox);
-            QCOMPARE(dest3->text(), QString::fromStdString("d" + MakeEntries(100)[top + 2].first));
+            QCOMPARE(QApplication::focusWidget(), f.searchBox);
+            QCOMPARE(row3Target->text(), QString::fromStdString("d" + MakeEntries(100)[top + 2].first));
         }
     }
 
     void scrollBarIsReachedByTabAndShowsIt() {
         MainWindow& f = Shown(100, false, 20);
-        const QImage without = f.ScrollBar1->grab().toImage();
-        QTest::keyClick(f.searchbox, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.CheckBox1);
-        QTest::keyClick(f.CheckBox1, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.ScrollBar1);
-        QVERIFY(f.ScrollBar1->grab().toImage() != without);
+        const QImage without = f.scrollBar->grab().toImage();
+        QTest::keyClick(f.searchBox, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.exactWordsCheckBox);
+        QTest::keyClick(f.exactWordsCheckBox, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.scrollBar);
+        QVERIFY(f.scrollBar->grab().toImage() != without);
         // Its own keys move the view, Escape goes back to the search box.
-        QTest::keyClick(f.ScrollBar1, Qt::Key_PageDown);
+        QTest::keyClick(f.scrollBar, Qt::Key_PageDown);
         QCOMPARE(f.State().TopIndex, 30);
-        QTest::keyClick(f.ScrollBar1, Qt::Key_Escape);
-        QCOMPARE(QApplication::focusWidget(), f.searchbox);
+        QTest::keyClick(f.scrollBar, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), f.searchBox);
     }
 
     void menusOpenWithAltAndTheirLetter_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("menu");
-        QTest::newRow("Alt+F") << int(Qt::Key_F) << "File1";
-        QTest::newRow("Alt+E") << int(Qt::Key_E) << "Edit1";
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "fileMenu";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << "editMenu";
     }
     void menusOpenWithAltAndTheirLetter() {
         QFETCH(int, key);
@@ -245,7 +245,7 @@ private slots:
 
     void everyMenuItemHasItsOwnLetter() {
         MainWindow& f = Shown(30, false);
-        QList<QList<QAction*>> groups{f.menuBar()->actions(), f.File1->actions(), f.Edit1->actions()};
+        QList<QList<QAction*>> groups{f.menuBar()->actions(), f.fileMenu->actions(), f.editMenu->actions()};
         for (const QList<QAction*>& group : groups) {
             QSet<QChar> letters;
             for (QAction* a : group) {
@@ -258,7 +258,7 @@ private slots:
                 letters.insert(letter);
             }
         }
-        QCOMPARE(f.About1->text(), QStringLiteral("&About"));
+        QCOMPARE(f.aboutAction->text(), QStringLiteral("&About"));
     }
 
     void ctrlZUndoesWhileTheLogHasEntries_data() {
@@ -270,43 +270,43 @@ private slots:
         QFETCH(bool, fromRow);
         MainWindow& f = Shown(30, true);
         // Nothing to undo: Ctrl+Z changes no entry.
-        QTest::keyClick(f.searchbox, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(f.searchBox, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(f.State().UndoLog.empty());
-        QLineEdit* dest = f.DestEdits[1];
+        QLineEdit* dest = f.targetEdits[1];
         QTest::mouseClick(dest, Qt::LeftButton);
         dest->end(false);
         QTest::keyClicks(dest, QStringLiteral("xy"));
-        QCOMPARE(f.State().srt1.Get(1), std::string("aab\tdaabxy"));
-        QVERIFY(f.undo1->isEnabled());
-        QWidget* target = fromRow ? static_cast<QWidget*>(dest) : f.searchbox;
-        if (!fromRow) f.searchbox->setFocus();
+        QCOMPARE(f.State().entries.Get(1), std::string("aab\tdaabxy"));
+        QVERIFY(f.undoAction->isEnabled());
+        QWidget* target = fromRow ? static_cast<QWidget*>(dest) : f.searchBox;
+        if (!fromRow) f.searchBox->setFocus();
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f.State().srt1.Get(1), std::string("aab\tdaab"));
+        QCOMPARE(f.State().entries.Get(1), std::string("aab\tdaab"));
         QVERIFY(f.State().UndoLog.empty());
-        QVERIFY(!f.undo1->isEnabled());
+        QVERIFY(!f.undoAction->isEnabled());
         // With the log empty a row does not undo its own typing either.
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f.State().srt1.Get(1), std::string("aab\tdaab"));
-        QCOMPARE(RowText(f, "dest2"), QStringLiteral("daab"));
+        QCOMPARE(f.State().entries.Get(1), std::string("aab\tdaab"));
+        QCOMPARE(RowText(f, "row2Target"), QStringLiteral("daab"));
     }
 
     void rightClickLeavesTheFocus() {
         MainWindow& f = Shown(30, false);
-        RightClick(f, f.SourceEdits[3]);
-        QCOMPARE(QApplication::focusWidget(), f.searchbox);
+        RightClick(f, f.sourceEdits[3]);
+        QCOMPARE(QApplication::focusWidget(), f.searchBox);
         QCOMPARE(f.State().SelectedRow, 4);
-        QCOMPARE(f.ClickedEdit, f.SourceEdits[3]);
+        QCOMPARE(f.clickedEdit, f.sourceEdits[3]);
     }
 
     void returningFocusIsNoEntry() {
         MainWindow& f = Shown(30, false);
-        QTest::mouseClick(f.DestEdits[1], Qt::LeftButton);
+        QTest::mouseClick(f.targetEdits[1], Qt::LeftButton);
         QCOMPARE(f.State().SelectedRow, 2);
         // The menu closes and the focus comes back to row 2: row 5 stays marked.
-        RightClick(f, f.SourceEdits[4]);
-        QCOMPARE(QApplication::focusWidget(), f.DestEdits[1]);
+        RightClick(f, f.sourceEdits[4]);
+        QCOMPARE(QApplication::focusWidget(), f.targetEdits[1]);
         QCOMPARE(f.State().SelectedRow, 5);
-        QCOMPARE(f.Label3->y(), 32 + 24 * 4);
+        QCOMPARE(f.rowMarker->y(), 32 + 24 * 4);
         // Another window, then this one again.
         f.RefreshRows();
         QWidget other;
@@ -315,8 +315,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&other));
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        QCOMPARE(QApplication::focusWidget(), f.DestEdits[1]);
-        QVERIFY(f.Label3->isHidden());
+        QCOMPARE(QApplication::focusWidget(), f.targetEdits[1]);
+        QVERIFY(f.rowMarker->isHidden());
         QCOMPARE(f.State().SelectedRow, 5);
     }
 };

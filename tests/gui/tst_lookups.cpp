@@ -17,7 +17,7 @@ class LookupsTest : public QObject {
     MainWindow& StartWithLookup(const QByteArray& templ, const QString& text) {
         const std::string extra = "[WWW]\r\nLookup=" + templ.toStdString() + "\r\n";
         MainWindow& f = fx.StartWith(30, false, Settings(0, extra));
-        f.DestEdits[0]->setText(text);  // edit mode is off: nothing is stored
+        f.targetEdits[0]->setText(text);  // edit mode is off: nothing is stored
         f.show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(&f)); }();
         return f;
@@ -71,20 +71,20 @@ private slots:
         QFETCH(int, selectFrom);
         QFETCH(QByteArray, url);
         MainWindow& f = StartWithLookup(templ, text);
-        QCOMPARE(f.LookupItems.size(), std::size_t{1});
-        QLineEdit* dest = f.DestEdits[0];
+        QCOMPARE(f.lookupActions.size(), std::size_t{1});
+        QLineEdit* dest = f.targetEdits[0];
         QTest::mouseClick(dest, Qt::LeftButton);
         if (selectFrom >= 0) dest->setSelection(selectFrom, static_cast<int>(text.size()) - selectFrom);
         RightClick(f, dest);
-        QCOMPARE(f.ClickedEdit, dest);
-        f.LookupItems[0]->trigger();
+        QCOMPARE(f.clickedEdit, dest);
+        f.lookupActions[0]->trigger();
         QCOMPARE(Opened(), url.isEmpty() ? QByteArrayList{} : QByteArrayList{url});
     }
 
     void googleItem() {
         MainWindow& f = StartWithLookup("http://x.test/<1>", QStringLiteral("big cat"));
-        RightClick(f, f.DestEdits[0]);
-        f.google->trigger();
+        RightClick(f, f.targetEdits[0]);
+        f.googleAction->trigger();
         QCOMPARE(Opened(), QByteArrayList{"http://www.google.com/search?num=20&hl=en&lr=lang_et%7Clang_en"
                                           "&q=%22big+cat%22+%2Bbig+%2Bcat"});
     }
@@ -92,9 +92,9 @@ private slots:
     void noBrowserSaysSoWithTheAddress() {
         MainWindow& f = StartWithLookup("http://x.test/<1>", QStringLiteral("cat"));
         fx.dialogs->browserStarts = false;
-        RightClick(f, f.DestEdits[0]);
+        RightClick(f, f.targetEdits[0]);
         fx.dialogs->QueueMessage();
-        f.LookupItems[0]->trigger();
+        f.lookupActions[0]->trigger();
         QCOMPARE(Opened(), QByteArrayList{"http://x.test/cat"});
         const auto* q = fx.dialogs->Last(ScriptedDialogs::Kind::Information);
         QVERIFY(q);
@@ -108,13 +108,13 @@ private slots:
                                           "Q&A=http://d.test/<1>\r\n"));
         MainWindow& f = fx.Start();
         QStringList names, captions;
-        for (QAction* a : f.PopupMenu1->actions()) {
+        for (QAction* a : f.rowMenu->actions()) {
             names << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
             captions << a->text();
         }
         // The editing items, a break, then the lookups.
-        QCOMPARE(names, (QStringList{"popcopy1", "poppaste1", "popdelete", "popinsert", "|", "google", "url_0",
-                                     "url_1", "url_2", "url_3"}));
+        QCOMPARE(names, (QStringList{"rowCopyAction", "rowPasteAction", "rowDeleteAction", "rowInsertAction", "|", "googleAction", "lookupAction_0",
+                                     "lookupAction_1", "lookupAction_2", "lookupAction_3"}));
         // Every item has its key letter: the first one no item above took;
         // an "&" of a lookup's name is shown as it is.
         QCOMPARE(captions, (QStringList{"&copy record", "&paste record", "&delete record", "&insert new", "",

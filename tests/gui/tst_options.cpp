@@ -31,16 +31,16 @@ private slots:
         for (int top : {40, 200}) {
             st.TopIndex = top;
             f.RefreshRows();
-            f.SpeedButton3->click();
+            f.bookmarkPushButton->click();
         }
         st.TopIndex = 5;
         f.RefreshRows();
         // Newest first, then the one the settings load pushed, then nothing.
         for (int expected : {200, 40, 7, 7}) {
-            f.SpeedButton4->click();
+            f.bookmarkPopButton->click();
             QCOMPARE(st.TopIndex, expected);
-            QCOMPARE(RowText(f, "source1"), QString::fromStdString(MakeEntries(300)[expected].first));
-            QCOMPARE(f.ScrollBar1->value(), expected);
+            QCOMPARE(RowText(f, "row1Source"), QString::fromStdString(MakeEntries(300)[expected].first));
+            QCOMPARE(f.scrollBar->value(), expected);
         }
         QVERIFY(st.Bookmarks.empty());
     }
@@ -48,11 +48,11 @@ private slots:
     void bookmarkBeyondTheEndShowsEmptyRows() {
         MainWindow& f = fx.StartWith(30);
         f.State().Bookmarks.push_back("25");
-        f.SpeedButton4->click();
+        f.bookmarkPopButton->click();
         QCOMPARE(f.State().TopIndex, 25);
-        QCOMPARE(RowText(f, "source5"), QStringLiteral("acj"));
-        QCOMPARE(RowText(f, "source6"), QString());
-        QCOMPARE(f.ScrollBar1->value(), 20);
+        QCOMPARE(RowText(f, "row5Source"), QStringLiteral("acj"));
+        QCOMPARE(RowText(f, "row6Source"), QString());
+        QCOMPARE(f.scrollBar->value(), 20);
     }
 
     void negativeBookmarkMeansTheTop_data() {
@@ -71,19 +71,19 @@ private slots:
             f.RefreshRows();
         } else {
             QCOMPARE(st.TopIndex, -1);
-            f.SpeedButton3->click();
+            f.bookmarkPushButton->click();
         }
-        f.SpeedButton4->click();
+        f.bookmarkPopButton->click();
         QCOMPARE(st.TopIndex, 0);
-        QCOMPARE(RowText(f, "source1"), dictionary ? QStringLiteral("aaa") : QString());
+        QCOMPARE(RowText(f, "row1Source"), dictionary ? QStringLiteral("aaa") : QString());
     }
 
     void ticksRewriteTheSettingsFile_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("key");
-        QTest::newRow("Stay on top") << "Stayontop1" << "OnTop";
-        QTest::newRow("Listen to clipboard") << "Listentoclipboard1" << "Clipboard";
-        QTest::newRow("edit on") << "editon" << "Edit";
+        QTest::newRow("Stay on top") << "stayOnTopAction" << "OnTop";
+        QTest::newRow("Listen to clipboard") << "listenToClipboardAction" << "Clipboard";
+        QTest::newRow("edit on") << "editOnAction" << "Edit";
     }
     void ticksRewriteTheSettingsFile() {
         QFETCH(QString, item);
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(action->isChecked());
         QVERIFY(Ini().contains((key + "=1\r\n").toLatin1()));
         // "off" is the other half of the edit mode pair.
-        (item == "editon" ? f.editoff : action)->trigger();
+        (item == "editOnAction" ? f.editOffAction : action)->trigger();
         QVERIFY(!action->isChecked());
         QVERIFY(Ini().contains((key + "=0\r\n").toLatin1()));
         QVERIFY(f.isVisible());
@@ -109,11 +109,11 @@ private slots:
 
     void stayOnTopSetsTheWindowFlag() {
         MainWindow& f = fx.StartWith(30, false, Settings(0, "OnTop=1\r\n"));
-        QVERIFY(f.Stayontop1->isChecked());
+        QVERIFY(f.stayOnTopAction->isChecked());
         QVERIFY(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.Stayontop1->trigger();
+        f.stayOnTopAction->trigger();
         QVERIFY(!f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(f.isVisible());
         QVERIFY(Ini().contains("OnTop=0\r\n"));
@@ -122,14 +122,14 @@ private slots:
     void clipboardFollowedWhileListening() {
         MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
         MainState& st = f.State();
-        QVERIFY(f.Listentoclipboard1->isChecked());
+        QVERIFY(f.listenToClipboardAction->isChecked());
 
         Copy(QStringLiteral("abc"));
-        QCOMPARE(f.searchbox->text(), QStringLiteral("abc"));
+        QCOMPARE(f.searchBox->text(), QStringLiteral("abc"));
         QCOMPARE(st.TopIndex, 12);
 
         // The same word again, after the user went elsewhere.
-        f.searchbox->setText(QStringLiteral("fff"));
+        f.searchBox->setText(QStringLiteral("fff"));
         Copy(QStringLiteral("abc"));
         QCOMPARE(st.TopIndex, 12);
         // Even when the search box still holds it, the view goes back to it.
@@ -141,18 +141,18 @@ private slots:
         // Only the first 119 characters.
         Copy(QString(200, QLatin1Char('b')));
         const QString kept(119, QLatin1Char('b'));
-        QCOMPARE(f.searchbox->text(), kept);
+        QCOMPARE(f.searchBox->text(), kept);
 
         // No text on the clipboard: nothing changes.
         QImage picture(4, 4, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QGuiApplication::clipboard()->setImage(picture);
-        QCOMPARE(f.searchbox->text(), kept);
+        QCOMPARE(f.searchBox->text(), kept);
 
-        f.Listentoclipboard1->trigger();  // stop listening
+        f.listenToClipboardAction->trigger();  // stop listening
         QVERIFY(Ini().contains("Clipboard=0\r\n"));
         Copy(QStringLiteral("ggg"));
-        QCOMPARE(f.searchbox->text(), kept);
+        QCOMPARE(f.searchBox->text(), kept);
     }
 
     void clipboardTextCleaned_data() {
@@ -171,9 +171,9 @@ private slots:
         QFETCH(QString, copied);
         QFETCH(QString, searchText);
         MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
-        f.searchbox->setText(QStringLiteral("before"));
+        f.searchBox->setText(QStringLiteral("before"));
         Copy(copied);
-        QCOMPARE(f.searchbox->text(), searchText == QLatin1String("=") ? QStringLiteral("before") : searchText);
+        QCOMPARE(f.searchBox->text(), searchText == QLatin1String("=") ? QStringLiteral("before") : searchText);
     }
 
     void clipboardLeftAtClosing() {
@@ -181,7 +181,7 @@ private slots:
         f.show();
         QVERIFY(f.close());
         Copy(QStringLiteral("abc"));
-        QCOMPARE(f.searchbox->text(), QString());
+        QCOMPARE(f.searchBox->text(), QString());
     }
 };
 

@@ -25,9 +25,9 @@ class PropertiesTest : public QObject {
             auto* props = qobject_cast<PropertiesDialog*>(&dlg);
             if (!props) return -1;
             if (act(*props))
-                props->OKBtn->click();
+                props->okButton->click();
             else
-                props->CancelBtn->click();
+                props->cancelButton->click();
             return dlg.result();
         });
     }
@@ -42,10 +42,10 @@ private slots:
         MainWindow& f = fx.StartWith(12, false, kSettings);
         const std::string before = fx.ws->Read("d.ini");
         QueueProperties([](PropertiesDialog& d) {
-            return d.Edit1->text() == "Inglise" && d.Edit2->text() == "Eesti" && d.emptyexport->isChecked() &&
-                   d.RadioItems->checkedId() == 0 && d.Label1r->text() == "Click to choose";
+            return d.sourceNameEdit->text() == "Inglise" && d.targetNameEdit->text() == "Eesti" && d.exportEmptyCheckBox->isChecked() &&
+                   d.policyButtons->checkedId() == 0 && d.sourceFontChooser->text() == "Click to choose";
         });
-        f.Setproperties1->trigger();
+        f.propertiesAction->trigger();
         const std::string after = fx.ws->Read("d.ini");
         for (const char* kept : {"LangName=Inglise", "LangName=Eesti", "FontName=Verdana", "FontSize=10",
                                  "Updatepolicy=0", "[Keep]\r\nMine=yes"})
@@ -65,17 +65,17 @@ private slots:
         const FontDesc stored = f.State().SourceFont;
         bool shownBeforeOk = false;
         QueueProperties([&](PropertiesDialog& d) {
-            QTest::mouseClick(d.Label1r, Qt::LeftButton);
-            shownBeforeOk = FontOf(f, "source3").family() == "Arial" && FontOf(f, "searchbox").pointSize() == 14 &&
-                            d.Label1r->text() == "Arial";
+            QTest::mouseClick(d.sourceFontChooser, Qt::LeftButton);
+            shownBeforeOk = FontOf(f, "row3Source").family() == "Arial" && FontOf(f, "searchBox").pointSize() == 14 &&
+                            d.sourceFontChooser->text() == "Arial";
             return ok;
         });
         fx.dialogs->QueueFont({"Arial", 14, 0});
-        f.Setproperties1->trigger();
+        f.propertiesAction->trigger();
         QVERIFY(shownBeforeOk);
         QCOMPARE(fx.dialogs->Last(Kind::Font)->font.Name, std::string("Verdana"));  // opened on the current font
-        QCOMPARE(FontOf(f, "source10").family(), QStringLiteral("Arial"));
-        QCOMPARE(FontOf(f, "dest1").family(), QStringLiteral("Verdana"));  // from the settings
+        QCOMPARE(FontOf(f, "row10Source").family(), QStringLiteral("Arial"));
+        QCOMPARE(FontOf(f, "row1Target").family(), QStringLiteral("Verdana"));  // from the settings
         const std::string after = fx.ws->Read("d.ini");
         if (ok) {
             QCOMPARE(f.State().SourceFont.Name, std::string("Arial"));
@@ -89,11 +89,11 @@ private slots:
     void fontDialogCancelledChangesNothing() {
         MainWindow& f = fx.StartWith(12, false, kSettings);
         QueueProperties([&](PropertiesDialog& d) {
-            QTest::mouseClick(d.Label2, Qt::LeftButton);
-            return d.Label2r->text() == "Click to choose";
+            QTest::mouseClick(d.targetFontLabel, Qt::LeftButton);
+            return d.targetFontChooser->text() == "Click to choose";
         });
         fx.dialogs->QueueFontCancel();
-        f.Setproperties1->trigger();
+        f.propertiesAction->trigger();
         QCOMPARE(f.State().DestFont.Name, std::string("Verdana"));
     }
 
@@ -113,10 +113,10 @@ private slots:
         QCOMPARE(f.State().UpdatePolicy, stored);
         int seen = -2;
         QueueProperties([&](PropertiesDialog& d) {
-            seen = d.RadioItems->checkedId();
+            seen = d.policyButtons->checkedId();
             return true;
         });
-        f.Setproperties1->trigger();
+        f.propertiesAction->trigger();
         QCOMPARE(seen, shown);
         QCOMPARE(f.State().UpdatePolicy, saved);
         QVERIFY(fx.ws->Read("d.ini").find("Updatepolicy=" + std::to_string(saved) + "\r\n") != std::string::npos);
@@ -129,28 +129,28 @@ private slots:
             const QStringList items{"(0) keep my definition", "(1) delete mine and update",
                                     "(2) postfix update with !!!"};
             for (int n = 0; n < 3; ++n)
-                if (d.RadioItems->button(n)->text() != items[n]) return false;
-            designed = d.RadioGroup1->title() == " When update conflicts with my additions: " &&
-                       d.emptyexport->text() == "Export empty records" && d.size() == QSize(313, 338) &&
-                       d.Label1r->font().underline() && d.Label2r->text() == "Click to choose" &&
-                       d.OKBtn->isDefault();
+                if (d.policyButtons->button(n)->text() != items[n]) return false;
+            designed = d.policyGroup->title() == " When update conflicts with my additions: " &&
+                       d.exportEmptyCheckBox->text() == "Export empty records" && d.size() == QSize(313, 338) &&
+                       d.sourceFontChooser->font().underline() && d.targetFontChooser->text() == "Click to choose" &&
+                       d.okButton->isDefault();
             return false;
         });
-        f.Setproperties1->trigger();
+        f.propertiesAction->trigger();
         QVERIFY(designed);
     }
 
     void namesAndExportEmpty() {
         MainWindow& f = fx.StartWith(12, false, kSettings);
         QueueProperties([](PropertiesDialog& d) {
-            d.Edit1->setText(QString());
-            d.Edit2->setText(QString::fromUtf16(u"V\u00F5ru"));
-            d.emptyexport->setChecked(false);
+            d.sourceNameEdit->setText(QString());
+            d.targetNameEdit->setText(QString::fromUtf16(u"V\u00F5ru"));
+            d.exportEmptyCheckBox->setChecked(false);
             return true;
         });
-        f.Setproperties1->trigger();
-        QCOMPARE(LabelText(f, "source_lang_name"), QString());
-        QCOMPARE(LabelText(f, "dest_lang_name"), QString::fromUtf16(u"V\u00F5ru"));
+        f.propertiesAction->trigger();
+        QCOMPARE(LabelText(f, "sourceHeading"), QString());
+        QCOMPARE(LabelText(f, "targetHeading"), QString::fromUtf16(u"V\u00F5ru"));
         QVERIFY(!f.State().ExportEmpty);
         const std::string ini = fx.ws->Read("d.ini");
         QVERIFY(ini.find("LangName=V\xF5ru\r\n") != std::string::npos);
@@ -161,27 +161,27 @@ private slots:
         fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
         QueueProperties([](PropertiesDialog& d) {
-            d.Edit1->setText("Alpha");
+            d.sourceNameEdit->setText("Alpha");
             return true;
         });
         fx.dialogs->QueueMessage();
-        f.Setproperties1->trigger();
+        f.propertiesAction->trigger();
         QCOMPARE(f.State().SourceLangName, std::string("Alpha"));
-        QCOMPARE(LabelText(f, "source_lang_name"), QStringLiteral("Alpha"));
+        QCOMPARE(LabelText(f, "sourceHeading"), QStringLiteral("Alpha"));
         QCOMPARE(fx.dialogs->Count(Kind::Information), 1);
     }
 
     void lookupItemsFollowTheLastSettingsFile() {
         MainWindow& f = fx.StartWith(12, false, "[WWW]\r\nWiki=http://w.example/<1>\r\nCorpus=http://c.example/?q=<2>\r\n");
-        const QList<QAction*> items = f.PopupMenu1->actions();
-        const int g = items.indexOf(f.google);
+        const QList<QAction*> items = f.rowMenu->actions();
+        const int g = items.indexOf(f.googleAction);
         QVERIFY(g >= 0);
         QCOMPARE(items.size(), g + 3);
         const struct {
             const char* name;
             const char* caption;
             const char* url;
-        } expected[] = {{"url_0", "&Wiki", "http://w.example/<1>"}, {"url_1", "C&orpus", "http://c.example/?q=<2>"}};
+        } expected[] = {{"lookupAction_0", "&Wiki", "http://w.example/<1>"}, {"lookupAction_1", "C&orpus", "http://c.example/?q=<2>"}};
         for (int n = 0; n < 2; ++n) {
             QAction* a = items[g + 1 + n];
             QCOMPARE(a->objectName(), QString::fromLatin1(expected[n].name));
@@ -195,11 +195,11 @@ private slots:
         fx.ws->Write("two/e.wb", BinaryDictionary(MakeEntries(3)));
         fx.ws->Write("two/e.ini", "[WWW]\r\nOnly=http://o.example/\r\n");
         fx.dialogs->QueueOpen(fx.ws->Path("two/e.wb"));
-        f.Language1->trigger();
-        QCOMPARE(f.PopupMenu1->actions().size(), g + 2);
-        QCOMPARE(f.PopupMenu1->findChildren<QAction*>(QStringLiteral("url_0")).size(), 1);
-        QVERIFY(f.PopupMenu1->findChildren<QAction*>(QStringLiteral("url_1")).isEmpty());
-        QCOMPARE(f.PopupMenu1->actions().last()->text(), QStringLiteral("&Only"));
+        f.openAction->trigger();
+        QCOMPARE(f.rowMenu->actions().size(), g + 2);
+        QCOMPARE(f.rowMenu->findChildren<QAction*>(QStringLiteral("lookupAction_0")).size(), 1);
+        QVERIFY(f.rowMenu->findChildren<QAction*>(QStringLiteral("lookupAction_1")).isEmpty());
+        QCOMPARE(f.rowMenu->actions().last()->text(), QStringLiteral("&Only"));
         QCOMPARE(f.State().Bookmarks.size(), std::size_t{2});  // one per settings load
     }
 
@@ -214,22 +214,22 @@ private slots:
                 QMouseEvent ev(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
                 QApplication::sendEvent(w, &ev);
             };
-            move(about->StaticText5, {3, 3});
-            move(about->StaticText4, {3, 3});
-            const bool hovered = about->StaticText5->font().underline() && about->StaticText4->font().underline();
-            move(about->StaticText7, {3, 3});  // another text: the marks stay
-            const bool kept = about->StaticText5->font().underline();
-            move(about->Panel1, {about->Panel1->width() - 3, about->Panel1->height() - 3});
-            const bool cleared = !about->StaticText5->font().underline() && !about->StaticText4->font().underline();
-            QTest::mouseClick(about->StaticText5, Qt::LeftButton);
-            QTest::mouseClick(about->StaticText4, Qt::LeftButton);
+            move(about->projectLink, {3, 3});
+            move(about->originalLink, {3, 3});
+            const bool hovered = about->projectLink->font().underline() && about->originalLink->font().underline();
+            move(about->projectEmail, {3, 3});  // another text: the marks stay
+            const bool kept = about->projectLink->font().underline();
+            move(about->panel, {about->panel->width() - 3, about->panel->height() - 3});
+            const bool cleared = !about->projectLink->font().underline() && !about->originalLink->font().underline();
+            QTest::mouseClick(about->projectLink, Qt::LeftButton);
+            QTest::mouseClick(about->originalLink, Qt::LeftButton);
             checked = hovered && kept && cleared && dlg.size() == QSize(313, 199) &&
-                      about->StaticText2->text() == "The original dictionary program by " &&
-                      about->StaticText7->text().startsWith("E-mail : ");
+                      about->originalCreditLine->text() == "The original dictionary program by " &&
+                      about->projectEmail->text().startsWith("E-mail : ");
             QTest::keyClick(&dlg, Qt::Key_Return);  // OK is the default button
             return dlg.isVisible() ? -1 : dlg.result();
         });
-        f.About1->trigger();
+        f.aboutAction->trigger();
         QVERIFY(checked);
         QCOMPARE(fx.dialogs->Last(Kind::Dialog)->caption, QStringLiteral("About the program"));
         QCOMPARE(fx.dialogs->openedUrls.size(), std::size_t{2});

@@ -49,8 +49,8 @@ class SearchPassTest : public QObject {
 
     // The search text without moving the view.
     static void SetSearchText(MainWindow& f, const QString& text) {
-        const QSignalBlocker quiet(f.searchbox);
-        f.searchbox->setText(text);
+        const QSignalBlocker quiet(f.searchBox);
+        f.searchBox->setText(text);
     }
 
     static void Post(QWidget* to, int key, const QString& text = {}) {
@@ -77,7 +77,7 @@ private slots:
         QFETCH(bool, exact);
         QFETCH(QString, text);
         MainWindow& f = Start();
-        f.CheckBox1->setChecked(exact);
+        f.exactWordsCheckBox->setChecked(exact);
         SetSearchText(f, text);
         // Between slices the window's events run, with the busy cursor up.
         int slices = 0;
@@ -89,10 +89,10 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, watch);
         ticker.start(0);
-        (button == 1 ? f.SpeedButton1 : f.SpeedButton2)->click();
+        (button == 1 ? f.searchSourceButton : f.searchTargetButton)->click();
         ticker.stop();
         QCOMPARE(f.State().TopIndex, last);
-        QCOMPARE(RowText(f, "source1"), QStringLiteral("zzzzz"));
+        QCOMPARE(RowText(f, "row1Source"), QStringLiteral("zzzzz"));
         QVERIFY(slices >= 3);
         QCOMPARE(cursor, int(Qt::WaitCursor));
         QVERIFY(!QApplication::overrideCursor());
@@ -105,48 +105,48 @@ private slots:
         QFETCH(bool, exact);
         QFETCH(QString, text);
         MainWindow& f = Start();
-        f.CheckBox1->setChecked(exact);
+        f.exactWordsCheckBox->setChecked(exact);
         SetSearchText(f, text);
         f.State().TopIndex = 7;
         f.RefreshRows();
         // Typed before the click, these arrive between the first slices.
-        Post(f.searchbox, Qt::Key_X, QStringLiteral("x"));
-        Post(f.searchbox, Qt::Key_Down);
-        Post(f.searchbox, Qt::Key_Escape);
-        (button == 1 ? f.SpeedButton1 : f.SpeedButton2)->click();
+        Post(f.searchBox, Qt::Key_X, QStringLiteral("x"));
+        Post(f.searchBox, Qt::Key_Down);
+        Post(f.searchBox, Qt::Key_Escape);
+        (button == 1 ? f.searchSourceButton : f.searchTargetButton)->click();
         QVERIFY(!f.PassRunning());
         QCOMPARE(f.State().TopIndex, 7);
-        QCOMPARE(RowText(f, "source1"), QString::fromStdString(Haystack()[7].first));
+        QCOMPARE(RowText(f, "row1Source"), QString::fromStdString(Haystack()[7].first));
         // Neither the Escape nor the keys before it reached the search box.
-        QCOMPARE(f.searchbox->text(), text);
+        QCOMPARE(f.searchBox->text(), text);
         QVERIFY(!QApplication::overrideCursor());
         // The next click searches again, to the end.
-        (button == 1 ? f.SpeedButton1 : f.SpeedButton2)->click();
+        (button == 1 ? f.searchSourceButton : f.searchTargetButton)->click();
         QCOMPARE(f.State().TopIndex, last);
     }
 
     void clicksDuringAPassAreDropped() {
         MainWindow& f = Start();
-        f.CheckBox1->setChecked(false);
+        f.exactWordsCheckBox->setChecked(false);
         SetSearchText(f, QStringLiteral("z*"));
         bool clicked = false;
         QTimer::singleShot(0, this, [&] {
-            QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+            QTest::mouseClick(f.exactWordsCheckBox, Qt::LeftButton);
             clicked = true;
         });
-        f.SpeedButton1->click();
+        f.searchSourceButton->click();
         QVERIFY(clicked);
-        QVERIFY(!f.CheckBox1->isChecked());
+        QVERIFY(!f.exactWordsCheckBox->isChecked());
         QCOMPARE(f.State().TopIndex, last);
     }
 
     void closeDuringAPassClosesAfterIt() {
         MainWindow& f = Start();
-        f.CheckBox1->setChecked(false);
+        f.exactWordsCheckBox->setChecked(false);
         SetSearchText(f, QStringLiteral("z*"));
         f.State().TopIndex = 3;
         QTimer::singleShot(0, &f, &QWidget::close);
-        f.SpeedButton1->click();
+        f.searchSourceButton->click();
         // Stopped where it was, then closed the normal way.
         QCOMPARE(f.State().TopIndex, 3);
         QTRY_VERIFY(!f.isVisible());
@@ -154,14 +154,14 @@ private slots:
 
     void clipboardDuringAPassComesAfterIt() {
         MainWindow& f = Start();
-        f.Listentoclipboard1->trigger();
-        f.CheckBox1->setChecked(false);
+        f.listenToClipboardAction->trigger();
+        f.exactWordsCheckBox->setChecked(false);
         SetSearchText(f, QStringLiteral("z*"));
         QTimer::singleShot(0, this, [] { QGuiApplication::clipboard()->setText(QStringLiteral("aabcdz")); });
-        f.SpeedButton1->click();
+        f.searchSourceButton->click();
         // The pass found its hit first; then the clipboard's word moved the view.
-        QCOMPARE(f.searchbox->text(), QStringLiteral("aabcdz"));
-        QCOMPARE(RowText(f, "source1"), QStringLiteral("aabcdz"));
+        QCOMPARE(f.searchBox->text(), QStringLiteral("aabcdz"));
+        QCOMPARE(RowText(f, "row1Source"), QStringLiteral("aabcdz"));
     }
 };
 

@@ -61,7 +61,7 @@ private slots:
         }
         QCOMPARE(QString::fromStdString(st.CurrentFile), opened);  // relative to the current folder
         QCOMPARE(st.FileKind, uint8_t(opened.endsWith(QLatin1String(".wbt")) ? kTextFile : kBinaryFile));
-        QCOMPARE(RowText(f, "dest1"), opened);
+        QCOMPARE(RowText(f, "row1Target"), opened);
         QCOMPARE(QString::fromStdString(st.SettingsFile), QFileInfo(opened).completeBaseName() + ".ini");
         QCOMPARE(Counters(f), (QStringList{"1", "1", "1"}));
         QVERIFY(!st.Modified);
@@ -74,9 +74,9 @@ private slots:
             auto* props = qobject_cast<PropertiesDialog*>(&dlg);
             if (!props) return int(QDialog::Rejected);
             windowShown = dlg.parentWidget()->isVisible();
-            props->Edit1->setText(QStringLiteral("Inglise"));
-            props->Edit2->setText(QStringLiteral("Eesti"));
-            props->OKBtn->click();
+            props->sourceNameEdit->setText(QStringLiteral("Inglise"));
+            props->targetNameEdit->setText(QStringLiteral("Eesti"));
+            props->okButton->click();
             return dlg.result();
         });
         MainWindow& f = fx.Start();
@@ -84,10 +84,10 @@ private slots:
         QCOMPARE(fx.dialogs->Last(ScriptedDialogs::Kind::Dialog)->caption, QStringLiteral("Dictionary properties editor"));
         const std::string ini = fx.ws->Read("d.ini");
         QVERIFY2(ini.find("LangName=Inglise") != std::string::npos, ini.c_str());
-        QCOMPARE(LabelText(f, "source_lang_name"), QStringLiteral("Inglise"));
-        QCOMPARE(LabelText(f, "dest_lang_name"), QStringLiteral("Eesti"));
+        QCOMPARE(LabelText(f, "sourceHeading"), QStringLiteral("Inglise"));
+        QCOMPARE(LabelText(f, "targetHeading"), QStringLiteral("Eesti"));
         QCOMPARE(f.State().TopIndex, 0);
-        QCOMPARE(RowText(f, "source1"), QStringLiteral("aaa"));
+        QCOMPARE(RowText(f, "row1Source"), QStringLiteral("aaa"));
     }
 
     void bookmarkIsRestoredOnlyBelowTheLastEntry_data() {
@@ -108,48 +108,48 @@ private slots:
         QFETCH(int, top);
         MainWindow& f = fx.StartWith(entries, false, "[Global]\r\nBookmark=" + bookmark.toStdString() + "\r\n");
         QCOMPARE(f.State().TopIndex, top);
-        QCOMPARE(RowText(f, "source1"), QString::fromStdString(MakeEntries(entries)[top].first));
-        QCOMPARE(LabelText(f, "Label2"), QString::number(top + 1));
+        QCOMPARE(RowText(f, "row1Source"), QString::fromStdString(MakeEntries(entries)[top].first));
+        QCOMPARE(LabelText(f, "positionLabel"), QString::number(top + 1));
         // Rows past the end are empty; the scroll bar stays within its range.
         const int shown = std::min(10, entries - top);
-        QCOMPARE(RowText(f, qPrintable(QStringLiteral("source%1").arg(shown))).isEmpty(), false);
-        if (shown < 10) QVERIFY(RowText(f, qPrintable(QStringLiteral("source%1").arg(shown + 1))).isEmpty());
-        QCOMPARE(f.ScrollBar1->value(), std::min(top, entries - 10));
+        QCOMPARE(RowText(f, qPrintable(QStringLiteral("row%1Source").arg(shown))).isEmpty(), false);
+        if (shown < 10) QVERIFY(RowText(f, qPrintable(QStringLiteral("row%1Source").arg(shown + 1))).isEmpty());
+        QCOMPARE(f.scrollBar->value(), std::min(top, entries - 10));
     }
 
     void smallDictionary() {
         MainWindow& f = fx.StartWith(5, true);
         QCOMPARE(Counters(f), (QStringList{"1", "5", "4"}));
-        QCOMPARE(RowText(f, "source5"), QStringLiteral("aae"));
-        QCOMPARE(RowText(f, "dest4"), QString());  // an empty destination
+        QCOMPARE(RowText(f, "row5Source"), QStringLiteral("aae"));
+        QCOMPARE(RowText(f, "row4Target"), QString());  // an empty destination
         for (int r = 6; r <= 10; ++r) {
-            QVERIFY(RowText(f, qPrintable(QStringLiteral("source%1").arg(r))).isEmpty());
-            QVERIFY(RowText(f, qPrintable(QStringLiteral("dest%1").arg(r))).isEmpty());
+            QVERIFY(RowText(f, qPrintable(QStringLiteral("row%1Source").arg(r))).isEmpty());
+            QVERIFY(RowText(f, qPrintable(QStringLiteral("row%1Target").arg(r))).isEmpty());
         }
-        QCOMPARE(f.ScrollBar1->maximum(), 0);
+        QCOMPARE(f.scrollBar->maximum(), 0);
     }
 
     void settingsAreApplied() {
         MainWindow& f = fx.StartWith(12, false,
                                  "[Global]\r\nEdit=2\r\nOnTop=1\r\nClipboard=1\r\n"
                                  "[Source]\r\nLangName=Inglise\r\nFontName=Arial\r\nFontSize=14\r\n");
-        QVERIFY(f.editon->isChecked());
-        QVERIFY(!f.editoff->isChecked());
-        QVERIFY(f.insertrecord1->isEnabled());
-        QVERIFY(f.deleterecord1->isEnabled());
-        QVERIFY(!f.undo1->isEnabled());
-        QVERIFY(f.Stayontop1->isChecked());
+        QVERIFY(f.editOnAction->isChecked());
+        QVERIFY(!f.editOffAction->isChecked());
+        QVERIFY(f.insertRecordAction->isEnabled());
+        QVERIFY(f.deleteRecordAction->isEnabled());
+        QVERIFY(!f.undoAction->isEnabled());
+        QVERIFY(f.stayOnTopAction->isChecked());
         QVERIFY(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(f.Listentoclipboard1->isChecked());
-        QCOMPARE(LabelText(f, "source_lang_name"), QStringLiteral("Inglise"));
-        QCOMPARE(LabelText(f, "dest_lang_name"), QStringLiteral("Estonian"));
-        for (const char* name : {"source1", "source10", "searchbox"}) {
+        QVERIFY(f.listenToClipboardAction->isChecked());
+        QCOMPARE(LabelText(f, "sourceHeading"), QStringLiteral("Inglise"));
+        QCOMPARE(LabelText(f, "targetHeading"), QStringLiteral("Estonian"));
+        for (const char* name : {"row1Source", "row10Source", "searchBox"}) {
             const QFont font = f.findChild<QLineEdit*>(name)->font();
             QCOMPARE(font.family(), QStringLiteral("Arial"));
             QCOMPARE(font.pointSize(), 14);
         }
-        QCOMPARE(f.findChild<QLineEdit*>("dest1")->font().family(), QStringLiteral("Verdana"));
-        QCOMPARE(f.findChild<QLineEdit*>("dest1")->font().pointSize(), 10);
+        QCOMPARE(f.findChild<QLineEdit*>("row1Target")->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(f.findChild<QLineEdit*>("row1Target")->font().pointSize(), 10);
         QCOMPARE(f.State().Bookmarks, (std::vector<std::string>{"0"}));
     }
 
@@ -162,10 +162,10 @@ private slots:
             const char* name;
             QRect geometry;
         } controls[] = {
-            {"source1", {16, 32, 249, 25}},      {"source10", {16, 248, 249, 25}}, {"dest1", {264, 32, 329, 25}},
-            {"dest10", {264, 248, 329, 25}},     {"ScrollBar1", {598, 34, 16, 239}}, {"searchbox", {16, 304, 217, 27}},
-            {"SpeedButton1", {240, 304, 25, 25}}, {"SpeedButton4", {568, 304, 25, 25}},
-            {"CheckBox1", {304, 312, 97, 17}},
+            {"row1Source", {16, 32, 249, 25}},      {"row10Source", {16, 248, 249, 25}}, {"row1Target", {264, 32, 329, 25}},
+            {"row10Target", {264, 248, 329, 25}},     {"scrollBar", {598, 34, 16, 239}}, {"searchBox", {16, 304, 217, 27}},
+            {"searchSourceButton", {240, 304, 25, 25}}, {"bookmarkPopButton", {568, 304, 25, 25}},
+            {"exactWordsCheckBox", {304, 312, 97, 17}},
         };
         for (const auto& c : controls) {
             auto* w = f.findChild<QWidget*>(c.name);
@@ -176,18 +176,18 @@ private slots:
             const char* name;
             const char* hint;
         } hints[] = {
-            {"SpeedButton1", "Search in source language"}, {"SpeedButton2", "Search in target language"},
-            {"SpeedButton3", "Set bookmark here"},         {"SpeedButton4", "Go back to last bookmark"},
-            {"searchbox", "* any string, _ any character"},
+            {"searchSourceButton", "Search in source language"}, {"searchTargetButton", "Search in target language"},
+            {"bookmarkPushButton", "Set bookmark here"},         {"bookmarkPopButton", "Go back to last bookmark"},
+            {"searchBox", "* any string, _ any character"},
         };
         for (const auto& h : hints) QCOMPARE(f.findChild<QWidget*>(h.name)->toolTip(), QString::fromLatin1(h.hint));
-        QVERIFY(f.CheckBox1->isChecked());
+        QVERIFY(f.exactWordsCheckBox->isChecked());
         QVERIFY(f.State().ExactWords);
-        QVERIFY(!f.Label3->isVisible());
-        QCOMPARE(f.Label3->text(), QString(QChar(0x2022)));
-        QCOMPARE(f.Language1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-        QCOMPARE(f.Save1->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        QCOMPARE(f.Exit1->text(), QStringLiteral("E&xit"));
+        QVERIFY(!f.rowMarker->isVisible());
+        QCOMPARE(f.rowMarker->text(), QString(QChar(0x2022)));
+        QCOMPARE(f.openAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(f.saveAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(f.exitAction->text(), QStringLiteral("E&xit"));
     }
 };
 

@@ -56,8 +56,8 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         // An unsaved change, so that the closing asks.
-        QTest::mouseClick(f.DestEdits[0], Qt::LeftButton);
-        QTest::keyClicks(f.DestEdits[0], QStringLiteral("x"));
+        QTest::mouseClick(f.targetEdits[0], Qt::LeftButton);
+        QTest::keyClicks(f.targetEdits[0], QStringLiteral("x"));
         QVERIFY(f.State().Modified);
         const std::string ini = fx.ws->Read("d.ini");
 

@@ -123,18 +123,18 @@ class SynchronizeTest : public QObject {
     // Answers the update dialog: fills the address and presses OK.
     void QueueOk(const QString& email = QStringLiteral("mari@example.ee")) {
         fx.dialogs->QueueDialog([email](QDialog& d) {
-            auto* parool = d.findChild<QLineEdit*>(QStringLiteral("parool"));
-            auto* ok = d.findChild<QPushButton*>(QStringLiteral("OKBtn"));
-            if (!parool || !ok) return int(QDialog::Rejected);
-            parool->setText(email);
+            auto* emailEdit = d.findChild<QLineEdit*>(QStringLiteral("emailEdit"));
+            auto* ok = d.findChild<QPushButton*>(QStringLiteral("okButton"));
+            if (!emailEdit || !ok) return int(QDialog::Rejected);
+            emailEdit->setText(email);
             ok->click();
             return d.result();
         });
     }
 
     static bool Holds(const MainState& st, const std::string& entry) {
-        for (int32_t i = 0; i < st.srt1.Count(); ++i)
-            if (st.srt1.Get(i) == entry) return true;
+        for (int32_t i = 0; i < st.entries.Count(); ++i)
+            if (st.entries.Get(i) == entry) return true;
         return false;
     }
 
@@ -170,9 +170,9 @@ private slots:
                 QCOMPARE(dlg->BaseName, std::string("en_et"));
                 QCOMPARE(dlg->Version, 4);
                 const std::pair<const char*, QString> labels[] = {
-                    {"Label1", QStringLiteral("Server: ")},
-                    {"Label2", QStringLiteral("Kataloog:")},
-                    {"Label3", QStringLiteral("Parool (e-posti aadress)")},
+                    {"serverLabel", QStringLiteral("Server: ")},
+                    {"directoryLabel", QStringLiteral("Kataloog:")},
+                    {"emailLabel", QStringLiteral("Parool (e-posti aadress)")},
                 };
                 for (const auto& [name, text] : labels) {
                     auto* l = dlg->findChild<QLabel*>(QString::fromLatin1(name));
@@ -180,16 +180,16 @@ private slots:
                     QCOMPARE(l->text(), text);
                     QVERIFY(l->font().bold());
                 }
-                QVERIFY(dlg->findChild<QLineEdit*>(QStringLiteral("parool"))->text().isEmpty());
-                QVERIFY(dlg->OKBtn->isDefault());
-                QCOMPARE(dlg->OKBtn->text(), QStringLiteral("OK"));
-                QCOMPARE(dlg->CancelBtn->text(), QStringLiteral("Cancel"));
+                QVERIFY(dlg->findChild<QLineEdit*>(QStringLiteral("emailEdit"))->text().isEmpty());
+                QVERIFY(dlg->okButton->isDefault());
+                QCOMPARE(dlg->okButton->text(), QStringLiteral("OK"));
+                QCOMPARE(dlg->cancelButton->text(), QStringLiteral("Cancel"));
             }();
-            dlg->parool->setText(QStringLiteral("mari@example.ee"));
-            dlg->CancelBtn->click();
+            dlg->emailEdit->setText(QStringLiteral("mari@example.ee"));
+            dlg->cancelButton->click();
             return dlg->result();
         });
-        f.Synchronize1->trigger();
+        f.synchronizeAction->trigger();
         QVERIFY(looked);
         // Nothing exchanged, nothing merged, no save question.
         QCOMPARE(server.clients, 0);
@@ -224,16 +224,16 @@ private slots:
         fx.dialogs->QueueDialog([&](QDialog& d) {
             auto* dlg = qobject_cast<UpdateDialog*>(&d);
             if (!dlg) return int(QDialog::Rejected);
-            shownServer = dlg->server->text();
-            shownDirectory = dlg->kataloog->text();
-            dlg->server->setText(QStringLiteral("host.test:2121"));
-            dlg->kataloog->setText(QStringLiteral("/other"));
-            dlg->parool->setText(QStringLiteral("Mari.Maasikas-7@post.ee"));
-            dlg->OKBtn->click();
+            shownServer = dlg->serverEdit->text();
+            shownDirectory = dlg->directoryEdit->text();
+            dlg->serverEdit->setText(QStringLiteral("host.test:2121"));
+            dlg->directoryEdit->setText(QStringLiteral("/other"));
+            dlg->emailEdit->setText(QStringLiteral("Mari.Maasikas-7@post.ee"));
+            dlg->okButton->click();
             return dlg->result();
         });
         fx.dialogs->QueueMessage();
-        f.Synchronize1->trigger();
+        f.synchronizeAction->trigger();
 
         QCOMPARE(shownServer, server);
         QCOMPARE(shownDirectory, directory);
@@ -273,7 +273,7 @@ private slots:
         server.breakDownloads = broken;
         QueueOk();
         for (int i = 0; i < messages.size(); ++i) fx.dialogs->QueueMessage();
-        f.Synchronize1->trigger();
+        f.synchronizeAction->trigger();
         QCOMPARE(Messages(), messages);
         QCOMPARE(fx.dialogs->Count(Kind::YesNoCancel), 0);
         QCOMPARE(server.calls.contains("quit"), !refuse);
@@ -296,7 +296,7 @@ private slots:
         fx.dialogs->QueueAnswer(Answer::Yes);
         fx.dialogs->QueueSave(fx.ws->Path("en_et.wb"));
         st.Modified = false;
-        f.Synchronize1->trigger();
+        f.synchronizeAction->trigger();
         QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
         QCOMPARE(server.calls.filter("get ").size(), 1);
         QCOMPARE(Messages(), (QStringList{Statistics(1, 0, 0, 1), Statistics(1, 0, 0, 1)}));
@@ -335,7 +335,7 @@ private slots:
         fx.ws->Write("en_et.usr", "C\t0\taaa\tx\r\n\r\n");
         QueueOk(email);
         fx.dialogs->QueueMessage();
-        f.Synchronize1->trigger();
+        f.synchronizeAction->trigger();
         QCOMPARE(Messages(), QStringList{message});
         QVERIFY(server.calls.isEmpty());
         QVERIFY(fx.ws->Exists("en_et.usr"));
@@ -354,7 +354,7 @@ private slots:
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, [&] {
-            auto* progress = f.findChild<QProgressDialog*>(QStringLiteral("progress"));
+            auto* progress = f.findChild<QProgressDialog*>(QStringLiteral("progressDialog"));
             if (!progress || !progress->isVisible() || !progress->labelText().startsWith("Fetching")) return;
             if (sinceCancel.isValid()) return;
             label = progress->labelText();
@@ -362,7 +362,7 @@ private slots:
             QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
         });
         poll.start();
-        f.Synchronize1->trigger();
+        f.synchronizeAction->trigger();
         poll.stop();
         QVERIFY(sinceCancel.isValid());
         QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
@@ -421,7 +421,7 @@ private slots:
                 case 'X': fx.dialogs->QueueAnswer(Answer::Cancel, [&f] { f.StopRequested(); }); break;
             }
         }
-        f.Synchronize1->trigger();
+        f.synchronizeAction->trigger();
         QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
         QCOMPARE(server.calls.filter("get ").size(), 2);
 
@@ -438,8 +438,8 @@ private slots:
             QVERIFY(Holds(st, "aaa\tsix"));
             QVERIFY(Holds(st, "new5\tx"));
             QCOMPARE(st.LastIndex, 15);
-            QCOMPARE(f.ScrollBar1->maximum(), 6);
-            QVERIFY(!f.undo1->isEnabled());
+            QCOMPARE(f.scrollBar->maximum(), 6);
+            QVERIFY(!f.undoAction->isEnabled());
         } else {
             QVERIFY(Messages().isEmpty());
             QVERIFY(Holds(st, "aaa\tdaaa"));

@@ -25,7 +25,7 @@ private slots:
 
         fx.dialogs->QueueSave(fx.ws->Path("out.wbt"), 2);
         fx.dialogs->QueueMessage();
-        f.export1->trigger();
+        f.exportAction->trigger();
         QCOMPARE(fx.dialogs->Count(Kind::Information), 1);
         const QString text = fx.dialogs->Last(Kind::Information)->text;
         QVERIFY2(text.startsWith(QStringLiteral("2 entries will not read back the same")), qPrintable(text));
@@ -36,7 +36,7 @@ private slots:
         // A binary export holds them all: no message (an unexpected one
         // would fail the test).
         fx.dialogs->QueueSave(fx.ws->Path("out.wb"), 1);
-        f.export1->trigger();
+        f.exportAction->trigger();
         QCOMPARE(fx.dialogs->Count(Kind::Information), 1);
     }
 };

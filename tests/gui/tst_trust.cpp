@@ -22,8 +22,8 @@ class TrustTest : public QObject {
 
     static void Modify(MainWindow& f) {
         MainState& st = f.State();
-        st.srt1.Add("zzz\tnew");
-        st.LastIndex = st.srt1.Count() - 1;
+        st.entries.Add("zzz\tnew");
+        st.LastIndex = st.entries.Count() - 1;
         st.Modified = true;
         f.RefreshRows();
     }
@@ -42,14 +42,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QCOMPARE(ShownTitle(f), QStringLiteral("words.wbt - Vadrel"));
         // Typing marks it modified...
-        QTest::mouseClick(f.DestEdits[0], Qt::LeftButton);
-        QTest::keyClicks(f.DestEdits[0], QStringLiteral("x"));
+        QTest::mouseClick(f.targetEdits[0], Qt::LeftButton);
+        QTest::keyClicks(f.targetEdits[0], QStringLiteral("x"));
         QCOMPARE(ShownTitle(f), QStringLiteral("words.wbt* - Vadrel"));
         // ...saving under another name names that one and clears the mark.
         fx.dialogs->QueueSave(fx.ws->Path("other"), 1);
-        f.Save1->trigger();
+        f.saveAction->trigger();
         QCOMPARE(ShownTitle(f), QStringLiteral("other.wb - Vadrel"));
-        QTest::keyClicks(f.DestEdits[0], QStringLiteral("y"));
+        QTest::keyClicks(f.targetEdits[0], QStringLiteral("y"));
         QCOMPARE(ShownTitle(f), QStringLiteral("other.wb* - Vadrel"));
     }
 
@@ -106,8 +106,8 @@ private slots:
         fx.dialogs->QueueSave(fx.ws->Path(chosen), filter);
         if (asked) fx.dialogs->QueueYesNo(yes);
         bool result = true;
-        if (command == "save") f.Save1->trigger();
-        if (command == "export") f.export1->trigger();
+        if (command == "save") f.saveAction->trigger();
+        if (command == "export") f.exportAction->trigger();
         if (command == "prompt") result = f.QuerySave();
 
         QCOMPARE(fx.dialogs->Count(Kind::YesNo), asked ? 1 : 0);
@@ -129,9 +129,9 @@ private slots:
         fx.ws->Write("d.ini", Settings());
         MainWindow& f = fx.Start();
         QVERIFY(QDir(fx.ws->Path({})).mkdir("elsewhere"));
-        f.SaveDialog1.fileName = fx.ws->Path("elsewhere/remembered.wb");
+        f.saveDialog.fileName = fx.ws->Path("elsewhere/remembered.wb");
         fx.dialogs->QueueSaveCancel();
-        f.Save1->trigger();
+        f.saveAction->trigger();
         const auto* q = fx.dialogs->Last(Kind::SaveFile);
         QVERIFY(q);
         const QString folder = QFileInfo(fx.ws->Path("d.wbt")).absolutePath();
@@ -145,10 +145,10 @@ private slots:
         QVERIFY(QDir(fx.ws->Path({})).mkdir("in"));
         fx.ws->Write("in/e.wb", BinaryDictionary(MakeEntries(40)));
         fx.ws->Write("in/e.ini", Settings(7));
-        f.searchbox->setText(QStringLiteral("abc"));
+        f.searchBox->setText(QStringLiteral("abc"));
         fx.dialogs->QueueOpen(fx.ws->Path("in/e.wb"));
-        f.Language1->trigger();
-        QVERIFY(f.searchbox->text().isEmpty());
+        f.openAction->trigger();
+        QVERIFY(f.searchBox->text().isEmpty());
         // The view starts at the new dictionary's bookmark all the same.
         QCOMPARE(f.State().TopIndex, 7);
     }
@@ -158,7 +158,7 @@ private slots:
         QString line;
         QPoint centre;
         fx.dialogs->QueueDialog([&](QDialog& d) {
-            auto* label = d.findChild<QLabel*>("NewDictionaryLine");
+            auto* label = d.findChild<QLabel*>("newDictionaryLine");
             line = label ? label->toolTip() : QString();
             centre = d.geometry().center();
             return int(QDialog::Rejected);
@@ -172,11 +172,11 @@ private slots:
         // From the menu it edits an existing dictionary's settings: no line.
         bool hasLine = true;
         fx.dialogs->QueueDialog([&](QDialog& d) {
-            hasLine = d.findChild<QLabel*>("NewDictionaryLine") != nullptr;
+            hasLine = d.findChild<QLabel*>("newDictionaryLine") != nullptr;
             centre = d.geometry().center();
             return int(QDialog::Rejected);
         });
-        f.Setproperties1->trigger();
+        f.propertiesAction->trigger();
         QVERIFY(!hasLine);
         QVERIFY((centre - screen.center()).manhattanLength() <= 2);
     }

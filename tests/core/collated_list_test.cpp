@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "collation/Profiles.h"
-#include "collation/Tsrt.h"
+#include "collation/CollatedList.h"
 #include "dictionary/MainState.h"
 
 using namespace vadrel;
@@ -16,7 +16,7 @@ namespace {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-std::vector<std::string> Contents(const Tsrt& t) {
+std::vector<std::string> Contents(const CollatedList& t) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < t.Count(); ++i) out.push_back(t.Get(i));
     return out;
@@ -26,7 +26,7 @@ std::vector<std::string> Contents(const Tsrt& t) {
 class InstalledProfile : public ::testing::Test {
 protected:
     MainState s;
-    Tsrt& t = s.srt1;
+    CollatedList& t = s.entries;
 };
 
 }  // namespace
@@ -46,14 +46,14 @@ class CompareWithProfile : public ::testing::TestWithParam<CompareCase> {};
 TEST_P(CompareWithProfile, GivesResult) {
     const CompareCase& c = GetParam();
     MainState s;
-    s.srt1.SetLevel(c.level);
-    const int r = s.srt1.Compare(c.a, c.b);
+    s.entries.SetLevel(c.level);
+    const int r = s.entries.Compare(c.a, c.b);
     if (c.exact)
         EXPECT_EQ(r, c.expected) << "'" << c.a << "' vs '" << c.b << "' level " << c.level;
     else
         EXPECT_EQ(Sign(r), c.expected) << "'" << c.a << "' vs '" << c.b << "' level " << c.level << " gave " << r;
     // The comparison is antisymmetric.
-    EXPECT_EQ(Sign(s.srt1.Compare(c.b, c.a)), -Sign(r));
+    EXPECT_EQ(Sign(s.entries.Compare(c.b, c.a)), -Sign(r));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +123,7 @@ TEST_F(InstalledProfile, CutsApplyBeforeComparing) {
     };
     for (const Case& c : cases) {
         MainState fresh;
-        Tsrt& u = fresh.srt1;
+        CollatedList& u = fresh.entries;
         u.SetStrEnd("");
         u.SetPosEnd(c.posEnd);
         u.SetPosBeg(c.posBeg);
@@ -133,7 +133,7 @@ TEST_F(InstalledProfile, CutsApplyBeforeComparing) {
     }
 }
 
-TEST(TsrtProperties, PosBegAndPosEndRules) {
+TEST(CollatedListProperties, PosBegAndPosEndRules) {
     struct Case {
         bool begFirst;
         int first, second;
@@ -147,7 +147,7 @@ TEST(TsrtProperties, PosBegAndPosEndRules) {
         {true, 2, 9, 2, 9},
     };
     for (const Case& c : cases) {
-        Tsrt t;
+        CollatedList t;
         if (c.begFirst) {
             t.SetPosBeg(c.first);
             t.SetPosEnd(c.second);
@@ -160,7 +160,7 @@ TEST(TsrtProperties, PosBegAndPosEndRules) {
     }
 }
 
-TEST(TsrtProperties, DecodeEscapes) {
+TEST(CollatedListProperties, DecodeEscapes) {
     struct Case {
         const char* in;
         const char* out;
@@ -173,8 +173,8 @@ TEST(TsrtProperties, DecodeEscapes) {
     for (const Case& c : cases) EXPECT_EQ(DecodeEscapes(c.in), c.out) << "input " << c.in;
 }
 
-TEST(TsrtProperties, TextPropertiesDecodeAndCut) {
-    Tsrt t;
+TEST(CollatedListProperties, TextPropertiesDecodeAndCut) {
+    CollatedList t;
     t.SetStrBeg("\\t");
     EXPECT_EQ(t.StrBeg(), "\t");
     t.SetStrEnd("a\\nb");
@@ -192,11 +192,11 @@ TEST(TsrtProperties, TextPropertiesDecodeAndCut) {
     t.SetSortkey(longText);
     t.SetSkipchars(longText);
     for (const std::string* v : {&t.StrBeg(), &t.StrEnd(), &t.Alphabet(), &t.Sortkey(), &t.Skipchars()})
-        EXPECT_EQ(v->size(), Tsrt::kMaxPropertyLength);
+        EXPECT_EQ(v->size(), CollatedList::kMaxPropertyLength);
 }
 
-TEST(TsrtProperties, SkipSetComesFromTheUndecodedValue) {
-    Tsrt t;
+TEST(CollatedListProperties, SkipSetComesFromTheUndecodedValue) {
+    CollatedList t;
     t.SetSkipchars("\\t-");
     EXPECT_EQ(t.Skipchars(), "\t-");
     EXPECT_TRUE(t.InSkipSet('\\'));
@@ -207,10 +207,10 @@ TEST(TsrtProperties, SkipSetComesFromTheUndecodedValue) {
     EXPECT_FALSE(t.InSkipSet('-'));
 }
 
-TEST(TsrtProperties, SortkeyBuildsTheWeights) {
+TEST(CollatedListProperties, SortkeyBuildsTheWeights) {
     {
         // A short sort key is filled up with "1": two letters.
-        Tsrt t;
+        CollatedList t;
         t.SetAlphabet("ab");
         t.SetSortkey("1");
         EXPECT_EQ(t.Sortkey(), "11");
@@ -220,7 +220,7 @@ TEST(TsrtProperties, SortkeyBuildsTheWeights) {
     }
     {
         // "13": one letter, one variant, two forms.
-        Tsrt t;
+        CollatedList t;
         t.SetAlphabet("ab");
         t.SetSortkey("13");
         EXPECT_EQ(t.PrimaryWeight('a'), t.PrimaryWeight('b'));
@@ -233,7 +233,7 @@ TEST(TsrtProperties, SortkeyBuildsTheWeights) {
     }
     {
         // Before the first "1" the primary weight is 0, as outside the alphabet.
-        Tsrt t;
+        CollatedList t;
         t.SetAlphabet("ab");
         t.SetSortkey("21");
         EXPECT_EQ(t.PrimaryWeight('a'), 0);
@@ -243,7 +243,7 @@ TEST(TsrtProperties, SortkeyBuildsTheWeights) {
     }
     {
         // A byte that stands twice keeps the weights of its last place.
-        Tsrt t;
+        CollatedList t;
         t.SetAlphabet("aba");
         t.SetSortkey("111");
         EXPECT_EQ(t.PrimaryWeight('a'), 3);
@@ -253,7 +253,7 @@ TEST(TsrtProperties, SortkeyBuildsTheWeights) {
     {
         // An alphabet assigned after the sort key does nothing until the
         // sort key is assigned again.
-        Tsrt t;
+        CollatedList t;
         t.SetAlphabet("ab");
         t.SetSortkey("11");
         t.SetAlphabet("ba");
@@ -264,7 +264,7 @@ TEST(TsrtProperties, SortkeyBuildsTheWeights) {
     {
         // Code 0 has no weights even when it is in the alphabet; sort key
         // digits past the alphabet are ignored.
-        Tsrt t;
+        CollatedList t;
         t.SetAlphabet(std::string("a\0b", 3));
         t.SetSortkey("11111");
         EXPECT_EQ(t.PrimaryWeight(0), 0);
@@ -360,37 +360,37 @@ TEST(Profiles, InstalledOrderOfLetters) {
     // the full comparison, and the letters come out in table order.
     for (int n = 1; n <= 2; ++n) {
         MainState s;
-        InstallProfile(s.srt1, Profile(n));
+        InstallProfile(s.entries, Profile(n));
         const std::string alphabet = Profile(n).alphabet;
         for (std::size_t i = 1; i < alphabet.size(); ++i)
-            EXPECT_LT(s.srt1.Compare(alphabet.substr(i - 1, 1), alphabet.substr(i, 1)), 0)
+            EXPECT_LT(s.entries.Compare(alphabet.substr(i - 1, 1), alphabet.substr(i, 1)), 0)
                 << "profile " << n << " position " << i;
     }
     MainState s2;
-    InstallProfile(s2.srt1, Profile(2));
+    InstallProfile(s2.entries, Profile(2));
     const char* order = "s\x9az\x9etuvw\xF5\xE4\xF6\xFCxy";
     for (std::size_t i = 1; order[i]; ++i)
-        EXPECT_LT(s2.srt1.Compare(std::string(1, order[i - 1]), std::string(1, order[i])), 0) << i;
+        EXPECT_LT(s2.entries.Compare(std::string(1, order[i - 1]), std::string(1, order[i])), 0) << i;
 }
 
 TEST(Profiles, DesignedProperties) {
     MainState s;
-    EXPECT_EQ(s.srt1.Level(), 0);
-    EXPECT_EQ(s.srt1.PosBeg(), 0);
-    EXPECT_EQ(s.srt1.PosEnd(), 0);
-    EXPECT_EQ(s.srt1.StrEnd(), "\t");
-    EXPECT_EQ(s.srt1.StrBeg(), "");
-    EXPECT_FALSE(s.srt1.Reverse());
-    EXPECT_FALSE(s.srt1.Decreasing());
-    EXPECT_FALSE(s.srt1.Paragraph());
-    EXPECT_EQ(s.srt1.Alphabet(), Profile(1).alphabet);
-    EXPECT_EQ(s.srt1.Count(), 0);
-    EXPECT_FALSE(s.srt1.Dirty());
+    EXPECT_EQ(s.entries.Level(), 0);
+    EXPECT_EQ(s.entries.PosBeg(), 0);
+    EXPECT_EQ(s.entries.PosEnd(), 0);
+    EXPECT_EQ(s.entries.StrEnd(), "\t");
+    EXPECT_EQ(s.entries.StrBeg(), "");
+    EXPECT_FALSE(s.entries.Reverse());
+    EXPECT_FALSE(s.entries.Decreasing());
+    EXPECT_FALSE(s.entries.Paragraph());
+    EXPECT_EQ(s.entries.Alphabet(), Profile(1).alphabet);
+    EXPECT_EQ(s.entries.Count(), 0);
+    EXPECT_FALSE(s.entries.Dirty());
 }
 
 // ---------------------------------------------------------------- Add
 
-TEST(TsrtAdd, TieBreaks) {
+TEST(CollatedListAdd, TieBreaks) {
     struct Case {
         std::vector<std::string> list;  // sources, already in order
         std::string added;              // source of the new entry
@@ -412,16 +412,16 @@ TEST(TsrtAdd, TieBreaks) {
     };
     for (const Case& c : cases) {
         MainState s;
-        for (std::size_t i = 0; i < c.list.size(); ++i) s.srt1.Insert(static_cast<int32_t>(i), c.list[i] + "\told");
-        s.srt1.Add(c.added + "\tnew");
-        ASSERT_EQ(s.srt1.Count(), static_cast<int32_t>(c.list.size() + 1));
+        for (std::size_t i = 0; i < c.list.size(); ++i) s.entries.Insert(static_cast<int32_t>(i), c.list[i] + "\told");
+        s.entries.Add(c.added + "\tnew");
+        ASSERT_EQ(s.entries.Count(), static_cast<int32_t>(c.list.size() + 1));
         std::string where;
-        for (const auto& e : Contents(s.srt1)) where += e + " | ";
-        EXPECT_EQ(s.srt1.Get(c.expectedIndex), c.added + "\tnew") << where;
+        for (const auto& e : Contents(s.entries)) where += e + " | ";
+        EXPECT_EQ(s.entries.Get(c.expectedIndex), c.added + "\tnew") << where;
     }
 }
 
-TEST(TsrtAdd, KeepsOrderAndDoesNotSetDirty) {
+TEST(CollatedListAdd, KeepsOrderAndDoesNotSetDirty) {
     MainState s;
     std::mt19937 rng(7);
     const std::string letters = "aAbB\xE0\xF5\xE4zZ\x9E-1 ";
@@ -429,28 +429,28 @@ TEST(TsrtAdd, KeepsOrderAndDoesNotSetDirty) {
         std::string w;
         const int len = 1 + static_cast<int>(rng() % 6);
         for (int k = 0; k < len; ++k) w += letters[rng() % letters.size()];
-        s.srt1.Add(w + "\t" + std::to_string(i));
+        s.entries.Add(w + "\t" + std::to_string(i));
     }
-    EXPECT_FALSE(s.srt1.Dirty());
-    for (int32_t i = 1; i < s.srt1.Count(); ++i)
-        ASSERT_LE(s.srt1.Compare(s.srt1.Get(i - 1), s.srt1.Get(i)), 0) << i;
+    EXPECT_FALSE(s.entries.Dirty());
+    for (int32_t i = 1; i < s.entries.Count(); ++i)
+        ASSERT_LE(s.entries.Compare(s.entries.Get(i - 1), s.entries.Get(i)), 0) << i;
 }
 
-TEST(TsrtAdd, DecreasingKeepsDecreasingOrder) {
+TEST(CollatedListAdd, DecreasingKeepsDecreasingOrder) {
     MainState s;
-    s.srt1.SetDecreasing(true);
-    for (const char* w : {"b\t1", "d\t1", "a\t1", "c\t1", "d\t2", "a\t2"}) s.srt1.Add(w);
+    s.entries.SetDecreasing(true);
+    for (const char* w : {"b\t1", "d\t1", "a\t1", "c\t1", "d\t2", "a\t2"}) s.entries.Add(w);
     const std::vector<std::string> want = {"d\t1", "d\t2", "c\t1", "b\t1", "a\t1", "a\t2"};
-    EXPECT_EQ(Contents(s.srt1), want);
-    EXPECT_TRUE(s.srt1.AtOrAfter("a", "b"));
-    EXPECT_FALSE(s.srt1.AtOrAfter("b", "a"));
-    EXPECT_TRUE(s.srt1.AtOrAfter("a", "a"));
+    EXPECT_EQ(Contents(s.entries), want);
+    EXPECT_TRUE(s.entries.AtOrAfter("a", "b"));
+    EXPECT_FALSE(s.entries.AtOrAfter("b", "a"));
+    EXPECT_TRUE(s.entries.AtOrAfter("a", "a"));
 }
 
 // ---------------------------------------------------------------- list access
 
-TEST(TsrtList, GetPutPastTheEnd) {
-    Tsrt t;
+TEST(CollatedListEdit, GetPutPastTheEnd) {
+    CollatedList t;
     EXPECT_EQ(t.Get(0), "");
     t.Put(0, "x");
     EXPECT_EQ(t.Count(), 0);
@@ -466,14 +466,14 @@ TEST(TsrtList, GetPutPastTheEnd) {
     EXPECT_TRUE(t.Dirty());
 }
 
-TEST(TsrtList, DirtyRules) {
+TEST(CollatedListEdit, DirtyRules) {
     struct Step {
         char op;  // A add, P put, I insert, D delete, C clear
         bool dirtyAfter;
     };
     const std::vector<Step> steps = {{'A', false}, {'A', false}, {'P', true}, {'A', true}, {'C', false},
                                      {'A', false}, {'I', true},  {'C', false}, {'A', false}, {'D', true}};
-    Tsrt t;
+    CollatedList t;
     for (const Step& s : steps) {
         switch (s.op) {
             case 'A': t.Add("w"); break;
@@ -486,8 +486,8 @@ TEST(TsrtList, DirtyRules) {
     }
 }
 
-TEST(TsrtList, InsertDeleteClear) {
-    Tsrt t;
+TEST(CollatedListEdit, InsertDeleteClear) {
+    CollatedList t;
     t.Insert(0, "b");
     t.Insert(0, "z");   // no comparison: placed where told
     t.Insert(2, "a");   // at the end
@@ -506,8 +506,8 @@ TEST(TsrtList, InsertDeleteClear) {
     EXPECT_EQ(Contents(t), (std::vector<std::string>{"again"}));
 }
 
-TEST(TsrtList, LongTextsAndProgress) {
-    Tsrt t;
+TEST(CollatedListEdit, LongTextsAndProgress) {
+    CollatedList t;
     const std::string big(3 << 20, 'x');  // larger than an arena chunk
     t.Add(big);
     t.Add("a");
@@ -516,7 +516,7 @@ TEST(TsrtList, LongTextsAndProgress) {
     EXPECT_EQ(t.Get(1), big);
     int calls = 0;
     t.DoProgress();
-    t.OnProgress = [&](Tsrt& who) {
+    t.OnProgress = [&](CollatedList& who) {
         EXPECT_EQ(&who, &t);
         ++calls;
     };
@@ -530,7 +530,7 @@ namespace {
 
 // The list as a plain vector, with Add probing exactly as the component does.
 struct ReferenceList {
-    const Tsrt& cmp;
+    const CollatedList& cmp;
     std::vector<std::string> items;
 
     void Add(const std::string& s) {
@@ -563,7 +563,7 @@ std::string RandomText(std::mt19937& rng, std::size_t maxLen) {
     return s;
 }
 
-void ExpectSame(const Tsrt& t, const ReferenceList& ref, int step) {
+void ExpectSame(const CollatedList& t, const ReferenceList& ref, int step) {
     ASSERT_EQ(t.Count(), static_cast<int32_t>(ref.items.size())) << "step " << step;
     for (std::size_t i = 0; i < ref.items.size(); ++i)
         ASSERT_EQ(t.Get(static_cast<int32_t>(i)), ref.items[i]) << "step " << step << " index " << i;
@@ -571,10 +571,10 @@ void ExpectSame(const Tsrt& t, const ReferenceList& ref, int step) {
 
 }  // namespace
 
-TEST(TsrtModel, RandomOperationsMatchAPlainVector) {
+TEST(CollatedListModel, RandomOperationsMatchAPlainVector) {
     // Grows well past two blocks, shrinks back so blocks merge, grows again.
     MainState s;
-    Tsrt& t = s.srt1;
+    CollatedList& t = s.entries;
     ReferenceList ref{t, {}};
     std::mt19937 rng(12345);
     const int phases[][2] = {{6000, 85}, {7000, 15}, {4000, 70}};  // steps, percent growing
@@ -639,31 +639,31 @@ namespace {
 
 struct Change {
     const char* what;
-    void (*apply)(Tsrt&);
+    void (*apply)(CollatedList&);
 };
 
 }  // namespace
 
-TEST(TsrtModel, AddFollowsCompareUnderEveryCollationChange) {
+TEST(CollatedListModel, AddFollowsCompareUnderEveryCollationChange) {
     // Add must probe exactly as Compare orders, also after the collation has
     // been changed under texts already in the list.
     const Change changes[] = {
-        {"profile 2", [](Tsrt& t) { InstallProfile(t, Profile(2)); }},
-        {"reverse", [](Tsrt& t) { t.SetReverse(true); }},
-        {"no skip", [](Tsrt& t) { t.SetSkipchars(""); }},
-        {"skip letters", [](Tsrt& t) { t.SetSkipchars("aA"); }},
-        {"no strend", [](Tsrt& t) { t.SetStrEnd(""); }},
-        {"strbeg", [](Tsrt& t) { t.SetStrBeg("b"); }},
-        {"posbeg", [](Tsrt& t) { t.SetPosBeg(3); }},
-        {"posend", [](Tsrt& t) { t.SetPosEnd(2); }},
-        {"level 1", [](Tsrt& t) { t.SetLevel(1); }},
-        {"decreasing", [](Tsrt& t) { t.SetDecreasing(true); }},
-        {"new sort key", [](Tsrt& t) { t.SetSortkey("2"); }},
-        {"space letter", [](Tsrt& t) {
+        {"profile 2", [](CollatedList& t) { InstallProfile(t, Profile(2)); }},
+        {"reverse", [](CollatedList& t) { t.SetReverse(true); }},
+        {"no skip", [](CollatedList& t) { t.SetSkipchars(""); }},
+        {"skip letters", [](CollatedList& t) { t.SetSkipchars("aA"); }},
+        {"no strend", [](CollatedList& t) { t.SetStrEnd(""); }},
+        {"strbeg", [](CollatedList& t) { t.SetStrBeg("b"); }},
+        {"posbeg", [](CollatedList& t) { t.SetPosBeg(3); }},
+        {"posend", [](CollatedList& t) { t.SetPosEnd(2); }},
+        {"level 1", [](CollatedList& t) { t.SetLevel(1); }},
+        {"decreasing", [](CollatedList& t) { t.SetDecreasing(true); }},
+        {"new sort key", [](CollatedList& t) { t.SetSortkey("2"); }},
+        {"space letter", [](CollatedList& t) {
              t.SetAlphabet(" ab");
              t.SetSortkey("111");
          }},
-        {"empty alphabet", [](Tsrt& t) {
+        {"empty alphabet", [](CollatedList& t) {
              t.SetAlphabet("");
              t.SetSortkey("");
          }},
@@ -679,34 +679,34 @@ TEST(TsrtModel, AddFollowsCompareUnderEveryCollationChange) {
     };
     for (const Change& c : changes) {
         MainState s;
-        ReferenceList ref{s.srt1, {}};
+        ReferenceList ref{s.entries, {}};
         for (int i = 0; i < 600; ++i) {
-            if (i == 300) c.apply(s.srt1);
+            if (i == 300) c.apply(s.entries);
             const std::string w = text();
-            s.srt1.Add(w);
+            s.entries.Add(w);
             ref.Add(w);
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectSame(s.srt1, ref, -1)) << c.what;
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(s.entries, ref, -1)) << c.what;
         // Put and Insert texts must be found by later Adds as well.
         for (int i = 0; i < 200; ++i) {
-            const int32_t at = static_cast<int32_t>(rng() % s.srt1.Count());
+            const int32_t at = static_cast<int32_t>(rng() % s.entries.Count());
             const std::string w = text();
             if (i % 2) {
-                s.srt1.Put(at, w);
+                s.entries.Put(at, w);
                 ref.items[at] = w;
             } else {
-                s.srt1.Insert(at, w);
+                s.entries.Insert(at, w);
                 ref.items.insert(ref.items.begin() + at, w);
             }
             const std::string v = text();
-            s.srt1.Add(v);
+            s.entries.Add(v);
             ref.Add(v);
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectSame(s.srt1, ref, -2)) << c.what;
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(s.entries, ref, -2)) << c.what;
     }
 }
 
-TEST(TsrtModel, SortedAddsAcrossManyBlocksMatchTheProbeSequence) {
+TEST(CollatedListModel, SortedAddsAcrossManyBlocksMatchTheProbeSequence) {
     // While the list stays in order, Add searches the first texts of the
     // blocks and then one block; the place must still be the probe
     // sequence's, also among texts that tie under the collation or share
@@ -714,7 +714,7 @@ TEST(TsrtModel, SortedAddsAcrossManyBlocksMatchTheProbeSequence) {
     // deleted, replaced or given new weights without breaking the order.
     for (const bool decreasing : {false, true}) {
         MainState s;
-        Tsrt& t = s.srt1;
+        CollatedList& t = s.entries;
         t.SetDecreasing(decreasing);
         ReferenceList ref{t, {}};
         std::mt19937 rng(decreasing ? 77 : 76);
@@ -757,24 +757,24 @@ TEST(TsrtModel, SortedAddsAcrossManyBlocksMatchTheProbeSequence) {
     }
 }
 
-TEST(TsrtModel, KeysFittedToSkewedTextsKeepTheProbeSequence) {
+TEST(CollatedListModel, KeysFittedToSkewedTextsKeepTheProbeSequence) {
     // Past 4096 texts the keys get codes fitted to the texts' characters:
     // here a few letters are very frequent and the rest rare, so the rare
     // ones (letters, characters outside the alphabet, a space that is a
     // letter) get long codes. Adds before and after must place as the
     // probe sequence does.
     const Change profiles[] = {
-        {"profile 1", [](Tsrt&) {}},
-        {"space letter", [](Tsrt& t) {
+        {"profile 1", [](CollatedList&) {}},
+        {"space letter", [](CollatedList& t) {
              t.SetAlphabet(" abAB");
              t.SetSortkey("11313");
          }},
-        {"reverse", [](Tsrt& t) { t.SetReverse(true); }},
+        {"reverse", [](CollatedList& t) { t.SetReverse(true); }},
     };
     for (const Change& c : profiles) {
         MainState s;
-        c.apply(s.srt1);
-        ReferenceList ref{s.srt1, {}};
+        c.apply(s.entries);
+        ReferenceList ref{s.entries, {}};
         std::mt19937 rng(808);
         auto text = [&] {
             std::string w;
@@ -784,17 +784,17 @@ TEST(TsrtModel, KeysFittedToSkewedTextsKeepTheProbeSequence) {
         };
         for (int i = 0; i < 5000; ++i) {
             const std::string w = text();
-            s.srt1.Add(w);
+            s.entries.Add(w);
             ref.Add(w);
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectSame(s.srt1, ref, -1)) << c.what;
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(s.entries, ref, -1)) << c.what;
     }
 }
 
-TEST(TsrtModel, ManyPutsCompactTheStore) {
+TEST(CollatedListModel, ManyPutsCompactTheStore) {
     // More than 16 MiB of replaced texts: the store copies the live texts
     // into fresh space, and every text must survive the move.
-    Tsrt t;
+    CollatedList t;
     std::vector<std::string> ref;
     for (int i = 0; i < 3000; ++i) {
         ref.push_back("entry " + std::to_string(i));
@@ -827,7 +827,7 @@ TEST(TsrtModel, ManyPutsCompactTheStore) {
     for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(t.Get(static_cast<int32_t>(i)), ref[i]);
 }
 
-TEST(TsrtModel, LoadEndsAsAddingEachTextInTurn) {
+TEST(CollatedListModel, LoadEndsAsAddingEachTextInTurn) {
     // A load sorts once at the end; the list must be the one that Add,
     // called for each text in the order they came, leaves: equal texts
     // whose bytes differ in the probe sequence's order too (to the end, to
@@ -835,15 +835,15 @@ TEST(TsrtModel, LoadEndsAsAddingEachTextInTurn) {
     // few letters and stems tie often; the sizes cross the small-list cases,
     // several blocks and both fittings of the key codes.
     const Change collations[] = {
-        {"profile 1", [](Tsrt&) {}},
-        {"level 1", [](Tsrt& t) { t.SetLevel(1); }},
-        {"decreasing", [](Tsrt& t) { t.SetDecreasing(true); }},
-        {"skip letters", [](Tsrt& t) { t.SetSkipchars("aA-"); }},
-        {"reverse, no strend", [](Tsrt& t) {
+        {"profile 1", [](CollatedList&) {}},
+        {"level 1", [](CollatedList& t) { t.SetLevel(1); }},
+        {"decreasing", [](CollatedList& t) { t.SetDecreasing(true); }},
+        {"skip letters", [](CollatedList& t) { t.SetSkipchars("aA-"); }},
+        {"reverse, no strend", [](CollatedList& t) {
              t.SetReverse(true);
              t.SetStrEnd("");
          }},
-        {"posbeg", [](Tsrt& t) { t.SetPosBeg(3); }},
+        {"posbeg", [](CollatedList& t) { t.SetPosBeg(3); }},
     };
     // LastSwapped: in order but for the last two texts, which a second
     // thread keys and checks in long loads.
@@ -868,7 +868,7 @@ TEST(TsrtModel, LoadEndsAsAddingEachTextInTurn) {
         for (const auto& load : loads) {
             std::vector<std::string> texts;
             for (int i = 0; i < load.size; ++i) texts.push_back(text());
-            Tsrt order;
+            CollatedList order;
             c.apply(order);
             auto before = [&](const std::string& a, const std::string& b) { return !order.AtOrAfter(a, b); };
             if (load.arrival != Arrival::Shuffled && load.arrival != Arrival::Backwards)
@@ -883,7 +883,7 @@ TEST(TsrtModel, LoadEndsAsAddingEachTextInTurn) {
             if (load.arrival == Arrival::NearlySorted)
                 for (std::size_t k = 0; k + 1 < texts.size(); k += 97) std::swap(texts[k], texts[k + 1]);
 
-            Tsrt added, loaded;
+            CollatedList added, loaded;
             c.apply(added);
             c.apply(loaded);
             for (const std::string& w : texts) added.Add(w);
@@ -911,8 +911,8 @@ TEST(TsrtModel, LoadEndsAsAddingEachTextInTurn) {
     }
 }
 
-TEST(TsrtModel, LoadIntoAListThatIsNotEmptyAdds) {
-    Tsrt t;
+TEST(CollatedListModel, LoadIntoAListThatIsNotEmptyAdds) {
+    CollatedList t;
     t.Add("m");
     t.BeginLoad();
     t.LoadText("z");
@@ -926,7 +926,7 @@ namespace {
 
 // Compare as written: the cut at the end mark, the skip set, then one level
 // after another, each over the whole texts padded with spaces.
-int LevelByLevel(const Tsrt& t, std::string a, std::string b) {
+int LevelByLevel(const CollatedList& t, std::string a, std::string b) {
     for (std::string* s : {&a, &b})
         if (!t.StrEnd().empty()) s->resize(std::min(s->size(), s->find(t.StrEnd())));
     auto filtered = [&](const std::string& s) {
@@ -947,7 +947,7 @@ int LevelByLevel(const Tsrt& t, std::string a, std::string b) {
         if (p == 0 || q == 0) return p == 0 ? -1 : 1;
         if (p != q) return p - q;
     }
-    uint8_t (Tsrt::*levels[])(uint8_t) const = {&Tsrt::SecondaryWeight, &Tsrt::TertiaryWeight};
+    uint8_t (CollatedList::*levels[])(uint8_t) const = {&CollatedList::SecondaryWeight, &CollatedList::TertiaryWeight};
     for (int level = 2; level <= 3; ++level) {
         if (t.Level() == level - 1) return 0;
         const auto weight = levels[level - 2];
@@ -961,17 +961,17 @@ int LevelByLevel(const Tsrt& t, std::string a, std::string b) {
 
 }  // namespace
 
-TEST(TsrtCompare, OneWalkGivesWhatLevelByLevelGives) {
+TEST(CollatedListCompare, OneWalkGivesWhatLevelByLevelGives) {
     const Change collations[] = {
-        {"profile 1", [](Tsrt&) {}},
-        {"level 1", [](Tsrt& t) { t.SetLevel(1); }},
-        {"level 2", [](Tsrt& t) { t.SetLevel(2); }},
-        {"reverse", [](Tsrt& t) { t.SetReverse(true); }},
-        {"no skip, no strend", [](Tsrt& t) {
+        {"profile 1", [](CollatedList&) {}},
+        {"level 1", [](CollatedList& t) { t.SetLevel(1); }},
+        {"level 2", [](CollatedList& t) { t.SetLevel(2); }},
+        {"reverse", [](CollatedList& t) { t.SetReverse(true); }},
+        {"no skip, no strend", [](CollatedList& t) {
              t.SetSkipchars("");
              t.SetStrEnd("");
          }},
-        {"space letter", [](Tsrt& t) {
+        {"space letter", [](CollatedList& t) {
              t.SetAlphabet(" aAbB\xE0");
              t.SetSortkey("113132");
          }},
@@ -992,11 +992,11 @@ TEST(TsrtCompare, OneWalkGivesWhatLevelByLevelGives) {
     };
     for (const Change& c : collations) {
         MainState s;
-        c.apply(s.srt1);
+        c.apply(s.entries);
         for (int i = 0; i < 20000; ++i) {
             const std::string a = text();
             const std::string b = i % 3 == 0 ? text() : i % 3 == 1 ? a + text() : variant(a);
-            ASSERT_EQ(s.srt1.Compare(a, b), LevelByLevel(s.srt1, a, b)) << c.what << ": '" << a << "' '" << b << "'";
+            ASSERT_EQ(s.entries.Compare(a, b), LevelByLevel(s.entries, a, b)) << c.what << ": '" << a << "' '" << b << "'";
         }
     }
 }
@@ -1004,11 +1004,11 @@ TEST(TsrtCompare, OneWalkGivesWhatLevelByLevelGives) {
 // The merge compares entries by their parts before the TAB, reading words
 // of eight bytes at a time; it must agree with Compare wherever the list
 // orders that way, whether the texts part before, at or after a word's end.
-TEST(TsrtCompare, PartsBeforeTheTabCompareAsTheWholeTexts) {
+TEST(CollatedListCompare, PartsBeforeTheTabCompareAsTheWholeTexts) {
     const Change collations[] = {
-        {"profile 1", [](Tsrt&) {}},
-        {"level 1", [](Tsrt& t) { t.SetLevel(1); }},
-        {"space letter", [](Tsrt& t) {
+        {"profile 1", [](CollatedList&) {}},
+        {"level 1", [](CollatedList& t) { t.SetLevel(1); }},
+        {"space letter", [](CollatedList& t) {
              t.SetAlphabet(" aAbB\xE0");
              t.SetSortkey("113132");
          }},
@@ -1021,21 +1021,21 @@ TEST(TsrtCompare, PartsBeforeTheTabCompareAsTheWholeTexts) {
     };
     for (const Change& c : collations) {
         MainState s;
-        c.apply(s.srt1);
-        ASSERT_TRUE(s.srt1.ComparesByParts()) << c.what;
+        c.apply(s.entries);
+        ASSERT_TRUE(s.entries.ComparesByParts()) << c.what;
         for (int i = 0; i < 40000; ++i) {
             const std::string a = tail(40);
             const std::string b = a.substr(0, rng() % (a.size() + 1)) + tail(20);
-            const int whole = s.srt1.Compare(a, b), parts = s.srt1.CompareParts(a, b);
+            const int whole = s.entries.Compare(a, b), parts = s.entries.CompareParts(a, b);
             ASSERT_EQ((parts > 0) - (parts < 0), (whole > 0) - (whole < 0))
                 << c.what << ": '" << a << "' '" << b << "'";
         }
     }
 }
 
-TEST(TsrtModel, ClearDuringALongLoadDropsIt) {
+TEST(CollatedListModel, ClearDuringALongLoadDropsIt) {
     // Past the size where a second thread keys the blocks.
-    Tsrt t;
+    CollatedList t;
     t.BeginLoad();
     for (int i = 0; i < 80000; ++i) t.LoadText(std::to_string(i * 7919 % 80000));
     t.Clear();

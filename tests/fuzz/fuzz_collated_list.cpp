@@ -6,7 +6,7 @@
 
 #include "FuzzUtil.h"
 #include "collation/Profiles.h"
-#include "collation/Tsrt.h"
+#include "collation/CollatedList.h"
 
 using namespace vadrel;
 
@@ -19,12 +19,12 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::Input input(data, size);
     const uint8_t flags = input.Byte();
-    Tsrt t;
+    CollatedList t;
     InstallProfile(t, Profile(flags & 1 ? 2 : 1));
     if (flags & 2) {
-        t.SetAlphabet(input.UpToNul().substr(0, Tsrt::kMaxPropertyLength));
-        t.SetSortkey(input.UpToNul().substr(0, Tsrt::kMaxPropertyLength));
-        t.SetSkipchars(input.UpToNul().substr(0, Tsrt::kMaxPropertyLength));
+        t.SetAlphabet(input.UpToNul().substr(0, CollatedList::kMaxPropertyLength));
+        t.SetSortkey(input.UpToNul().substr(0, CollatedList::kMaxPropertyLength));
+        t.SetSkipchars(input.UpToNul().substr(0, CollatedList::kMaxPropertyLength));
     }
     if (flags & 4) ApplyDesignedProperties(t);
     if (flags & 8) t.SetLevel(input.Byte() % 5);

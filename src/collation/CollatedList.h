@@ -27,14 +27,14 @@ class TextSlot;
 // bytes, no per-text heap block) and the list itself is a sequence of blocks
 // of arena handles, so inserting into the middle of a million texts moves at
 // most one block.
-class Tsrt {
+class CollatedList {
 public:
     static constexpr std::size_t kMaxPropertyLength = 255;
 
-    Tsrt();
-    virtual ~Tsrt();
-    Tsrt(const Tsrt&) = delete;
-    Tsrt& operator=(const Tsrt&) = delete;
+    CollatedList();
+    virtual ~CollatedList();
+    CollatedList(const CollatedList&) = delete;
+    CollatedList& operator=(const CollatedList&) = delete;
 
     // Properties.
     const std::string& Alphabet() const { return alphabet_; }
@@ -71,7 +71,7 @@ public:
     int32_t Count() const;
     bool Dirty() const { return dirty_; }
 
-    std::function<void(Tsrt&)> OnProgress;
+    std::function<void(CollatedList&)> OnProgress;
     virtual void DoProgress();
 
     uint8_t PrimaryWeight(uint8_t c) const { return primary_[c]; }
@@ -208,7 +208,7 @@ private:
     // The text as the comparison sees it after the position and string cuts.
     std::string_view Effective(std::string_view s) const;
     // The first bits of a text's first-level weights, coded so that keys
-    // compare like the texts wherever they differ (see Tsrt.cpp).
+    // compare like the texts wherever they differ (see CollatedList.cpp).
     uint64_t KeyOf(std::string_view s) const;
     // The same prefix, longer: the first kLongKeyBits bits, of which a
     // slot's key is the start. Settles most ties of the slots' keys while a
@@ -234,7 +234,7 @@ private:
     void KeySlot(TextSlot& t, std::string_view& last, uint64_t& lastKey, bool& inOrder) const;
     // Arranges the texts of a load that is not in order as the Add of each
     // in turn would: sorted, and equal texts as the probe sequence leaves
-    // them (see Tsrt.cpp).
+    // them (see CollatedList.cpp).
     void SortLoaded(TextSequence& seq) const;
     // Whether every text stands at or after the one before it. Only Put and
     // Insert can break that, and a change of the collation can make it
