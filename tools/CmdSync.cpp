@@ -216,7 +216,7 @@ int RunSync(const Args& args) {
                 FinishNotedMerge(s);  // the dictionary is unchanged: drop the note
                 throw;
             }
-            KillPointForTests("saved");
+            ExchangeMoment("saved");
             CommitMergedUpdates(s, merged);
         };
         if (r.updated) {

@@ -1,10 +1,17 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 
 #include "Commands.h"
 #include "dictionary/FileIo.h"
+
+#ifdef VADREL_KILL_POINTS
+#include <signal.h>
+
+#include "dictionary/Exchange.h"
+#endif
 
 namespace {
 
@@ -75,6 +82,14 @@ static int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     // An interrupted write leaves no temporary file behind.
     vadrel::RemoveTemporaryFilesOnSignals();
+#ifdef VADREL_KILL_POINTS
+    // The tests' build only: dies at the exchange's moment that the
+    // environment names, as a power cut or a kill there would.
+    vadrel::SetExchangeMomentHook([](const char* moment) {
+        const char* at = std::getenv("VADREL_TEST_KILL_AT");
+        if (at != nullptr && std::strcmp(at, moment) == 0) ::raise(SIGKILL);
+    });
+#endif
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

@@ -1,10 +1,10 @@
 #include "dictionary/Exchange.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -51,7 +51,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-void KillPoint(const char* name) { KillPointForTests(name); }
 
 void WaitForNextDosTick() {
     // The name's clock counts two-second steps; sleep into the next one.
@@ -299,7 +298,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                     name = MakeUploadName(req.email, req.baseName, now());
                 }
                 ftp.Upload(journal, name);
-                KillPoint("uploaded");
+                ExchangeMoment("uploaded");
                 RemoveFile(journal);
                 r.journalSent = true;
             } catch (const FtpCancelled&) {
@@ -345,7 +344,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                     say(kBroken, e.what());
                     break;
                 }
-                KillPoint(("fetched " + want).c_str());
+                ExchangeMoment(("fetched " + want).c_str());
             }
             r.updated = true;
             ++r.version;
@@ -362,9 +361,14 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
     return r;
 }
 
-void KillPointForTests(const char* name) {
-    const char* at = std::getenv("VADREL_TEST_KILL_AT");
-    if (at != nullptr && std::string(at) == name) ::raise(SIGKILL);
+namespace {
+std::atomic<ExchangeMomentHook> momentHook{nullptr};
+}  // namespace
+
+void SetExchangeMomentHook(ExchangeMomentHook hook) { momentHook.store(hook); }
+
+void ExchangeMoment(const char* moment) {
+    if (const ExchangeMomentHook hook = momentHook.load()) hook(moment);
 }
 
 void ApplyLocalUpdates(MainState& s, int32_t& merged) {
@@ -374,7 +378,7 @@ void ApplyLocalUpdates(MainState& s, int32_t& merged) {
         if (!FileExists(name)) break;
         ImportFile(s, name);
         ++merged;
-        KillPoint(("merged " + std::to_string(merged)).c_str());
+        ExchangeMoment(("merged " + std::to_string(merged)).c_str());
     }
 }
 
@@ -386,7 +390,7 @@ void CommitMergedUpdates(MainState& s, int32_t merged) {
     }
     s.Dicver = merged;
     SaveSettingsValues(s);
-    KillPoint("committed");
+    ExchangeMoment("committed");
     DeleteMergedFiles(s, before, merged);
     ClearNote(s.SettingsFile);
 }
@@ -398,7 +402,7 @@ void NoteMergeBeingSaved(MainState& s, int32_t merged) {
     ini.WriteString(kNoteSection, kNoteKey,
                     std::to_string(s.Dicver) + " " + std::to_string(merged) + " " + FileStamp(s.CurrentFile));
     ini.UpdateFile();
-    KillPoint("noted");
+    ExchangeMoment("noted");
 }
 
 void FinishNotedMerge(MainState& s) {

@@ -147,9 +147,12 @@ void CommitMergedUpdates(MainState& s, int32_t merged);
 void NoteMergeBeingSaved(MainState& s, int32_t merged);
 void FinishNotedMerge(MainState& s);
 
-// Kills the process at the named moment when the environment variable
-// VADREL_TEST_KILL_AT names it: the tests' way to stop a run at a moment of
-// their choosing.
-void KillPointForTests(const char* name);
+// The exchange passes named moments ("uploaded", "fetched en_et.5",
+// "merged 5", "noted", "saved", "committed"): a hook installed here sees
+// each of them. The programs install none; a test build of the tool uses
+// one to kill itself at a moment of the test's choosing.
+using ExchangeMomentHook = void (*)(const char* moment);
+void SetExchangeMomentHook(ExchangeMomentHook hook);
+void ExchangeMoment(const char* moment);
 
 }  // namespace vadrel

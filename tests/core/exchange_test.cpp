@@ -1116,7 +1116,7 @@ TEST_F(ExchangeServerTest, ToolSyncKilledAtAnyMomentLosesNothing) {
         fs::create_directories(Incoming());
         TempDir dir;
         prepare(dir);
-        const std::string killed = std::string("VADREL_TEST_KILL_AT='") + moment + "' '" + VADREL_TOOL_PATH + "' " +
+        const std::string killed = std::string("VADREL_TEST_KILL_AT='") + moment + "' '" + VADREL_KILLABLE_TOOL_PATH + "' " +
                                    args(dir) + " >/dev/null 2>&1";
         const int rc = std::system(killed.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 128 + SIGKILL) << rc;
