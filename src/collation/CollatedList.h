@@ -102,6 +102,10 @@ public:
     void Insert(int32_t i, std::string_view s);
     void Delete(int32_t i);
     void Clear();
+    // After a Put or Insert that broke the order has been mended (the text
+    // moved to its place), the order is checked again once, instead of the
+    // list being taken as unsorted from then on.
+    void RecheckOrder() { OrderMayHaveChanged(); }
 
     // For a list known to be in increasing order: how many texts sort
     // before key (less) and how many sort at or before it (notAfter), as

@@ -1,5 +1,6 @@
 #include "dictionary/ChangeLog.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "dictionary/FileIo.h"
@@ -26,6 +27,7 @@ std::string PopUndo(MainState& s) {
     if (s.UndoLog.empty()) return {};
     std::string entry = std::move(s.UndoLog.back());
     s.UndoLog.pop_back();
+    s.JournaledUndo = std::min(s.JournaledUndo, s.UndoLog.size());
     return entry;
 }
 
@@ -46,24 +48,54 @@ UndoEntry ParseUndoEntry(std::string_view entry) {
 
 std::string JournalPath(const std::string& dictionary) { return ChangeExt(dictionary, ".usr"); }
 
-void FlushJournal(const MainState& s) {
-    if (s.UndoLog.empty()) return;
+void FlushJournal(MainState& s) { FlushJournal(s, s.CurrentFile); }
+
+void FlushJournal(MainState& s, const std::string& dictionary) {
+    s.JournaledUndo = std::min(s.JournaledUndo, s.UndoLog.size());
+    if (s.JournalPending.empty() && s.JournaledUndo == s.UndoLog.size()) return;
     std::string batch;
-    for (const std::string& entry : s.UndoLog) {
+    const auto add = [&batch](const std::string& entry) {
+        const std::size_t at = batch.size();
         batch += entry;
         batch += "\r\n";
-    }
+        // A move the journal takes as the deletion and insertion it is.
+        if (IsJournalOnly(entry)) batch[at] = entry[0] == kJournalOnlyDelete ? 'D' : 'I';
+    };
+    for (const std::string& entry : s.JournalPending) add(entry);
+    for (std::size_t k = s.JournaledUndo; k < s.UndoLog.size(); ++k) add(s.UndoLog[k]);
     batch += "\r\n";
     // One append, so the batch lands whole or the call fails.
-    AppendToFile(JournalPath(s.CurrentFile), batch);
+    AppendToFile(JournalPath(dictionary), batch);
+    s.JournalPending.clear();
+    s.JournaledUndo = s.UndoLog.size();
 }
+
+void ForgetUndo(MainState& s) {
+    s.JournaledUndo = std::min(s.JournaledUndo, s.UndoLog.size());
+    s.JournalPending.insert(s.JournalPending.end(), s.UndoLog.begin() + static_cast<std::ptrdiff_t>(s.JournaledUndo),
+                            s.UndoLog.end());
+    s.UndoLog.clear();
+    s.JournaledUndo = 0;
+}
+
+void DiscardChanges(MainState& s) {
+    s.UndoLog.clear();
+    s.JournaledUndo = 0;
+    s.JournalPending.clear();
+}
+
+bool NewestUndoJournaled(const MainState& s) { return !s.UndoLog.empty() && s.UndoLog.size() <= s.JournaledUndo; }
 
 void LogAndStore(MainState& s, int32_t i, std::string_view newText) {
     bool continuesRun = false;
-    if (!s.UndoLog.empty()) {
+    if (!s.UndoLog.empty() && !NewestUndoJournaled(s)) {
         std::string newest = PopUndo(s);
-        // The whole index field up to its TAB must match: index 1 is not 12.
-        continuesRun = newest.starts_with(EntryPrefix('C', i));
+        // The whole index field up to its TAB must match (index 1 is not
+        // 12), and the entry must still hold the run's text: the entry at i
+        // may be another one since (an edited entry moves to its place).
+        const std::string prefix = EntryPrefix('C', i);
+        continuesRun = newest.starts_with(prefix) &&
+                       std::string_view(newest).substr(prefix.size()) == s.entries.View(i);
         if (!continuesRun) PushUndo(s, std::move(newest));
     }
     if (!continuesRun) PushUndo(s, EntryPrefix('O', i) + s.entries.Get(i));

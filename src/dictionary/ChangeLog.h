@@ -14,6 +14,14 @@ struct UndoEntry {
     std::string rest;
 };
 
+// Kinds of log entries that only the journal takes (as "D" and "I"): an
+// edited entry moving to its place in the order. Undo passes over them.
+inline constexpr char kJournalOnlyDelete = 'd';
+inline constexpr char kJournalOnlyInsert = 'i';
+inline bool IsJournalOnly(std::string_view entry) {
+    return !entry.empty() && (entry[0] == kJournalOnlyDelete || entry[0] == kJournalOnlyInsert);
+}
+
 void PushUndo(MainState& s, std::string entry);
 // The newest entry, removed; empty when the log is empty.
 std::string PopUndo(MainState& s);
@@ -22,14 +30,32 @@ UndoEntry ParseUndoEntry(std::string_view entry);
 // The journal beside a dictionary: its path with ".usr".
 std::string JournalPath(const std::string& dictionary);
 
-// Appends the log as one batch (entries, CR LF each, then an empty line) to
-// the journal of CurrentFile. Does nothing for an empty log. Does not empty
-// the log. Throws IoError.
-void FlushJournal(const MainState& s);
+// Appends the changes that are not in the journal yet (JournalPending, then
+// UndoLog's unjournaled entries) as one batch (entries, CR LF each, then an
+// empty line) to the journal of CurrentFile, and marks them journaled. Does
+// nothing when there are none. Keeps UndoLog for undo. Throws IoError, and
+// then marks nothing. Called when the dictionary is saved, so that the
+// journal holds exactly the changes that reached the saved dictionary.
+void FlushJournal(MainState& s);
+// The same into the journal of another dictionary file (Save As).
+void FlushJournal(MainState& s, const std::string& dictionary);
 
-// Logs a change of entry i to newText: coalesces with the newest "C" entry
-// of the same index, otherwise adds "O" with the current text of entry i.
-// Stores newText at i in between.
+// Undo can no longer reach the logged changes (a merge moved the entries):
+// the log is emptied, and what of it is not journaled waits in
+// JournalPending for the next save.
+void ForgetUndo(MainState& s);
+
+// The user declined the changes: nothing of them goes to the journal.
+void DiscardChanges(MainState& s);
+
+// Whether undo's newest entry is in the journal already; then undoing it
+// must journal its reversal.
+bool NewestUndoJournaled(const MainState& s);
+
+// Logs a change of entry i to newText: continues the newest "C" entry when
+// it is a change of this very entry (same index, and the entry still holds
+// its text) that is not journaled yet, otherwise adds "O" with the current
+// text of entry i. Stores newText at i in between.
 void LogAndStore(MainState& s, int32_t i, std::string_view newText);
 
 }  // namespace vadrel

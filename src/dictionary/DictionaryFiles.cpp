@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/FlagScope.h"
 #include "dictionary/Paths.h"
@@ -71,10 +72,9 @@ void ReadBinaryDictionary(MainState& s, const std::string& path) {
         for (std::size_t r = 0; r < got; ++r, ++i) {
             if (i % 100 == 0) s.LetMessagesRun();
             const char* rec = buf.data() + r * kBinaryRecordSize;
-            const char* dest = rec + kBinarySourceWidth;
-            if (dest[0] != 0) ++s.DefinedCount;
-            s.entries.LoadText(PaddedFieldText(rec, kBinarySourceWidth), '\t',
-                            PaddedFieldText(dest, kBinaryDestinationWidth));
+            const std::string_view dest = PaddedFieldText(rec + kBinarySourceWidth, kBinaryDestinationWidth);
+            if (!IsUndefined(dest)) ++s.DefinedCount;
+            s.entries.LoadText(PaddedFieldText(rec, kBinarySourceWidth), '\t', dest);
         }
         if (got < want) break;
     }
@@ -137,14 +137,14 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
         if (tab != std::string_view::npos && tab <= kTextSourceWidth) {
             const std::size_t dest = std::min(line.size() - tab - 1, kTextDestinationWidth);
             entry = line.substr(0, tab + 1 + dest);
-            defined = dest != 0;
+            defined = !IsUndefined(line.substr(tab + 1, dest));
         } else {
             ParseTextLine(line, source, destination);
             joined.assign(source);
             joined += '\t';
             joined += destination;
             entry = joined;
-            defined = !destination.empty();
+            defined = !IsUndefined(destination);
         }
         s.entries.LoadText(entry);
         if (defined) ++s.DefinedCount;

@@ -15,6 +15,25 @@ std::string_view SourceOf(std::string_view entry) {
     return source;
 }
 
+std::string Logged(char kind, int32_t i, std::string_view text) {
+    std::string out(1, kind);
+    out += '\t';
+    out += std::to_string(i);
+    out += '\t';
+    out += text;
+    return out;
+}
+
+bool InView(const MainState& s, int32_t i) {
+    return i >= s.TopIndex && static_cast<int64_t>(i) <= static_cast<int64_t>(s.TopIndex) + 9;
+}
+
+void Removed(MainState& s, int32_t i) {
+    s.DefinedCount -= DefinedWeight(s.entries.View(i));
+    s.entries.Delete(i);
+    --s.LastIndex;
+}
+
 }  // namespace
 
 void SetRecord(MainState& s, int32_t i, const EntryRecord& record) {
@@ -24,6 +43,7 @@ void SetRecord(MainState& s, int32_t i, const EntryRecord& record) {
     std::string text = record.Source.substr(0, EntryRecord::kSourceWidth);
     text += '\t';
     text += record.Destination.substr(0, EntryRecord::kDestinationWidth);
+    s.DefinedCount += DefinedWeight(text) - DefinedWeight(s.entries.View(i));
     LogAndStore(s, i, text);
 }
 
@@ -49,20 +69,69 @@ std::string DeleteQuestion(const MainState& s, int32_t i) {
 
 void DeleteEntry(MainState& s, int32_t i) {
     if (!HoldsEntry(s, i)) return;
-    const std::string entry = s.entries.Get(i);
-    PushUndo(s, "D\t" + std::to_string(i) + '\t' + entry);
-    s.entries.Delete(i);
-    --s.LastIndex;
-    std::string_view source, destination;
-    SplitEntry(entry, source, destination);
-    // "???" is not empty, so an undefined entry read from a file still counts.
-    if (!destination.empty()) --s.DefinedCount;
+    PushUndo(s, Logged('D', i, s.entries.View(i)));
+    Removed(s, i);
     s.Modified = true;
     s.Refresh();
 }
 
-void InsertAfter(MainState& s, int32_t i) {
-    if (!HoldsEntry(s, i)) return;
+int32_t FindEntryText(const MainState& s, std::string_view text) {
+    int32_t less = 0, notAfter = 0;
+    if (s.LastIndex == s.entries.Count() - 1 && s.entries.CountBefore(text, less, notAfter)) {
+        for (int32_t k = less; k < notAfter; ++k)
+            if (s.entries.View(k) == text) return k;
+        return -1;
+    }
+    // A list out of order (an edit not settled yet): look at every entry.
+    for (int32_t k = 0; k <= s.LastIndex; ++k)
+        if (s.entries.View(k) == text) return k;
+    return -1;
+}
+
+int32_t InsertSorted(MainState& s, std::string_view text) {
+    int32_t less = 0, notAfter = 0;
+    if (!(s.LastIndex == s.entries.Count() - 1 && s.entries.CountBefore(text, less, notAfter))) {
+        // Out of order somewhere: before the first entry that sorts after it.
+        less = 0;
+        while (less <= s.LastIndex && s.entries.Compare(s.entries.View(less), text) < 0) ++less;
+    }
+    s.entries.Insert(less, text);
+    ++s.LastIndex;
+    s.DefinedCount += DefinedWeight(text);
+    return less;
+}
+
+namespace {
+
+// Moves entry i to its place when it is out of order; returns its index.
+int32_t MoveToPlace(MainState& s, int32_t i) {
+    if (!HoldsEntry(s, i)) return i;
+    const std::string text = s.entries.Get(i);
+    const bool afterPrevious = i == 0 || s.entries.Compare(s.entries.View(i - 1), text) <= 0;
+    const bool beforeNext = i == s.LastIndex || s.entries.Compare(text, s.entries.View(i + 1)) <= 0;
+    if (afterPrevious && beforeNext) return i;
+    Removed(s, i);
+    // The list was in order but for this entry; without it, it is again.
+    s.entries.RecheckOrder();
+    return InsertSorted(s, text);
+}
+
+}  // namespace
+
+int32_t SettleEntry(MainState& s, int32_t i) {
+    const int32_t to = MoveToPlace(s, i);
+    if (to != i) {
+        // The journal follows the rows by their index: it learns of the
+        // move. Undo passes over these; it finds entries by their text.
+        const std::string text = s.entries.Get(to);
+        PushUndo(s, Logged(kJournalOnlyDelete, i, text));
+        PushUndo(s, Logged(kJournalOnlyInsert, to, text));
+    }
+    return to;
+}
+
+int32_t InsertAfter(MainState& s, int32_t i) {
+    if (!HoldsEntry(s, i)) return -1;
     std::string source;
     if (i < s.LastIndex) {
         const std::string a(SourceOf(s.entries.View(i)));
@@ -74,50 +143,82 @@ void InsertAfter(MainState& s, int32_t i) {
         source = kUndefinedMarker;
     }
     const std::string text = source + '\t' + kUndefinedMarker;
-    s.entries.Insert(i + 1, text);
-    PushUndo(s, "I\t" + std::to_string(i + 1) + '\t' + text);
-    ++s.LastIndex;
+    const int32_t at = InsertSorted(s, text);
+    PushUndo(s, Logged('I', at, text));
     s.Modified = true;
     s.Refresh();
+    return at;
 }
 
 bool Undo(MainState& s) {
-    std::string entry = PopUndo(s);
-    if (entry.empty()) return false;
-    const UndoEntry e = ParseUndoEntry(entry);
+    // A move that only the journal needs to see has nothing to take back.
+    while (!s.UndoLog.empty() && IsJournalOnly(s.UndoLog.back())) PopUndo(s);
+    if (s.UndoLog.empty()) return false;
+    const UndoEntry e = ParseUndoEntry(s.UndoLog.back());
+    // A change of an entry's text is an "O" with the old text and the "C"
+    // after it; anything else stands alone.
+    UndoEntry before;
+    if (e.kind == "C" && s.UndoLog.size() >= 2) before = ParseUndoEntry(s.UndoLog[s.UndoLog.size() - 2]);
+    const bool change = e.kind == "C" && before.kind == "O";
 
-    // An entry without a usable index cannot be reversed; moving the view to
-    // it would put TopIndex before the first entry, so it is dropped.
-    if (e.index < 0) return true;
-    // Nor can one beyond the end of the list (a damaged or foreign entry):
-    // moving the view there would leave it there for good. A deleted entry
-    // may come back right after the last one.
-    if (static_cast<int64_t>(e.index) > static_cast<int64_t>(s.LastIndex) + 1) return true;
-
-    if (e.index < s.TopIndex || static_cast<int64_t>(e.index) > static_cast<int64_t>(s.TopIndex) + 9) {
+    // A damaged or foreign entry: no usable index, or one past any list the
+    // change could have been made in (undo goes newest first, so the list
+    // is at least as long as it was right after the change).
+    if (e.index < 0 || static_cast<int64_t>(e.index) > static_cast<int64_t>(s.LastIndex) + 1) {
+        PopUndo(s);
+        return true;
+    }
+    // Where the reversal happens: a deleted entry comes back at its place,
+    // the others are found by their text.
+    int32_t at = -1;
+    if (e.kind == "D") {
+        int32_t less = 0, notAfter = 0;
+        at = s.LastIndex == s.entries.Count() - 1 && s.entries.CountBefore(e.rest, less, notAfter) ? less : 0;
+    } else if (e.kind == "I" || change) {
+        at = FindEntryText(s, e.rest);
+        if (at < 0) {
+            // Gone (deleted or changed since by a merge): nothing to take back.
+            PopUndo(s);
+            if (change) PopUndo(s);
+            s.Message("Cannot undo: \"" + e.rest + "\" is no longer in the dictionary.");
+            return true;
+        }
+    } else {
+        PopUndo(s);  // a damaged or foreign entry
+        return true;
+    }
+    if (!InView(s, at)) {
         // Show the change before reversing it: the next undo does the work.
-        PushUndo(s, std::move(entry));
-        s.TopIndex = e.index;
+        s.TopIndex = std::max(0, std::min(at, s.LastIndex - 9));
         s.Refresh();
         return true;
     }
 
+    // A journaled change is taken back in the journal too, by its reversal.
+    const bool journaled = NewestUndoJournaled(s);
+    PopUndo(s);
+    if (change) PopUndo(s);
     if (e.kind == "D") {
-        if (e.index > s.LastIndex + 1) return true;
-        s.entries.Insert(e.index, e.rest);
-        ++s.LastIndex;
-        s.Refresh();
+        const int32_t back = InsertSorted(s, e.rest);
+        if (journaled) s.JournalPending.push_back(Logged('I', back, e.rest));
     } else if (e.kind == "I") {
-        if (!HoldsEntry(s, e.index)) return true;
-        s.entries.Delete(e.index);
-        --s.LastIndex;
-        s.Refresh();
-    } else if (e.kind == "C") {
-        // Every "C" follows the "O" that holds the text before the run.
-        const UndoEntry before = ParseUndoEntry(PopUndo(s));
-        if (HoldsEntry(s, before.index)) s.entries.Put(before.index, before.rest);
-        s.Refresh();
+        Removed(s, at);
+        if (journaled) s.JournalPending.push_back(Logged('D', at, e.rest));
+    } else {
+        s.DefinedCount += DefinedWeight(before.rest) - DefinedWeight(e.rest);
+        s.entries.Put(at, before.rest);
+        const int32_t to = MoveToPlace(s, at);
+        if (journaled) {
+            s.JournalPending.push_back(Logged('O', at, e.rest));
+            s.JournalPending.push_back(Logged('C', at, before.rest));
+            if (to != at) {
+                s.JournalPending.push_back(Logged('D', at, before.rest));
+                s.JournalPending.push_back(Logged('I', to, before.rest));
+            }
+        }
     }
+    s.Modified = true;
+    s.Refresh();
     return true;
 }
 

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dictionary/MainState.h"
 
 namespace vadrel {
 
-// Stores record at entry i (Source TAB Destination) and logs the change.
+// Stores record at entry i (Source TAB Destination), logs the change and
+// moves DefinedCount by what the entry's definedness did. The entry keeps
+// its index: SettleEntry moves it to its place once the edit is done.
 void SetRecord(MainState& s, int32_t i, const EntryRecord& record);
 
 // The entry index of the selected row (TopIndex + SelectedRow - 1), or -1
@@ -21,13 +24,30 @@ std::string DeleteQuestion(const MainState& s, int32_t i);
 // Modified, refreshes.
 void DeleteEntry(MainState& s, int32_t i);
 
-// Inserts after entry i the longest common beginning of the sources of i and
-// i + 1 (or "???" after the last entry) with "???" as destination; logged
-// as "I"; sets Modified; refreshes.
-void InsertAfter(MainState& s, int32_t i);
+// Inserts a new undefined entry for the row after entry i: the longest
+// common beginning of the sources of i and i + 1 (or "???" after the last
+// entry) with "???" as destination, at its place in the collation order.
+// Logged as "I"; sets Modified; refreshes. Returns the new entry's index,
+// or -1 when i holds no entry.
+int32_t InsertAfter(MainState& s, int32_t i);
+
+// Where text (the exact bytes) stands in the list, or -1.
+int32_t FindEntryText(const MainState& s, std::string_view text);
+
+// Inserts text at its place in the collation order (before the entries
+// that compare equal to it), moves LastIndex, and returns its index.
+int32_t InsertSorted(MainState& s, std::string_view text);
+
+// Moves entry i to its place in the collation order when an edit of its
+// source took it out of order. Returns its index afterwards.
+int32_t SettleEntry(MainState& s, int32_t i);
 
 // Reverses the newest logged change, or first moves the view to it when it
-// lies outside the ten rows. Returns false when the log was empty.
+// lies outside the ten rows. The change is found by its text, not by the
+// index logged with it, so merges and moved entries do not mislead it; a
+// change whose entry is gone is dropped with a message. An undone change
+// that was in the journal already is journaled reversed at the next save.
+// Sets Modified. Returns false when the log was empty.
 bool Undo(MainState& s);
 
 }  // namespace vadrel

@@ -53,4 +53,10 @@ void GoToWord(MainState& s, std::string_view key) {
 
 bool IsUndefined(std::string_view destination) { return destination.empty() || destination == kUndefinedMarker; }
 
+int32_t DefinedWeight(std::string_view entry) {
+    std::string_view source, destination;
+    SplitEntry(entry, source, destination);
+    return IsUndefined(destination) ? 0 : 1;
+}
+
 }  // namespace vadrel

@@ -24,7 +24,10 @@ int32_t TopIndexForWord(const MainState& s, std::string_view key);
 // Moves TopIndex to key's position and refreshes the rows.
 void GoToWord(MainState& s, std::string_view key);
 
-// True when the destination counts as undefined for editing (empty or "???").
+// True when the destination counts as undefined (empty or "???").
 bool IsUndefined(std::string_view destination);
+// 1 when entry text (source TAB destination) has a defined destination, else
+// 0: what the entry adds to DefinedCount.
+int32_t DefinedWeight(std::string_view entry);
 
 }  // namespace vadrel

@@ -372,7 +372,8 @@ void ExchangeMoment(const char* moment) {
 }
 
 void ApplyLocalUpdates(MainState& s, int32_t& merged) {
-    merged = s.Dicver;
+    // Files merged into the list already, but not saved yet, are not merged twice.
+    merged = std::max(merged, s.Dicver);
     while (merged < INT32_MAX) {
         const std::string name = ChangeExt(s.CurrentFile, UpdateExt(merged + 1));
         if (!FileExists(name)) break;

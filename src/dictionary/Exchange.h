@@ -127,7 +127,8 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                            const std::function<void(const std::string&)>& message, const ExchangeWatch& watch = {});
 
 // Merges the numbered update files beside the dictionary that follow
-// Dicver, in order; merged starts at Dicver and counts each file merged, also
+// Dicver (or merged, when the list holds later ones already), in order;
+// merged starts at the larger and counts each file merged, also
 // when a later one fails (ImportFile's IoError goes on to the caller).
 // Dicver, the settings file and the update files stay as they are: the merge
 // is only in memory until the dictionary is saved.

@@ -1,5 +1,7 @@
 #include "dictionary/JournalReplay.h"
 
+#include <unordered_map>
+
 #include <utility>
 #include <vector>
 
@@ -306,8 +308,30 @@ std::vector<JournalChange> NetChanges(const std::vector<JournalChange>& changes)
     // the user's dictionary as it moves with later inserts and deletes, with
     // the change that made them.
     LiveRows live;
+    // The same changes by the text they made. Entries with the same source
+    // may trade places in the user's list (an edited word moving to its
+    // place goes before its equals), so a change is also found by its text
+    // when its row does not match.
+    std::vector<char> isLive;
+    std::unordered_map<std::string, std::vector<std::size_t>> byText;
+    auto made = [&](std::size_t k, int32_t row) {
+        live.Insert(row, k);
+        isLive[k] = 1;
+        byText[net[k].newText].push_back(k);
+    };
     auto madeAt = [&](int32_t row, std::string_view text) {
-        return live.Take(row, [&](std::size_t k) { return net[k].newText == text; });
+        std::size_t k = live.Take(row, [&](std::size_t c) { return isLive[c] && net[c].newText == text; });
+        if (k == LiveRows::kNone) {
+            if (const auto it = byText.find(std::string(text)); it != byText.end()) {
+                while (k == LiveRows::kNone && !it->second.empty()) {
+                    const std::size_t c = it->second.back();
+                    it->second.pop_back();
+                    if (isLive[c] && net[c].newText == text) k = c;
+                }
+            }
+        }
+        if (k != LiveRows::kNone) isLive[k] = 0;
+        return k;
     };
 
     for (const JournalChange& c : changes) {
@@ -316,7 +340,8 @@ std::vector<JournalChange> NetChanges(const std::vector<JournalChange>& changes)
                 live.Shift(c.index, 1);
                 net.push_back(c);
                 dropped.push_back(false);
-                live.Insert(c.index, net.size() - 1);
+                isLive.push_back(0);
+                made(net.size() - 1, c.index);
                 break;
             case JournalChange::kDelete:
                 if (const std::size_t k = madeAt(c.index, c.oldText); k != LiveRows::kNone) {
@@ -330,19 +355,37 @@ std::vector<JournalChange> NetChanges(const std::vector<JournalChange>& changes)
                 } else {
                     net.push_back(c);
                     dropped.push_back(false);
+                    isLive.push_back(0);
                 }
                 live.Shift(c.index + 1, -1);
                 break;
             case JournalChange::kChange:
                 if (const std::size_t k = madeAt(c.index, c.oldText); k != LiveRows::kNone) {
                     net[k].newText = c.newText;
-                    live.Insert(c.index, k);
+                    made(k, c.index);
                 } else {
                     net.push_back(c);
                     dropped.push_back(false);
-                    live.Insert(c.index, net.size() - 1);
+                    isLive.push_back(0);
+                    made(net.size() - 1, c.index);
                 }
                 break;
+        }
+    }
+    // An entry deleted and later inserted again with the very same text (an
+    // edited word moved away and undone back, say) is where it was.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> deletedTexts;
+    for (std::size_t k = 0; k < net.size(); ++k) {
+        if (dropped[k]) continue;
+        if (net[k].kind == JournalChange::kDelete) {
+            deletedTexts[net[k].oldText].push_back(k);
+        } else if (net[k].kind == JournalChange::kInsert) {
+            const auto it = deletedTexts.find(net[k].newText);
+            if (it != deletedTexts.end() && !it->second.empty()) {
+                dropped[it->second.back()] = true;
+                it->second.pop_back();
+                dropped[k] = true;
+            }
         }
     }
     std::vector<JournalChange> out;

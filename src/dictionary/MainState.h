@@ -55,10 +55,17 @@ struct MainState {
     bool Refreshing = false;
     int32_t SelectedRow = 0;
     std::string CopiedRecord;
-    bool WasUndefined = false;
     std::string SearchPattern;
     std::string SearchSubject;
+    // The changes since the last merge, newest last, as undo takes them
+    // back. The first JournaledUndo of them are in the journal already.
     std::vector<std::string> UndoLog;
+    std::size_t JournaledUndo = 0;
+    // Changes for the journal that are not in UndoLog: the reversals of
+    // journaled changes that undo took back, and changes a merge took out of
+    // reach of undo. The journal gets them, then UndoLog's unjournaled
+    // entries, when the dictionary is next saved.
+    std::vector<std::string> JournalPending;
     std::vector<std::string> Bookmarks;
     std::vector<std::string> WebUrls;
     std::vector<std::string> WebNames;

@@ -11,6 +11,7 @@
 #include "collation/TwoThreads.h"
 #include "dictionary/ChangeLog.h"
 #include "dictionary/DictionaryFiles.h"
+#include "dictionary/Editing.h"
 #include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
 
@@ -25,12 +26,12 @@ std::string_view SourceOf(std::string_view entry) {
 }
 
 // What follows a completed file merge. The window clears its search box
-// and disables "undo" once ImportFile has returned.
-void FinishMerge(MainState& s, bool flushJournal) {
+// and disables "undo" once ImportFile has returned. The user's changes
+// before the merge wait for the next save to go to the journal.
+void FinishMerge(MainState& s) {
     s.TopIndex = 0;
     s.LastIndex = s.entries.Count() - 1;
-    if (flushJournal) FlushJournal(s);
-    s.UndoLog.clear();
+    ForgetUndo(s);
     s.Refresh();
     s.Message(MergeStatistics(s));
 }
@@ -54,10 +55,13 @@ void MergeEntry(MainState& s, std::string_view source, std::string_view destinat
             ++s.CoveredCount;
             break;
         }
-        if (e == undefined) {
+        // An entry without a translation, or one that "insert record" left
+        // undefined, is filled.
+        if (e == undefined || (e.size() == undefined.size() + 3 && e.starts_with(undefined) &&
+                               e.substr(undefined.size()) == kUndefinedMarker)) {
             s.entries.Put(i, entry);
             ++s.NewCount;
-            ++s.DefinedCount;
+            s.DefinedCount += DefinedWeight(entry);
             handled = true;
             s.Modified = true;
             break;
@@ -66,6 +70,7 @@ void MergeEntry(MainState& s, std::string_view source, std::string_view destinat
         if (eSource == source) {
             handled = true;
             if (s.UpdatePolicy == 1) {
+                s.DefinedCount += DefinedWeight(entry) - DefinedWeight(e);
                 s.entries.Put(i, entry);
                 ++s.ChangedCount;
                 s.Modified = true;
@@ -75,10 +80,15 @@ void MergeEntry(MainState& s, std::string_view source, std::string_view destinat
                 std::string variant(source);
                 variant += "!!!\t";
                 variant += destination;
+                // The same variant again adds nothing: it is there already.
+                if (FindEntryText(s, variant) >= 0) {
+                    ++s.CoveredCount;
+                    break;
+                }
                 s.entries.Add(variant);
                 ++s.ChangedCount;
                 ++s.LastIndex;
-                ++s.DefinedCount;
+                s.DefinedCount += DefinedWeight(variant);
                 s.Modified = true;
                 break;
             }
@@ -92,7 +102,7 @@ void MergeEntry(MainState& s, std::string_view source, std::string_view destinat
         s.entries.Add(entry);
         ++s.NewCount;
         ++s.LastIndex;
-        ++s.DefinedCount;
+        s.DefinedCount += DefinedWeight(entry);
         s.Modified = true;
     }
 }
@@ -259,7 +269,8 @@ Met MeetClass(std::vector<Node>& nodes, int32_t head, std::string_view entry, st
     for (int32_t id = head; id >= 0;) {
         Node& e = nodes[static_cast<std::size_t>(id)];
         if (e.text == entry) return Met::Covered;
-        if (e.text == undefined) {
+        if (e.text == undefined || (e.text.size() == undefined.size() + 3 && e.text.starts_with(undefined) &&
+                                    e.text.substr(undefined.size()) == kUndefinedMarker)) {
             e.text = entry;
             e.changed = true;
             return Met::Defined;
@@ -279,14 +290,28 @@ Met MeetClass(std::vector<Node>& nodes, int32_t head, std::string_view entry, st
     return met;
 }
 
+// What an entry whose TAB is at tab adds to DefinedCount.
+int32_t DestinationWeight(std::string_view entry, std::size_t tab) {
+    return tab + 1 < entry.size() && entry.substr(tab + 1) != kUndefinedMarker ? 1 : 0;
+}
+
+// Whether the chain from head holds text.
+bool ChainHolds(const std::vector<Node>& nodes, int32_t head, std::string_view text) {
+    for (int32_t id = head; id >= 0; id = nodes[static_cast<std::size_t>(id)].next)
+        if (nodes[static_cast<std::size_t>(id)].text == text) return true;
+    return false;
+}
+
 // What the lines did, kept apart until the list has taken the batch.
 struct Tally {
     int32_t read = 0, fresh = 0, covered = 0, changed = 0, added = 0, defined = 0;
     int32_t lowestAdded = INT32_MAX, highestAdded = -1;  // classes
     bool modified = false, put = false;
 
-    // The counts of what a line met; true where it adds its entry.
-    bool Count(Met met, bool definitionsOnly) {
+    // The counts of what a line met; true where it adds its entry. A line
+    // fills, replaces or adds only entries that were or are defined as its
+    // own destination is: lineDefined is DefinedWeight of its entry.
+    bool Count(Met met, bool definitionsOnly, int32_t lineDefined) {
         ++read;
         switch (met) {
             case Met::Covered:
@@ -294,11 +319,13 @@ struct Tally {
                 return false;
             case Met::Defined:
                 ++fresh;
-                ++defined;
+                defined += lineDefined;
                 put = modified = true;
                 return false;
             case Met::Replaced:
+                // What it replaced had a destination of its own.
                 ++changed;
+                defined += lineDefined - 1;
                 put = modified = true;
                 return false;
             case Met::Variant:
@@ -313,9 +340,9 @@ struct Tally {
         ++fresh;
         return true;
     }
-    void Added(int32_t c) {
+    void Added(int32_t c, int32_t textDefined) {
         ++added;
-        ++defined;
+        defined += textDefined;
         modified = true;
         lowestAdded = std::min(lowestAdded, c);
         highestAdded = std::max(highestAdded, c);
@@ -456,11 +483,13 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
             }
             for (int32_t k = loc.classAt[cls(c)]; k < loc.classAt[cls(c) + 1]; ++k) {
                 const std::string_view entry = loc.Sorted(cls(k));
-                const Met met = MeetClass(nodes, head, entry, entry.find('\t'), policy);
-                if (out.tally.Count(met, definitionsOnly)) {
+                const std::size_t tab = entry.find('\t');
+                const Met met = MeetClass(nodes, head, entry, tab, policy);
+                const int32_t weight = DestinationWeight(entry, tab);
+                if (out.tally.Count(met, definitionsOnly, weight)) {
                     nodes.push_back({entry, head, kAdded, false});
                     head = static_cast<int32_t>(nodes.size()) - 1;
-                    out.tally.Added(c);
+                    out.tally.Added(c, weight);
                 }
             }
             WriteChain(nodes, head, less[cls(c)], loc.Key(cls(c)), splices);
@@ -536,7 +565,7 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
         }
     }
     // Add's place for a text of class c, in the chain of c.
-    auto add = [&](int32_t c, std::string_view text) {
+    auto add = [&](int32_t c, std::string_view text, int32_t weight) {
         Chain& k = chainOf(c);
         const int32_t n = n0 + tally.added;
         const bool nothingBefore = less[cls(c)] == 0 && tally.lowestAdded >= c;
@@ -560,17 +589,25 @@ bool MergeBatch(MainState& s, const Batch& b, bool definitionsOnly) {
             k.head = id;
             if (k.tail < 0) k.tail = id;
         }
-        tally.Added(c);
+        tally.Added(c, weight);
     };
     constexpr std::size_t kAhead = 8;  // lines whose text is fetched ahead
     for (std::size_t i = 0; i < m; ++i) {
         if (!general(rank[i])) continue;
         if (i + kAhead < m) __builtin_prefetch(b.Entry(i + kAhead).data());
         const std::string_view entry = b.Entry(i);
-        const Met met = MeetClass(nodes, chainOf(rank[i]).head, entry, b.Source(i).size(), policy);
-        if (met == Met::Variant)
-            add(rank[m + i], std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]));
-        if (tally.Count(met, definitionsOnly)) add(rank[i], entry);
+        Met met = MeetClass(nodes, chainOf(rank[i]).head, entry, b.Source(i).size(), policy);
+        const int32_t weight = DestinationWeight(entry, b.Source(i).size());
+        if (met == Met::Variant) {
+            const std::string_view variant =
+                std::string_view(variantText).substr(variantAt[i], variantAt[i + 1] - variantAt[i]);
+            // The same variant again adds nothing: it is there already.
+            if (ChainHolds(nodes, chainOf(rank[m + i]).head, variant))
+                met = Met::Covered;
+            else
+                add(rank[m + i], variant, weight);
+        }
+        if (tally.Count(met, definitionsOnly, weight)) add(rank[i], entry, weight);
     }
 
     // The chains back into the list, in class order.
@@ -708,12 +745,12 @@ std::string MergeStatistics(const MainState& s) {
 
 void ImportFile(MainState& s, const std::string& path) {
     MergeFile(s, path, false);
-    FinishMerge(s, true);
+    FinishMerge(s);
 }
 
 void ImportDefinitionsFile(MainState& s, const std::string& path) {
     MergeFile(s, path, true);
-    FinishMerge(s, false);
+    FinishMerge(s);
 }
 
 }  // namespace vadrel

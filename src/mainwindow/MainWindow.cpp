@@ -251,6 +251,8 @@ void MainWindow::BuildMenus() {
     openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     saveAction = MakeAction(fileMenu, "saveAction", QStringLiteral("&Save"));
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAsAction = MakeAction(fileMenu, "saveAsAction", QStringLiteral("Save &As..."));
+    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     exportAction = MakeAction(fileMenu, "exportAction", QStringLiteral("&export"));
     importAction = MakeAction(fileMenu, "importAction", QStringLiteral("&import"));
     importDefinitionsAction = MakeAction(fileMenu, "importDefinitionsAction", QStringLiteral("import &definitions"));
@@ -283,7 +285,7 @@ void MainWindow::BuildMenus() {
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
-        {openAction, &MainWindow::onOpen}, {saveAction, &MainWindow::onSave},
+        {openAction, &MainWindow::onOpen}, {saveAction, &MainWindow::onSave}, {saveAsAction, &MainWindow::onSaveAs},
         {exportAction, &MainWindow::onExport},    {exitAction, &MainWindow::onExit},
         {propertiesAction, &MainWindow::onProperties}, {aboutAction, &MainWindow::onAbout},
     };

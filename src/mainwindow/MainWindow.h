@@ -76,8 +76,12 @@ public:
     // File commands (MainWindowStart.cpp).
     void onOpen();
     void onSave();
+    void onSaveAs();
     void onExport();
     void onExit();
+    // Asks whether to save unsaved changes: Yes saves them (as Save does),
+    // No leaves them unsaved, Cancel (or a save that did not happen)
+    // returns false. A caller that then drops the list discards them.
     bool QuerySave();
     // A request to stop from the system (SIGTERM, SIGINT): whatever modal
     // dialog is open is answered as Cancel, a search pass stops, and once
@@ -206,6 +210,7 @@ public:
     QMenu* fileMenu = nullptr;
     QAction* openAction = nullptr;
     QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
     QAction* exportAction = nullptr;
     QAction* importAction = nullptr;
     QAction* importDefinitionsAction = nullptr;
@@ -252,6 +257,28 @@ private:
     // True when target may be written: it does not exist, it is the open
     // dictionary's own file, or the user agreed to replace it.
     bool MayReplace(const std::string& target);
+    bool IsOpenFile(const std::string& target) const;
+    // Writes the whole list (every entry, whatever the export setting) to
+    // target in its format, the journal's new changes first; on success
+    // the changes count as saved and merged updates are committed. False
+    // when nothing was written.
+    bool SaveTo(const std::string& target, uint8_t kind);
+    // The Save As dialog, offering the open dictionary's name and format;
+    // why says in a message first why it is asked (empty: nothing).
+    bool SaveAsCommand(const QString& why);
+    // Save without asking where when the open file can take it.
+    bool SaveCommand();
+    // The entry whose source the user edited moves to its place in the
+    // collation order once the edit ends, and the view follows it.
+    void SettleEdit();
+    int32_t editedEntry_ = -1;
+    bool settling_ = false;
+    // The dictionary was read only in part: it is never written over its
+    // own file.
+    bool partialRead_ = false;
+    // Update files merged by the exchange but not saved yet: the first save
+    // that writes them commits the exchange (-1: none).
+    int32_t pendingMerged_ = -1;
     // The properties dialog; newDictionary names a dictionary read without
     // a settings file, whose settings the dialog then sets up.
     void PropertiesCommand(const QString& newDictionary);

@@ -55,11 +55,13 @@ void MainWindow::SetScrollMaximum() { scrollBar->setMaximum(std::max(st.LastInde
 
 void MainWindow::onScroll() {
     if (st.TopIndex < 0) return;
+    SettleEdit();
     st.TopIndex = scrollBar->sliderPosition();
     RefreshRows();
 }
 
 void MainWindow::onMouseWheel(int delta) {
+    SettleEdit();
     st.TopIndex -= delta / 24;
     st.TopIndex = std::min(st.TopIndex, st.LastIndex - 9);
     st.TopIndex = std::max(0, st.TopIndex);
@@ -68,6 +70,7 @@ void MainWindow::onMouseWheel(int delta) {
 
 void MainWindow::onSearchTextChanged() {
     if (st.TopIndex < 0) return;
+    SettleEdit();
     GoToWord(st, QStringToCp1252(searchBox->text()));
 }
 
@@ -94,7 +97,6 @@ void MarkRow(MainState& st, QLabel* marker, const QLineEdit* firstRow, int r) {
 void MainWindow::onRowEntered(QLineEdit* edit) {
     MarkRow(st, rowMarker, sourceEdits[0], RowOf(edit));
     edit->setReadOnly(!st.EditMode);
-    st.WasUndefined = edit->text().isEmpty() || edit->text() == QLatin1String(kUndefinedMarker);
 }
 
 void MainWindow::onRowMousePressed(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos) {
@@ -128,6 +130,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const bool returning = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
                                reason == Qt::MenuBarFocusReason;
         if (isRow && !returning) RunCommand([&] { onRowEntered(edit); });
+        return false;
+    }
+    case QEvent::FocusOut: {
+        // The edit of a row ends when the keyboard leaves it for good (not
+        // for a menu that gives it back).
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool leaving = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+                             reason != Qt::MenuBarFocusReason;
+        if (isRow && leaving && editedEntry_ >= 0) RunCommand([this] { SettleEdit(); });
         return false;
     }
     case QEvent::KeyPress: {

@@ -8,6 +8,7 @@
 #include "dictionary/ChangeLog.h"
 #include "dictionary/Editing.h"
 #include "dictionary/Entries.h"
+#include "dictionary/FlagScope.h"
 #include "widgets/Cp1252.h"
 #include "mainwindow/MainWindow.h"
 
@@ -25,8 +26,6 @@ public:
         return Cp1252Encodable(input) ? Acceptable : Invalid;
     }
 };
-
-bool IsUndefined(const QString& text) { return text.isEmpty() || text == QLatin1String(kUndefinedMarker); }
 
 QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
     auto* a = new QAction(caption, menu);
@@ -114,24 +113,38 @@ std::optional<EntryRecord> MainWindow::StoreRowText(QLineEdit* edit, bool destin
     if (text.size() >= width) Beep();
     EntryRecord record = GetRecord(st, i);
     (destination ? record.Destination : record.Source) = text.substr(0, width);
+    // Another entry's edit ends where this one begins.
+    if (editedEntry_ >= 0 && editedEntry_ != i) SettleEdit();
     SetRecord(st, i, record);
+    // A changed source may put the entry out of order; it moves to its
+    // place when the edit ends, not under the user's fingers.
+    if (!destination) editedEntry_ = i;
     st.Modified = true;
-    ShowTitle();
+    ShowCounters();
     EnableUndo();
     return record;
 }
 
 void MainWindow::onSourceEdited(QLineEdit* edit) { StoreRowText(edit, false); }
 
-void MainWindow::onTargetEdited(QLineEdit* edit) {
-    const auto record = StoreRowText(edit, true);
-    if (!record) return;
-    const bool now = IsUndefined(record->Destination);
-    if (now != st.WasUndefined) {
-        st.DefinedCount += st.WasUndefined ? 1 : -1;
-        ShowCounters();
-        st.WasUndefined = now;
-    }
+void MainWindow::onTargetEdited(QLineEdit* edit) { StoreRowText(edit, true); }
+
+void MainWindow::SettleEdit() {
+    if (editedEntry_ < 0 || settling_ || st.Busy) return;
+    FlagScope settling(settling_);
+    const int32_t from = editedEntry_;
+    editedEntry_ = -1;
+    if (from > st.LastIndex) return;
+    const int32_t to = SettleEntry(st, from);
+    if (to == from) return;
+    // The view follows the entry: it stays in its row where the list allows.
+    const int row = from - st.TopIndex + 1;
+    const bool shown = row >= 1 && row <= 10;
+    st.TopIndex = std::max(0, std::min(to - (shown ? row - 1 : 0), std::max(st.LastIndex - 9, 0)));
+    RefreshRows();
+    // The keyboard goes with it when it was in the entry's row.
+    auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (focused && RowOf(focused) == row) FocusRow(to - st.TopIndex + 1, !IsSourceEdit(focused));
 }
 
 void MainWindow::onDeleteRecord() {
@@ -139,6 +152,7 @@ void MainWindow::onDeleteRecord() {
         Beep();
         return;
     }
+    SettleEdit();
     const int32_t i = SelectedEntry(st);
     if (i < 0) return;
     if (!dialogs_.AskYesNo(this, QStringLiteral("Please confirm"), Cp1252ToQString(DeleteQuestion(st, i)), false))
@@ -156,11 +170,20 @@ void MainWindow::onInsertRecord() {
         Beep();
         return;
     }
+    SettleEdit();
     const int32_t i = SelectedEntry(st);
     if (i < 0) return;
-    InsertAfter(st, i);
+    const int32_t at = InsertAfter(st, i);
+    if (at < 0) return;
     SetScrollMaximum();
     EnableUndo();
+    // The new entry stands at its place in the order; the view shows it
+    // and, while editing, the keyboard is in its source.
+    if (at < st.TopIndex || at > st.TopIndex + 9) {
+        st.TopIndex = std::max(0, std::min(at, std::max(st.LastIndex - 9, 0)));
+        RefreshRows();
+    }
+    if (st.EditMode) FocusRow(at - st.TopIndex + 1, false);
 }
 
 void MainWindow::onUndo() {
@@ -168,9 +191,11 @@ void MainWindow::onUndo() {
         Beep();
         return;
     }
+    SettleEdit();
     Undo(st);
     SetScrollMaximum();
     EnableUndo();
+    ShowTitle();
 }
 
 void MainWindow::onRowMenuShown() {
@@ -194,18 +219,9 @@ void MainWindow::onRowPaste() {
         return;
     }
     if (!clickedEdit) return;
-    // A paste is counted exactly as typing the same text would be: the
-    // change handler moves DefinedCount and sets Modified, measured against
-    // the clicked edit's own old text. Counting it here as well would count
-    // a paste onto an undefined destination twice, and would count pastes
-    // into source edits and into rows past the end, which define nothing.
-    const bool saved = st.WasUndefined;
-    // The window's focus edit, which a shown pop-up menu does not change.
-    const bool clickedHasFocus = focusWidget() == clickedEdit;
-    st.WasUndefined = IsUndefined(clickedEdit->text());
+    // A paste is stored and counted exactly as typing the same text: by the
+    // edit's change handler.
     clickedEdit->setText(Cp1252ToQString(st.CopiedRecord));
-    // The focused edit keeps what it knew of itself.
-    if (!clickedHasFocus) st.WasUndefined = saved;
 }
 
 void MainWindow::onRowDelete() {

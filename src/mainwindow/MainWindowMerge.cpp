@@ -55,6 +55,7 @@ void MainWindow::ImportCommand(bool definitionsOnly) {
     // A merge lets window messages run; it must not start while a
     // dictionary is being read or written, nor let one start under it.
     if (!chosen || st.Busy) return;
+    SettleEdit();
     {
         FlagScope busy(st.Busy);
         if (definitionsOnly)
@@ -73,21 +74,24 @@ void MainWindow::AfterMerge() {
 
 void MainWindow::onSynchronize() {
     if (st.Busy) return;
+    SettleEdit();
     // A tool run killed between saving this dictionary and raising Dicver.
     FinishNotedMerge(st);
     bool updated = false;
     {
         UpdateDialog dlg(this, dialogs_, FtpFactory, LoadExchangeDefaults(st.SettingsFile));
         dlg.BaseName = "en_et";
-        dlg.Version = st.Dicver;
+        // Updates merged before but not saved yet count as fetched.
+        dlg.Version = std::max(st.Dicver, pendingMerged_);
         dlg.Dictionary = st.CurrentFile;
         dialogs_.RunDialog(dlg);
         updated = dlg.Updated;
     }
     if (!updated) return;
 
-    const int32_t before = st.Dicver;
+    const int32_t before = std::max(st.Dicver, pendingMerged_);
     int32_t merged = before;
+    std::exception_ptr failed;
     if (QuerySave()) {
         // Files merged before a failure stay merged: the window must show
         // them even when a later file ends the command.
@@ -100,31 +104,35 @@ void MainWindow::onSynchronize() {
             }
         } finish{*this, merged, before};
         FlagScope busy(st.Busy);
-        ApplyLocalUpdates(st, merged);
+        try {
+            ApplyLocalUpdates(st, merged);
+        } catch (...) {
+            // The files merged before the one that failed are in the list:
+            // they are saved (and committed) or declined as below, and the
+            // failure is reported after that.
+            failed = std::current_exception();
+        }
     }
     // A stop request answers every question as Cancel: the loops end there,
     // and the close that follows asks about the changes once more.
     if (merged == before) {
         while (!closeWhenIdle_ && !QuerySave()) {
         }
+        if (failed) std::rethrow_exception(failed);
         return;
     }
-    // Should the program die between the save and the commit after it, the
-    // next exchange finds this note and commits; without it the merge is
-    // only done again.
-    try {
-        NoteMergeBeingSaved(st, merged);
-    } catch (const std::exception&) {
-    }
-    // After the merge the dictionary must be saved or the changes declined.
+    // Dicver counts the merged files, and they go, only once a saved
+    // dictionary holds them: whichever save first writes the merged list
+    // commits them (SaveTo). Declined for good, they are merged again next
+    // time.
+    pendingMerged_ = merged;
+    // After the merge the dictionary is saved now or the changes kept
+    // unsaved.
     while (!closeWhenIdle_ && !QuerySave()) {
     }
-    // Dicver counts the merged files, and they go, only once a saved
-    // dictionary holds them; declined, they are merged again next time.
-    if (!st.Modified)
-        CommitMergedUpdates(st, merged);
-    else
-        FinishNotedMerge(st);  // the dictionary file is as it was: the note goes
+    // Not saved: the note that a save was under way goes.
+    if (pendingMerged_ >= 0) FinishNotedMerge(st);
+    if (failed) std::rethrow_exception(failed);
 }
 
 }  // namespace vadrel

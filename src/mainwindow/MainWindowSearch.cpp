@@ -57,6 +57,7 @@ void MainWindow::RunPass(const std::function<void()>& pass) {
         Beep();
         return;
     }
+    SettleEdit();
     {
         FlagScope running(passRunning_);
         stopPass_ = false;

@@ -12,6 +12,7 @@
 
 #include "dictionary/ChangeLog.h"
 #include "dictionary/DictionaryFiles.h"
+#include "dictionary/Exchange.h"
 #include "dictionary/FlagScope.h"
 #include "dictionary/IoError.h"
 #include "dictionary/Paths.h"
@@ -108,14 +109,17 @@ void MainWindow::StartOnFile(const QString& file) {
 
 void MainWindow::ReadDictionary(const std::string& name, uint8_t kind) {
     WaitCursor hourglass;
+    partialRead_ = false;
+    editedEntry_ = -1;
     try {
         if (kind == kBinaryFile) ReadBinaryDictionary(st, name);
         if (kind == kTextFile) ReadTextDictionary(st, name);
         st.FileKind = kind;
     } catch (...) {
         // The list holds part of the file at best: show what was read, but
-        // leave nothing that Save would write over the file in place.
+        // never write it over the file.
         st.FileKind = kNoFile;
+        partialRead_ = true;
         st.CurrentFile = name;
         st.Modified = false;
         st.LastIndex = st.entries.Count() - 1;
@@ -133,10 +137,16 @@ void MainWindow::ShowReadDictionary(const std::string& name) {
     st.LastIndex = st.entries.Count() - 1;
     SetScrollMaximum();
     st.SettingsFile = ChangeExt(name, ".ini");
-    if (Exists(st.SettingsFile))
+    if (Exists(st.SettingsFile)) {
         LoadSettings();
-    else
+    } else {
+        // A new dictionary has fetched no updates and has no bookmark; only
+        // the languages, fonts and lookups are offered from the one before.
+        st.Dicver = 0;
+        st.BookmarkIndex = 0;
+        st.Bookmarks.clear();
         PropertiesCommand(QFileInfo(FromPath(name)).fileName());
+    }
     RestoreBookmark();
     RefreshRows();
 }
@@ -147,15 +157,19 @@ void MainWindow::RestoreBookmark() {
 }
 
 void MainWindow::onOpen() {
+    if (st.Busy) return;
+    SettleEdit();
+    // The open dictionary goes: its unsaved changes are saved or declined
+    // first, and Cancel keeps it as it is.
+    if (!QuerySave()) return;
     openDialog.filter = kOpenFilter;
     if (!dialogs_.OpenFile(this, openDialog) || st.Busy) return;
     const std::string name = ToPath(openDialog.fileName);
     {
         FlagScope busy(st.Busy);
-        // The journal goes first: if it cannot be written, the dictionary
-        // that is open stays whole in memory.
-        FlushJournal(st);
-        st.UndoLog.clear();
+        // What was not saved was declined: it goes to no journal.
+        DiscardChanges(st);
+        pendingMerged_ = -1;
         undoAction->setEnabled(false);
         if (st.entries.Count() > 0) st.entries.Clear();
         ReadDictionary(name, KindByExtension(name));
@@ -167,41 +181,123 @@ void MainWindow::onOpen() {
         searchBox->clear();
     }
     ShowReadDictionary(name);
+    // A new dictionary starts as the program does: not editing, with the
+    // keyboard in the search box.
+    if (st.EditMode) SetEditMode(false);
+    searchBox->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::IsOpenFile(const std::string& target) const {
+    if (st.CurrentFile.empty()) return false;
+    const QFileInfo file(FromPath(target)), open(FromPath(st.CurrentFile));
+    const QString ca = file.canonicalFilePath(), cb = open.canonicalFilePath();
+    return !ca.isEmpty() ? ca == cb : file.absoluteFilePath() == open.absoluteFilePath();
+}
+
+bool MainWindow::SaveTo(const std::string& target, uint8_t kind) {
+    if (st.Busy) return false;
+    // Should the program die between the save and the commit after it, the
+    // next exchange finds this note and commits.
+    if (pendingMerged_ > st.Dicver) {
+        try {
+            NoteMergeBeingSaved(st, pendingMerged_);
+        } catch (const std::exception&) {
+        }
+    }
+    // The journal takes the changes first: a save that the journal missed
+    // would keep them from the maintainers for good. One that cannot be
+    // written keeps its changes for the next save and is reported after
+    // the dictionary has been saved.
+    QString journalError;
+    try {
+        FlushJournal(st, target);
+    } catch (const IoError& e) {
+        journalError = FromPath(e.File()) + QStringLiteral(": ") + QString::fromLocal8Bit(e.Reason());
+    }
+    bool written = false;
+    {
+        // Saving keeps every entry; "export empty records" is for Export.
+        struct KeepEmpty {
+            bool& flag;
+            bool was;
+            ~KeepEmpty() { flag = was; }
+        } keep{st.ExportEmpty, st.ExportEmpty};
+        st.ExportEmpty = true;
+        WaitCursor hourglass;
+        written = kind == kBinaryFile ? WriteBinaryDictionary(st, target) : WriteTextDictionary(st, target);
+    }
+    if (!written) return false;
+    st.Modified = false;
+    if (pendingMerged_ >= 0) {
+        CommitMergedUpdates(st, pendingMerged_);
+        pendingMerged_ = -1;
+    }
+    ShowTitle();
+    if (!journalError.isEmpty())
+        ReportError(QStringLiteral("The dictionary was saved, but its journal could not be written (") + journalError +
+                    QStringLiteral("). The changes will go to the journal at the next save."));
+    return true;
+}
+
+bool MainWindow::SaveAsCommand(const QString& why) {
+    if (!why.isEmpty()) ShowMessage(why);
+    const bool text = st.FileKind == kTextFile || (st.FileKind == kNoFile && LowerExt(st.CurrentFile) == ".wbt");
+    const QString current = st.CurrentFile.empty() ? QString() : QFileInfo(FromPath(st.CurrentFile)).absoluteFilePath();
+    saveDialog.folder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    saveDialog.fileName = current.isEmpty() ? QStringLiteral("temp.wb") : current;
+    saveDialog.filterIndex = text ? 2 : 1;
+    if (!dialogs_.SaveFile(this, saveDialog)) return false;
+    const std::string chosen = ToPath(saveDialog.fileName);
+    // A name typed with its extension says the format; else the filter does.
+    uint8_t kind = KindByExtension(chosen);
+    const bool named = kind != kNoFile;
+    if (!named) kind = saveDialog.filterIndex == 1 ? kBinaryFile : kTextFile;
+    const std::string target = named ? chosen : ChangeExt(chosen, kind == kBinaryFile ? ".wb" : ".wbt");
+    if (partialRead_ && IsOpenFile(target)) {
+        ShowMessage(FromPath(target) +
+                    QStringLiteral(" was read only in part; saving over it would lose the rest. Choose another name."));
+        return false;
+    }
+    if (!MayReplace(target)) return false;
+    const bool sameFile = IsOpenFile(target);
+    if (!SaveTo(target, kind)) return false;
+    st.FileKind = kind;
+    st.CurrentFile = target;
+    if (!sameFile) {
+        // The copy is the open dictionary now, with its own settings beside
+        // it, so that it opens next time with its languages, fonts and
+        // bookmark.
+        st.SettingsFile = ChangeExt(target, ".ini");
+        partialRead_ = false;
+        SaveSettings();
+    }
+    ShowTitle();
+    return true;
+}
+
+bool MainWindow::SaveCommand() {
+    if (partialRead_ && st.entries.Count() > 0)
+        return SaveAsCommand(QFileInfo(FromPath(st.CurrentFile)).fileName() +
+                             QStringLiteral(" was read only in part, so it is not saved over its own file. "
+                                            "Choose another name."));
+    if (st.FileKind == kBinaryFile) return SaveTo(st.CurrentFile, kBinaryFile);
+    if (st.FileKind == kTextFile) return SaveAsCommand({});
+    return false;  // no dictionary open: Save does nothing
 }
 
 void MainWindow::onSave() {
-    if (st.FileKind == kBinaryFile) {
-        {
-            WaitCursor hourglass;
-            WriteBinaryDictionary(st, st.CurrentFile);
-        }
-        ShowTitle();
-        return;
-    }
-    if (st.FileKind != kTextFile) return;
-    const QString folder = QFileInfo(FromPath(st.CurrentFile)).absolutePath();
-    saveDialog.folder = folder;
-    // A name remembered from another folder would take the dialog there;
-    // it is offered in the dictionary's folder instead.
-    const QString remembered = QFileInfo(saveDialog.fileName).fileName();
-    saveDialog.fileName = remembered.isEmpty() ? QString() : QDir(folder).filePath(remembered);
-    saveDialog.filterIndex = 1;
-    if (!dialogs_.SaveFile(this, saveDialog)) return;
-    const std::string chosen = ToPath(saveDialog.fileName);
-    const bool binary = saveDialog.filterIndex == 1;
-    const std::string target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
-    if (!MayReplace(target)) return;
-    {
-        WaitCursor hourglass;
-        if (!(binary ? WriteBinaryDictionary(st, target) : WriteTextDictionary(st, target))) return;
-    }
-    st.CurrentFile = target;
-    if (binary) st.FileKind = kBinaryFile;
-    st.Modified = false;
-    ShowTitle();
+    SettleEdit();
+    SaveCommand();
+}
+
+void MainWindow::onSaveAs() {
+    SettleEdit();
+    if (st.CurrentFile.empty() && st.entries.Count() == 0) return;
+    SaveAsCommand({});
 }
 
 void MainWindow::onExport() {
+    SettleEdit();
     if (st.entries.Count() == 0) {
         ShowMessage(QStringLiteral("No open dictionary"));
         return;
@@ -212,13 +308,21 @@ void MainWindow::onExport() {
     const std::string chosen = ToPath(saveDialog.fileName);
     const bool binary = saveDialog.filterIndex == 1 || LowerExt(chosen) == ".wb";
     const std::string target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
+    if (partialRead_ && IsOpenFile(target)) {
+        ShowMessage(FromPath(target) +
+                    QStringLiteral(" was read only in part; exporting over it would lose the rest. Choose another name."));
+        return;
+    }
     if (!MayReplace(target)) return;
+    // A copy leaves the open dictionary's own file as it was: its changes
+    // are still unsaved.
+    const bool modified = st.Modified;
     bool written = false;
     {
         WaitCursor hourglass;
         written = binary ? WriteBinaryDictionary(st, target) : WriteTextDictionary(st, target);
     }
-    if (written) st.Modified = false;
+    st.Modified = modified;
     ShowTitle();
 }
 
@@ -231,36 +335,17 @@ bool MainWindow::QuerySave() {
                                 QStringLiteral("The dictionary has changed. Do you want to save the changes?"));
     if (answer == Answer::No) return true;
     if (answer == Answer::Cancel) return false;
-    saveDialog.fileName = st.CurrentFile.empty()
-                               ? QStringLiteral("temp.wb")
-                               : QFileInfo(FromPath(ChangeExt(st.CurrentFile, ".wb"))).absoluteFilePath();
-    if (!dialogs_.SaveFile(this, saveDialog)) return false;
-    const std::string chosen = ToPath(saveDialog.fileName);
-    if (!MayReplace(chosen)) return false;
-    {
-        WaitCursor hourglass;
-        // Turned away because another file operation runs: nothing was
-        // saved, so the caller must not go on.
-        if (!WriteBinaryDictionary(st, chosen)) return false;
-    }
-    st.SettingsFile = ChangeExt(chosen, ".ini");
-    SaveSettings();
-    ShowTitle();
-    return true;
+    // Saved as Save saves it (a list without a file gets a name); a save
+    // that did not happen keeps the window as it is.
+    if (st.FileKind == kNoFile && !partialRead_) return SaveAsCommand({});
+    return SaveCommand();
 }
 
 bool MainWindow::MayReplace(const std::string& target) {
     const QFileInfo file(FromPath(target));
     // A folder is no file to replace; the writer says why it cannot write.
     if (!file.exists() || file.isDir()) return true;
-    if (!st.CurrentFile.empty()) {
-        const QFileInfo open(FromPath(st.CurrentFile));
-        const auto same = [](const QFileInfo& a, const QFileInfo& b) {
-            const QString ca = a.canonicalFilePath(), cb = b.canonicalFilePath();
-            return !ca.isEmpty() ? ca == cb : a.absoluteFilePath() == b.absoluteFilePath();
-        };
-        if (same(file, open)) return true;
-    }
+    if (IsOpenFile(target)) return true;
     return dialogs_.AskYesNo(this, QStringLiteral("Please confirm"),
                              file.fileName() + QStringLiteral(" already exists. Replace it?"), false);
 }
@@ -318,6 +403,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    RunCommand([this] { SettleEdit(); });
     bool mayClose = false;
     RunCommand([&] { mayClose = QuerySave(); });
     if (!mayClose) {
@@ -325,10 +411,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     RunCommand([this] { LeaveClipboardChain(); });
-    // A journal that cannot be written is reported, but does not keep the
-    // window from closing: the user could otherwise never leave.
-    RunCommand([this] { FlushJournal(st); });
-    st.UndoLog.clear();
+    // Saved changes went to the journal with the save; what is left was
+    // declined.
+    DiscardChanges(st);
     event->accept();
 }
 

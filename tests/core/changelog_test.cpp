@@ -124,7 +124,9 @@ TEST(ChangeLogPathTest, JournalBesideTheDictionary) {
     for (const auto& [dictionary, journal] : cases) EXPECT_EQ(JournalPath(dictionary), journal);
 }
 
-TEST(ChangeLogJournalTest, EachFlushAppendsOneBatch) {
+// Each save appends the changes since the last one as one batch; undo keeps
+// the whole log.
+TEST(ChangeLogJournalTest, EachFlushAppendsTheNewChangesAsOneBatch) {
     test::TempDir dir;
     MainState s;
     s.CurrentFile = dir.File("en_et.wb");
@@ -136,9 +138,14 @@ TEST(ChangeLogJournalTest, EachFlushAppendsOneBatch) {
     s.UndoLog = {"O\t5\tw\td\xF5", "C\t5\tw\tx", "D\t3\tgo\twalk"};
     FlushJournal(s);
     EXPECT_EQ(test::ReadFile(journal), "O\t5\tw\td\xF5\r\nC\t5\tw\tx\r\nD\t3\tgo\twalk\r\n\r\n");
-    EXPECT_EQ(s.UndoLog.size(), 3u) << "the caller empties the log";
+    EXPECT_EQ(s.UndoLog.size(), 3u) << "undo keeps its log";
 
-    s.UndoLog = {"I\t1\tc\t???", "D\t0\ta\tb"};
+    FlushJournal(s);
+    EXPECT_EQ(test::ReadFile(journal), "O\t5\tw\td\xF5\r\nC\t5\tw\tx\r\nD\t3\tgo\twalk\r\n\r\n")
+        << "nothing new: nothing appended";
+
+    s.UndoLog.push_back("I\t1\tc\t???");
+    s.UndoLog.push_back("D\t0\ta\tb");
     FlushJournal(s);
     EXPECT_EQ(test::ReadFile(journal),
               "O\t5\tw\td\xF5\r\nC\t5\tw\tx\r\nD\t3\tgo\twalk\r\n\r\n"
@@ -185,10 +192,11 @@ TEST(ChangeLogJournalTest, FullDiskLeavesNoPartOfTheBatchAndARetryWritesItOnce) 
     const std::string first = test::ReadFile(journal);
 
     // A batch far larger than the room left: the write stops inside it.
-    s.UndoLog.clear();
-    for (int i = 0; i < 2000; ++i) s.UndoLog.push_back("O\t" + std::to_string(i) + "\tword\ttranslation");
     std::string batch;
-    for (const std::string& e : s.UndoLog) batch += e + "\r\n";
+    for (int i = 0; i < 2000; ++i) {
+        s.UndoLog.push_back("O\t" + std::to_string(i) + "\tword\ttranslation");
+        batch += s.UndoLog.back() + "\r\n";
+    }
     batch += "\r\n";
     {
         FileSizeCap cap(first.size() + 1000);

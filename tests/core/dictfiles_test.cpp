@@ -102,7 +102,7 @@ TEST_F(DictFiles, BinaryReadFields) {
     const std::vector<std::string> want = {"already\there",      "apple\t\xF5un",   "cat\tkass", "nothing\t",
                                            src31 + "\t" + std::string(53, 'w'), "unknown\t???", "zebra\tsebra"};
     EXPECT_EQ(Contents(s), want);
-    EXPECT_EQ(s.DefinedCount, 5);  // "???" counts, the empty one does not
+    EXPECT_EQ(s.DefinedCount, 4);  // neither "???" nor the empty one counts
 }
 
 TEST_F(DictFiles, BinaryReverseOrderIsReadSorted) {
@@ -179,14 +179,14 @@ TEST_F(DictFiles, BinaryRoundTrip) {
                                            std::string(31, 'k') + "\t" + std::string(53, 'v'),
                                            "unknown\t???"};
     EXPECT_EQ(Contents(back), want);
-    EXPECT_EQ(back.DefinedCount, 5);
+    EXPECT_EQ(back.DefinedCount, 4);
 
     s.ExportEmpty = false;
     ASSERT_TRUE(WriteBinaryDictionary(s, wb));
     MainState filtered;
     ReadBinaryDictionary(filtered, wb);
     EXPECT_EQ(filtered.entries.Count(), 5);
-    EXPECT_EQ(filtered.DefinedCount, 5);
+    EXPECT_EQ(filtered.DefinedCount, 4);
 }
 
 TEST_F(DictFiles, BusyRefusesEveryWriteAndLeavesTheFile) {
@@ -267,7 +267,7 @@ TEST_F(DictFiles, TextReadLines) {
         {"a\tb\x1A\r\nc\td\r\n", {"a\tb"}, 1},
         {"\r\n\r\n \t \r\n#\r\n", {}, 0},
         {"b\t1\r\nb\t2\r\na\t3\r\n", {"a\t3", "b\t1", "b\t2"}, 3},  // equal sources all kept
-        {"u\t???\r\n", {"u\t???"}, 1},
+        {"u\t???\r\n", {"u\t???"}, 0},  // the undefined marker is not a definition
     };
     for (const Case& c : cases) {
         MainState fresh;

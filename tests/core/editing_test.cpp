@@ -19,11 +19,7 @@ protected:
         s.LastIndex = static_cast<int32_t>(entries.size()) - 1;
         s.TopIndex = 0;
         s.DefinedCount = 0;
-        for (const auto& e : entries) {
-            std::string_view src, dst;
-            SplitEntry(e, src, dst);
-            if (!dst.empty()) ++s.DefinedCount;
-        }
+        for (const auto& e : entries) s.DefinedCount += DefinedWeight(e);
         s.UndoLog.clear();
         s.Modified = false;
         refreshes = 0;
@@ -96,7 +92,7 @@ TEST_F(EditingTest, DeleteMovesCountsAndLogs) {
         const char* entry;
         int32_t definedChange;
     };
-    const Case cases[] = {{"go\twalk", -1}, {"go\t???", -1}, {"go\t", 0}};
+    const Case cases[] = {{"go\twalk", -1}, {"go\t???", 0}, {"go\t", 0}};
     for (const Case& c : cases) {
         Fill({"a\tb", c.entry, "z\ty"});
         const int32_t defined = s.DefinedCount;
@@ -116,7 +112,9 @@ TEST_F(EditingTest, DeleteMovesCountsAndLogs) {
     EXPECT_FALSE(s.Modified);
 }
 
-TEST_F(EditingTest, InsertTakesTheCommonBeginningOfTheNeighbours) {
+// The new entry goes to its place in the order at once, so the list stays
+// sorted and a search finds it.
+TEST_F(EditingTest, InsertTakesTheCommonBeginningOfTheNeighboursAtItsPlace) {
     struct Case {
         std::vector<std::string> entries;
         int32_t after;
@@ -133,12 +131,16 @@ TEST_F(EditingTest, InsertTakesTheCommonBeginningOfTheNeighbours) {
     for (const Case& c : cases) {
         Fill(c.entries);
         const int32_t defined = s.DefinedCount;
-        InsertAfter(s, c.after);
-        std::vector<std::string> expected = c.entries;
-        expected.insert(expected.begin() + c.after + 1, c.inserted);
-        EXPECT_EQ(Entries(), expected);
-        EXPECT_EQ(s.LastIndex, static_cast<int32_t>(expected.size()) - 1);
-        EXPECT_EQ(s.UndoLog, std::vector<std::string>{"I\t" + std::to_string(c.after + 1) + "\t" + c.inserted});
+        const int32_t at = InsertAfter(s, c.after);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(s.entries.Get(at), c.inserted);
+        std::vector<std::string> rest = Entries();
+        rest.erase(rest.begin() + at);
+        EXPECT_EQ(rest, c.entries);
+        if (at > 0) EXPECT_LE(s.entries.Compare(s.entries.View(at - 1), c.inserted), 0);
+        if (at < s.LastIndex) EXPECT_LE(s.entries.Compare(c.inserted, s.entries.View(at + 1)), 0);
+        EXPECT_EQ(s.LastIndex, static_cast<int32_t>(c.entries.size()));
+        EXPECT_EQ(s.UndoLog, std::vector<std::string>{"I\t" + std::to_string(at) + "\t" + c.inserted});
         EXPECT_EQ(s.DefinedCount, defined);
         EXPECT_TRUE(s.Modified);
         EXPECT_EQ(refreshes, 1);
@@ -164,14 +166,14 @@ TEST_F(EditingTest, UndoReversesEachKindOfChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fill(original);
-        c.change(s);
-        const bool modified = s.Modified;
         const int32_t defined = s.DefinedCount;
+        c.change(s);
+        s.Modified = false;  // as after a save
         EXPECT_TRUE(Undo(s));
         EXPECT_EQ(Entries(), original);
         EXPECT_EQ(s.LastIndex, 3);
         EXPECT_TRUE(s.UndoLog.empty());
-        EXPECT_EQ(s.Modified, modified);
+        EXPECT_TRUE(s.Modified) << "the list differs from the saved file again";
         EXPECT_EQ(s.DefinedCount, defined);
         EXPECT_FALSE(Undo(s)) << "nothing left to undo";
     }

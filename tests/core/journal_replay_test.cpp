@@ -63,9 +63,12 @@ std::vector<JournalProblem> Problems(const std::string& bytes) {
 }  // namespace
 
 // A user edits, inserts, deletes and undoes in a dictionary that holds only
-// part of the master, so every row index differs from the master's; the
-// journal the core writes, replayed by content, must give the master exactly
-// the user's net changes, and replaying it again must change nothing.
+// part of the master, so every row index differs from the master's, and
+// saves after each session (undo then reaches back into saved changes, whose
+// reversal the journal gets); an edited source moves to its place as in the
+// window. The journal the core writes, replayed by content, must give the
+// master exactly the user's net changes, and replaying it again must change
+// nothing.
 TEST(JournalReplay, UserSessionsReachTheMasterByContent) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 rng(seed);
@@ -90,6 +93,7 @@ TEST(JournalReplay, UserSessionsReachTheMasterByContent) {
                 switch (rng() % 6) {
                     case 0:
                         SetRecord(user, i, {Word('n', fresh++), "new " + std::to_string(op)});
+                        SettleEntry(user, i);
                         break;
                     case 1:
                         SetRecord(user, i, {GetRecord(user, i).Source, "changed " + std::to_string(op)});
@@ -97,17 +101,18 @@ TEST(JournalReplay, UserSessionsReachTheMasterByContent) {
                     case 2:
                         DeleteEntry(user, i);
                         break;
-                    case 3:
-                        InsertAfter(user, i);
-                        SetRecord(user, i + 1, {Word('n', fresh++), "inserted"});
+                    case 3: {
+                        const int32_t at = InsertAfter(user, i);
+                        SetRecord(user, at, {Word('n', fresh++), "inserted"});
+                        SettleEntry(user, at);
                         break;
+                    }
                     default:
                         UndoOnce(user);
                         break;
                 }
             }
             FlushJournal(user);
-            user.UndoLog.clear();
         }
 
         std::vector<JournalChange> changes;
@@ -157,9 +162,18 @@ TEST(JournalReplay, FoldsWhatOneJournalDidToOneEntry) {
         {"an insertion before moves the edited row",
          "O\t5\tgo\trun\r\nC\t5\tgo\twalk\r\nI\t2\tb\t???\r\nO\t6\tgo\twalk\r\nC\t6\tgo\tstroll\r\n",
          {"C go\trun>go\tstroll", "I b\t???"}},
-        {"a row index that does not match keeps the changes apart",
+        // Entries of one source trade places in the user's list; the text
+        // made earlier is found where its row does not match (two entries of
+        // the same text are interchangeable, so the outcome is the same).
+        {"a row index that does not match folds by the text",
          "O\t5\tgo\trun\r\nC\t5\tgo\twalk\r\nO\t9\tgo\twalk\r\nC\t9\tgo\tstroll\r\n",
-         {"C go\trun>go\twalk", "C go\twalk>go\tstroll"}},
+         {"C go\trun>go\tstroll"}},
+        {"a move of an edited word is a deletion and an insertion",
+         "O\t5\tgo\trun\r\nC\t5\tzoo\trun\r\nD\t5\tzoo\trun\r\nI\t90\tzoo\trun\r\n",
+         {"D go\trun", "I zoo\trun"}},
+        {"moved away and back is where it was",
+         "D\t5\tgo\trun\r\nI\t90\tgo\trun\r\n",
+         {}},
     };
     for (const Case& c : cases) {
         std::vector<JournalChange> changes;

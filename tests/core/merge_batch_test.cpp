@@ -24,7 +24,21 @@ using namespace vadrel;
 
 namespace {
 
-// --- The reference: the line-by-line merge, as it was written. ---
+// --- The reference: the line-by-line merge, written plainly. ---
+
+// What an entry adds to the count of defined entries: a destination that is
+// neither empty nor the undefined marker.
+int32_t RefDefined(std::string_view entry) {
+    const auto tab = entry.find('\t');
+    const std::string_view d = tab == std::string_view::npos ? entry : entry.substr(tab + 1);
+    return d.empty() || d == "???" ? 0 : 1;
+}
+
+bool RefHolds(const MainState& s, std::string_view text) {
+    for (int32_t k = 0; k < s.entries.Count(); ++k)
+        if (s.entries.View(k) == text) return true;
+    return false;
+}
 
 std::string_view RefSourceOf(std::string_view entry) {
     const auto tab = entry.find('\t');
@@ -65,10 +79,11 @@ void RefMergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
             ++s.CoveredCount;
             break;
         }
-        if (e == undefined) {
+        // Without a translation, or with the undefined marker: filled.
+        if (e == undefined || e == undefined + "???") {
             s.entries.Put(i, entry);
             ++s.NewCount;
-            ++s.DefinedCount;
+            s.DefinedCount += RefDefined(entry);
             handled = true;
             s.Modified = true;
             break;
@@ -77,6 +92,7 @@ void RefMergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
         if (eSource == source) {
             handled = true;
             if (s.UpdatePolicy == 1) {
+                s.DefinedCount += RefDefined(entry) - RefDefined(e);
                 s.entries.Put(i, entry);
                 ++s.ChangedCount;
                 s.Modified = true;
@@ -86,10 +102,14 @@ void RefMergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
                 std::string variant = source;
                 variant += "!!!\t";
                 variant += destination;
+                if (RefHolds(s, variant)) {
+                    ++s.CoveredCount;  // that variant is there already
+                    break;
+                }
                 s.entries.Add(variant);
                 ++s.ChangedCount;
                 ++s.LastIndex;
-                ++s.DefinedCount;
+                s.DefinedCount += RefDefined(variant);
                 s.Modified = true;
                 break;
             }
@@ -102,7 +122,7 @@ void RefMergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
         s.entries.Add(entry);
         ++s.NewCount;
         ++s.LastIndex;
-        ++s.DefinedCount;
+        s.DefinedCount += RefDefined(entry);
         s.Modified = true;
     }
 }

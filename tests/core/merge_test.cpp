@@ -6,6 +6,7 @@
 
 #include "TestUtil.h"
 #include "dictionary/ChangeLog.h"
+#include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/IoError.h"
 #include "dictionary/MainState.h"
@@ -24,8 +25,7 @@ void Load(MainState& s, const List& entries) {
     s.LastIndex = s.entries.Count() - 1;
     s.TopIndex = 0;
     s.DefinedCount = 0;
-    for (const auto& e : entries)
-        if (e.find('\t') != std::string::npos && e.back() != '\t') ++s.DefinedCount;
+    for (const auto& e : entries) s.DefinedCount += DefinedWeight(e);
 }
 
 List Entries(const MainState& s) {
@@ -70,9 +70,11 @@ TEST(MergeLine, PoliciesAndDefinitionsOnly) {
         {"missing word added", {"a\tx", "z\ty"}, "go\twalk", 0, false, {"a\tx", "go\twalk", "z\ty"}, 1, 1, 0, 0, 1, true},
         {"missing word dropped", {"a\tx"}, "go\twalk", 1, true, {"a\tx"}, 1, 0, 0, 0, 0, false},
         {"into an empty list", {}, "go\twalk", 1, false, {"go\twalk"}, 1, 1, 0, 0, 1, true},
-        // An added entry counts as defined even without a destination.
-        {"no TAB", {}, "go", 1, false, {"go\t"}, 1, 1, 0, 0, 1, true},
-        {"trailing TAB trimmed", {}, "go\t \r", 1, false, {"go\t"}, 1, 1, 0, 0, 1, true},
+        // An added entry without a destination is not defined.
+        {"no TAB", {}, "go", 1, false, {"go\t"}, 1, 1, 0, 0, 0, true},
+        {"trailing TAB trimmed", {}, "go\t \r", 1, false, {"go\t"}, 1, 1, 0, 0, 0, true},
+        {"undefined marker added", {}, "go\t???", 1, false, {"go\t???"}, 1, 1, 0, 0, 0, true},
+        {"replaced by no destination", {"go\trun"}, "go", 1, false, {"go\t"}, 1, 0, 0, 1, -1, true},
         {"leading TAB trimmed", {}, "\tgo\twalk", 1, false, {"go\twalk"}, 1, 1, 0, 0, 1, true},
         {"second TAB kept", {}, "go\ta\tb", 1, false, {"go\ta\tb"}, 1, 1, 0, 0, 1, true},
         {"comment", {"a\tx"}, "   # go\twalk", 1, false, {"a\tx"}, 0, 0, 0, 0, 0, false},
@@ -81,7 +83,10 @@ TEST(MergeLine, PoliciesAndDefinitionsOnly) {
         {"cut to 32 and 52", {}, a40 + "\t" + b60, 1, false, {a40.substr(0, 32) + "\t" + b60.substr(0, 52)}, 1, 1, 0, 0, 1, true},
         {"case differs: new entry", {"go\trun"}, "Go\twalk", 0, false, {"go\trun", "Go\twalk"}, 1, 1, 0, 0, 1, true},
         {"scan passes a case variant", {"go\trun", "Go\tmove"}, "Go\twalk", 1, false, {"go\trun", "Go\twalk"}, 1, 0, 0, 1, 0, true},
-        {"undefined marker is a conflict", {"go\t???"}, "go\twalk", 0, false, {"go\t???"}, 1, 0, 0, 0, 0, false},
+        // What "insert record" left undefined is filled like an empty one.
+        {"undefined marker filled", {"go\t???"}, "go\twalk", 0, false, {"go\twalk"}, 1, 1, 0, 0, 1, true},
+        {"undefined marker filled, variants", {"go\t???"}, "go\twalk", 2, false, {"go\twalk"}, 1, 1, 0, 0, 1, true},
+        {"variant there already", {"go\trun", "go!!!\twalk"}, "go\twalk", 2, false, {"go\trun", "go!!!\twalk"}, 1, 0, 1, 0, 0, false},
         // The first entry that decides ends the scan.
         {"conflict before identical, replace", {"go\trun", "go\twalk"}, "go\twalk", 1, false, {"go\twalk", "go\twalk"}, 1, 0, 0, 1, 0, true},
         {"conflict before identical, keep", {"go\trun", "go\twalk"}, "go\twalk", 0, false, {"go\trun", "go\twalk"}, 1, 0, 1, 0, 0, false},
@@ -115,14 +120,17 @@ TEST(MergeLine, LaterLinesSeeEarlierAdditions) {
     EXPECT_EQ(s.CoveredCount, 2);
 }
 
-TEST(MergeLine, VariantPolicyAddsAnotherVariantEachTime) {
+// The same update merged again under policy 2 adds its variant once.
+TEST(MergeLine, VariantPolicyAddsEachVariantOnce) {
     MainState s;
     Load(s, {"go\trun"});
     s.UpdatePolicy = 2;
     for (int k = 0; k < 3; ++k) MergeLine(s, "go\twalk", false);
-    EXPECT_EQ(Entries(s), (List{"go\trun", "go!!!\twalk", "go!!!\twalk", "go!!!\twalk"}));
-    EXPECT_EQ(s.ChangedCount, 3);
-    EXPECT_EQ(s.LastIndex, 3);
+    MergeLine(s, "go\tleave", false);
+    EXPECT_EQ(Entries(s), (List{"go\trun", "go!!!\twalk", "go!!!\tleave"}));
+    EXPECT_EQ(s.ChangedCount, 2);
+    EXPECT_EQ(s.CoveredCount, 2);
+    EXPECT_EQ(s.LastIndex, 2);
 }
 
 class ImportTest : public ::testing::Test {
@@ -145,7 +153,9 @@ protected:
     List messages;
 };
 
-TEST_F(ImportTest, MergesCountsResetsTheViewAndFlushesTheJournal) {
+// The user's changes before a merge wait for the save: the journal holds
+// only changes that reached the saved dictionary.
+TEST_F(ImportTest, MergesCountsResetsTheViewAndKeepsChangesForTheSave) {
     Load(s, {"a\tx", "go\t", "run\tjooksma", "z\tzz"});
     s.UpdatePolicy = 1;
     s.TopIndex = 2;
@@ -167,10 +177,13 @@ TEST_F(ImportTest, MergesCountsResetsTheViewAndFlushesTheJournal) {
     EXPECT_TRUE(s.Modified);
     EXPECT_TRUE(s.UndoLog.empty());
     EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(FileExists(JournalPath(s.CurrentFile)));
+    FlushJournal(s);
     EXPECT_EQ(test::ReadFile(JournalPath(s.CurrentFile)), "C\t1\tgo\t\r\n\r\n");
 }
 
-TEST_F(ImportTest, DefinitionsOnlyDropsNewWordsAndKeepsTheJournal) {
+// Import definitions keeps the changes before it for the journal too.
+TEST_F(ImportTest, DefinitionsOnlyDropsNewWordsAndKeepsChangesForTheSave) {
     Load(s, {"go\t"});
     s.UndoLog = {"C\t0\tgo\t"};
     ImportDefinitionsFile(s, Write("upd.txt", "go\twalk\r\nnew\tuus\r\n"));
@@ -178,6 +191,8 @@ TEST_F(ImportTest, DefinitionsOnlyDropsNewWordsAndKeepsTheJournal) {
     EXPECT_EQ(messages, List{Stats(2, 1, 0, 0)});
     EXPECT_TRUE(s.UndoLog.empty());
     EXPECT_FALSE(FileExists(JournalPath(s.CurrentFile)));
+    FlushJournal(s);
+    EXPECT_EQ(test::ReadFile(JournalPath(s.CurrentFile)), "C\t0\tgo\t\r\n\r\n");
 }
 
 TEST_F(ImportTest, NothingToMergeStillResetsTheView) {

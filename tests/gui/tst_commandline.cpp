@@ -108,6 +108,9 @@ private slots:
         // The journal goes beside the dictionary, not into the current folder.
         QDir::setCurrent(QDir::tempPath());
         f.State().UndoLog.push_back("O\t0\taaa\tdaaa");
+        f.State().Modified = true;
+        fx.dialogs->QueueAnswer(Answer::Yes);
+        if (text) fx.dialogs->QueueSave(absolute);
         QVERIFY(f.close());
         QCOMPARE(ReadBytes(other.filePath(QFileInfo(name).completeBaseName() + ".usr")),
                  std::string("O\t0\taaa\tdaaa\r\n\r\n"));

@@ -297,8 +297,8 @@ private slots:
         QCOMPARE(Entry(f, 2), QByteArray("go\twalk"));
         QCOMPARE(RowText(f, "row2Source"), QStringLiteral("go"));
         QCOMPARE(st.LastIndex, 44);
-        QCOMPARE(st.DefinedCount, defined - 1);  // "???" is not empty
-        QCOMPARE(Counters(f), (QStringList{"2", "45", QString::number(defined - 1)}));
+        QCOMPARE(st.DefinedCount, defined);  // "???" defines nothing
+        QCOMPARE(Counters(f), (QStringList{"2", "45", QString::number(defined)}));
         QCOMPARE(Log(f), QStringList{"D\t2\tdog\t???"});
         QVERIFY(st.Modified);
         QCOMPARE(f.scrollBar->maximum(), 35);
@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(Entry(f, 2), QByteArray("dog\t???"));
         QCOMPARE(st.LastIndex, 45);
         QCOMPARE(f.scrollBar->maximum(), 36);
-        QCOMPARE(st.DefinedCount, defined - 1);  // undo leaves the counters alone
+        QCOMPARE(st.DefinedCount, defined);  // the counters follow the list
         QVERIFY(st.UndoLog.empty());
         QVERIFY(!f.undoAction->isEnabled());
     }
@@ -367,18 +367,21 @@ private slots:
             QTest::mouseClick(f.targetEdits[row - 1], Qt::LeftButton);
             f.insertRecordAction->trigger();
         }
-        const int i = top + row;  // right after the selected entry
-        QCOMPARE(Entry(f, i), inserted);
+        // The new entry stands at its place in the order, and the view shows it.
+        int i = 0;
+        while (i <= st.LastIndex && Entry(f, i) != inserted) ++i;
+        QVERIFY(i <= st.LastIndex);
+        if (i > 0) QVERIFY(st.entries.Compare(st.entries.View(i - 1), st.entries.View(i)) <= 0);
+        if (i < st.LastIndex) QVERIFY(st.entries.Compare(st.entries.View(i), st.entries.View(i + 1)) <= 0);
         QCOMPARE(Log(f), QStringList{QStringLiteral("I\t%1\t").arg(i) + QString::fromLatin1(inserted)});
         QCOMPARE(st.LastIndex, 46);
-        QCOMPARE(st.TopIndex, top);
+        QVERIFY(i >= st.TopIndex && i <= st.TopIndex + 9);
         QCOMPARE(st.DefinedCount, defined);
         QCOMPARE(f.scrollBar->maximum(), 37);
         QVERIFY(st.Modified);
-        if (row < 10) QCOMPARE(RowText(f, qPrintable(QStringLiteral("row%1Target").arg(row + 1))), QStringLiteral("???"));
+        QCOMPARE(RowText(f, qPrintable(QStringLiteral("row%1Target").arg(i - st.TopIndex + 1))), QStringLiteral("???"));
 
-        // Below the ten rows, the inserted entry is first brought into view.
-        for (int n = row == 10 ? 2 : 1; n > 0; --n) f.undoAction->trigger();
+        f.undoAction->trigger();
         QCOMPARE(st.LastIndex, 45);
         QVERIFY(AllEntries(f) == before);
         QCOMPARE(f.scrollBar->maximum(), 36);
@@ -499,7 +502,15 @@ private slots:
         QVERIFY(st.Modified);  // undo does not clear it
     }
 
-    void keptChangesReachTheJournalAtClosing() {
+    // The journal holds exactly the changes that reached the saved
+    // dictionary: written with the save, and nothing of what was declined.
+    void journalHoldsWhatWasSaved_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved at closing") << true;
+        QTest::newRow("declined at closing") << false;
+    }
+    void journalHoldsWhatWasSaved() {
+        QFETCH(bool, save);
         MainWindow& f = StartWords();
         QLineEdit* dest = f.targetEdits[2];
         QTest::mouseClick(dest, Qt::LeftButton);
@@ -507,9 +518,15 @@ private slots:
         QTest::keyClicks(dest, QStringLiteral("koer"));
         QTest::mouseClick(f.targetEdits[0], Qt::LeftButton);
         f.insertRecordAction->trigger();
-        fx.dialogs->QueueAnswer(Answer::No);  // the dictionary itself is not saved
+        QVERIFY(!fx.ws->Exists("d.usr"));  // nothing saved yet
+        fx.dialogs->QueueAnswer(save ? Answer::Yes : Answer::No);
+        if (save) fx.dialogs->QueueSave(fx.ws->Path("d.wbt"), 2);  // a text dictionary: Save As, its own name
         QVERIFY(f.close());
-        QCOMPARE(fx.ws->Read("d.usr"), std::string("O\t2\tdog\t???\r\nC\t2\tdog\tkoer\r\nI\t1\tcat\t???\r\n\r\n"));
+        if (!save) {
+            QVERIFY(!fx.ws->Exists("d.usr"));
+            return;
+        }
+        QCOMPARE(fx.ws->Read("d.usr"), std::string("O\t2\tdog\t???\r\nC\t2\tdog\tkoer\r\nI\t0\tcat\t???\r\n\r\n"));
     }
 
     void undoOfDeleteAndInsertInOrder() {
@@ -517,11 +534,11 @@ private slots:
         MainState& st = f.State();
         const std::vector<std::string> before = AllEntries(f);
         QTest::mouseClick(f.targetEdits[0], Qt::LeftButton);  // cat
-        f.insertRecordAction->trigger();                          // cat ??? at 1
+        f.insertRecordAction->trigger();                          // cat ??? at 0, before cat kass
         QTest::mouseClick(f.targetEdits[2], Qt::LeftButton);  // cattle
         fx.dialogs->QueueYesNo(true);
         f.deleteRecordAction->trigger();
-        QCOMPARE(Log(f), (QStringList{"I\t1\tcat\t???", "D\t2\tcattle\tveised"}));
+        QCOMPARE(Log(f), (QStringList{"I\t0\tcat\t???", "D\t2\tcattle\tveised"}));
         f.undoAction->trigger();
         f.undoAction->trigger();
         QCOMPARE(st.LastIndex, 45);

@@ -2,6 +2,7 @@
 
 #include "GuiTestUtil.h"
 #include "dialogs/PropertiesDialog.h"
+#include "dictionary/Editing.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -78,33 +79,63 @@ private slots:
         QCOMPARE(RowText(f, "row1Source"), QStringLiteral("aad"));
     }
 
-    void openDiscardsChangesAndFlushesTheJournal() {
+    // Open with unsaved changes asks first: Cancel keeps everything, No
+    // drops the changes (and keeps them from the journal), Yes saves them
+    // and their journal before the other dictionary is read.
+    void openAsksBeforeDroppingChanges_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Cancel") << int(Answer::Cancel);
+        QTest::newRow("No") << int(Answer::No);
+        QTest::newRow("Yes") << int(Answer::Yes);
+    }
+    void openAsksBeforeDroppingChanges() {
+        QFETCH(int, answer);
         MainWindow& f = fx.StartWith(12);
-        AddEntry(f, "zzz", "x");
-        f.State().UndoLog = {"I\t12\tzzz\t???"};
-        f.undoAction->setEnabled(true);
+        f.State().EditMode = true;
+        f.editOnAction->setChecked(true);
+        MainState& st = f.State();
+        InsertAfter(st, 11);
+        f.EnableUndo();
+        f.ShowTitle();
         fx.ws->Write("other.wb", BinaryDictionary(MakeEntries(3)));
         fx.ws->Write("other.ini", Settings());
-        fx.dialogs->QueueOpen(fx.ws->Path("other.wb"));
+        fx.dialogs->QueueAnswer(Answer(answer));
+        if (Answer(answer) != Answer::Cancel) fx.dialogs->QueueOpen(fx.ws->Path("other.wb"));
         f.openAction->trigger();
-        const MainState& st = f.State();
+        QCOMPARE(fx.dialogs->Pending(), std::size_t{0});
+        if (Answer(answer) == Answer::Cancel) {
+            QCOMPARE(st.LastIndex, 12);
+            QVERIFY(st.Modified);
+            QVERIFY(f.undoAction->isEnabled());
+            QVERIFY(!fx.ws->Exists("d.usr"));
+            return;
+        }
         QCOMPARE(st.LastIndex, 2);
         QVERIFY(!st.Modified);
         QVERIFY(st.UndoLog.empty());
         QVERIFY(!f.undoAction->isEnabled());
-        QCOMPARE(fx.ws->Read("d.usr"), std::string("I\t12\tzzz\t???\r\n\r\n"));
-        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));  // not saved
-        QCOMPARE(fx.dialogs->asked.size(), std::size_t{1});               // no save prompt
+        QVERIFY(!st.EditMode);
+        QCOMPARE(f.focusWidget(), f.searchBox);
+        if (Answer(answer) == Answer::No) {
+            QVERIFY(!fx.ws->Exists("d.usr"));                                 // declined: not journaled
+            QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));  // not saved
+        } else {
+            const std::string journal = fx.ws->Read("d.usr");
+            QVERIFY(journal.starts_with("I\t") && journal.ends_with("\t???\t???\r\n\r\n"));
+            QCOMPARE(fx.ws->Read("d.wb").size(), std::size_t{13 * 84});
+        }
     }
 
-    void openWithoutSettingsKeepsTheEarlierBookmark_data() {
+    // A new dictionary has no bookmark of its own: the earlier one's means
+    // nothing in it.
+    void openWithoutSettingsStartsAtTheTop_data() {
         QTest::addColumn<int>("bookmark");
         QTest::addColumn<int>("top");
-        QTest::newRow("below the last entry") << 4 << 4;
+        QTest::newRow("below the last entry") << 4 << 0;
         QTest::newRow("at the last entry") << 19 << 0;
         QTest::newRow("negative") << -5 << 0;
     }
-    void openWithoutSettingsKeepsTheEarlierBookmark() {
+    void openWithoutSettingsStartsAtTheTop() {
         QFETCH(int, bookmark);
         QFETCH(int, top);
         MainWindow& f = fx.StartWith(12);
@@ -122,6 +153,7 @@ private slots:
     void openFailureIsReportedAndTheWindowGoesOn() {
         MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "x");
+        fx.dialogs->QueueAnswer(Answer::No);
         fx.dialogs->QueueOpen(fx.ws->Path("missing.wb"));
         fx.dialogs->QueueMessage();
         f.openAction->trigger();
@@ -147,10 +179,10 @@ private slots:
     void openIsTurnedAwayWhileBusy() {
         MainWindow& f = fx.StartWith(12);
         f.State().Busy = true;
-        fx.dialogs->QueueOpen(fx.ws->Path("d.wb"));
         f.State().TopIndex = 2;
         f.openAction->trigger();
-        QCOMPARE(f.State().TopIndex, 2);  // the choice was ignored
+        QCOMPARE(f.State().TopIndex, 2);
+        QVERIFY(fx.dialogs->asked.empty());  // not even asked
         f.State().Busy = false;
     }
 
@@ -195,14 +227,17 @@ private slots:
         f.saveAction->trigger();
         const auto* asked = fx.dialogs->Last(Kind::SaveFile);
         QVERIFY(asked);
-        QCOMPARE(asked->file.filterIndex, 1);
+        QCOMPARE(asked->file.filterIndex, 2);  // the open dictionary's format
+        QCOMPARE(asked->file.fileName, QFileInfo(fx.ws->Path("t.wbt")).absoluteFilePath());
         QCOMPARE(asked->file.folder, QFileInfo(fx.ws->Path("t.wbt")).absolutePath());
         QCOMPARE(asked->file.filter, QStringLiteral("dictionary files (*.wb);;text dictionary files (*.wbt)"));
         const MainState& st = f.State();
         QCOMPARE(int(st.FileKind), kind);
         QCOMPARE(QString::fromStdString(st.CurrentFile), fx.ws->Path(written));
         QVERIFY(!st.Modified);
-        QCOMPARE(QString::fromStdString(st.SettingsFile), QStringLiteral("t.ini"));
+        // The new dictionary has its own settings beside it.
+        QCOMPARE(QString::fromStdString(st.SettingsFile), fx.ws->Path(QFileInfo(written).completeBaseName() + ".ini"));
+        QVERIFY(fx.ws->Exists(QFileInfo(written).completeBaseName() + ".ini"));
         const Entries e = WithExtra(12);
         QCOMPARE(fx.ws->Read(written), kind == kBinaryFile ? BinaryDictionary(e) : TextDictionary(e));
         QCOMPARE(fx.ws->Read("t.wbt"), TextDictionary(MakeEntries(12)));
@@ -255,7 +290,7 @@ private slots:
         const Entries e = WithExtra(12);
         QCOMPARE(fx.ws->Read(written), binary ? BinaryDictionary(e) : TextDictionary(e));
         const MainState& st = f.State();
-        QVERIFY(!st.Modified);
+        QVERIFY(st.Modified);  // the open dictionary's own file was not written
         QCOMPARE(QString::fromStdString(st.CurrentFile), QStringLiteral("d.wb"));
         QCOMPARE(st.FileKind, uint8_t{kBinaryFile});
         QCOMPARE(QString::fromStdString(st.SettingsFile), QStringLiteral("d.ini"));
@@ -300,7 +335,7 @@ private slots:
         QTest::newRow("No") << true << int(Answer::No) << "" << true;
         QTest::newRow("Cancel") << true << int(Answer::Cancel) << "" << false;
         QTest::newRow("Yes, dialog cancelled") << true << int(Answer::Yes) << "-" << false;
-        QTest::newRow("Yes, saved exactly as named") << true << int(Answer::Yes) << "kept.bin" << true;
+        QTest::newRow("Yes, saved as the open text dictionary") << true << int(Answer::Yes) << "t.wbt" << true;
     }
     void querySave() {
         QFETCH(bool, modified);
@@ -323,16 +358,19 @@ private slots:
         } else {
             QVERIFY(fx.dialogs->asked.empty());
         }
-        if (const auto* s = fx.dialogs->Last(Kind::SaveFile)) QCOMPARE(s->file.fileName, fx.ws->Path("t.wb"));
+        // The prompt saves as Save does: the open dictionary in its own
+        // format, under its own name.
+        if (const auto* s = fx.dialogs->Last(Kind::SaveFile)) {
+            QCOMPARE(s->file.fileName, fx.ws->Path("t.wbt"));
+            QCOMPARE(s->file.filterIndex, 2);
+        }
         if (saveAs.isEmpty() || saveAs == "-") return;
-        // The binary format whatever the filter, under exactly the chosen
-        // name, and the settings beside it.
-        QCOMPARE(fx.ws->Read(saveAs), BinaryDictionary(WithExtra(12)));
-        QVERIFY(!fx.ws->Exists("kept.wb"));
+        QCOMPARE(fx.ws->Read("t.wbt"), TextDictionary(WithExtra(12)));
+        QVERIFY(!fx.ws->Exists("t.wb"));
         QVERIFY(!f.State().Modified);
-        QCOMPARE(QString::fromStdString(f.State().SettingsFile), fx.ws->Path("kept.ini"));
-        QVERIFY(fx.ws->Read("kept.ini").find("[Global]") != std::string::npos);
-        QCOMPARE(QString::fromStdString(f.State().CurrentFile), QStringLiteral("t.wbt"));
+        QCOMPARE(QString::fromStdString(f.State().CurrentFile), fx.ws->Path("t.wbt"));
+        QCOMPARE(f.State().FileKind, uint8_t{kTextFile});
+        QVERIFY(fx.ws->Read("t.ini").find("[Keep]") != std::string::npos);
     }
 
     void savePromptProposesTempWithoutAFile() {
@@ -362,8 +400,8 @@ private slots:
         fx.dialogs->QueueAnswer(static_cast<Answer>(answer));
         f.exitAction->trigger();
         QCOMPARE(f.isVisible(), !closes);
-        QCOMPARE(fx.ws->Exists("d.usr"), closes);
-        if (closes) QCOMPARE(fx.ws->Read("d.usr"), std::string("I\t12\tzzz\t???\r\n\r\n"));
+        // Declined changes never reach the journal.
+        QVERIFY(!fx.ws->Exists("d.usr"));
         QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
         QVERIFY(!fx.ws->Exists("d.ini.tmp"));
     }
@@ -372,9 +410,10 @@ private slots:
         MainWindow& f = fx.StartWith(12);
         f.show();
         AddEntry(f, "zzz", "new");
-        QVERIFY(QDir(fx.ws->Path({})).mkpath("busy.wb/inside"));
+        // The dictionary's own file became a folder: saving in place fails.
+        QVERIFY(QFile::remove(fx.ws->Path("d.wb")));
+        QVERIFY(QDir(fx.ws->Path({})).mkpath("d.wb/inside"));
         fx.dialogs->QueueAnswer(Answer::Yes);
-        fx.dialogs->QueueSave(fx.ws->Path("busy.wb"));
         fx.dialogs->QueueMessage();
         QVERIFY(!f.close());
         QVERIFY(f.isVisible());

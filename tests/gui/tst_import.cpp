@@ -102,9 +102,13 @@ private slots:
         QVERIFY(!st.Busy);
         QVERIFY(st.UndoLog.empty());
         QVERIFY(!f.undoAction->isEnabled());
-        // Only "import" hands the change log to the dictionary's own journal.
-        QCOMPARE(fx.ws->Exists("d.usr"), journalWritten);
-        if (journalWritten) QCOMPARE(fx.ws->Read("d.usr"), logged + "\r\n\r\n");
+        // The changes before the merge reach the journal with the next
+        // save, whichever merge it was.
+        Q_UNUSED(journalWritten);
+        QVERIFY(!fx.ws->Exists("d.usr"));
+        fx.dialogs->QueueAnswer(Answer::Yes);
+        QVERIFY(f.close());
+        QCOMPARE(fx.ws->Read("d.usr"), logged + "\r\n\r\n");
         QVERIFY(!fx.ws->Exists("merge.usr"));
     }
 
@@ -158,7 +162,9 @@ private slots:
             }
         }
 
-        // The next Open offers the dictionary again.
+        // The next Open offers the dictionary again (after asking about the
+        // merged changes).
+        if (st.Modified) fx.dialogs->QueueAnswer(Answer::No);
         fx.dialogs->QueueOpenCancel();
         f.openAction->trigger();
         QCOMPARE(fx.dialogs->Last(Kind::OpenFile)->file.fileName, dictionary);

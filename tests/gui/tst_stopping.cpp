@@ -63,7 +63,7 @@ private slots:
 
         QtDialogs real;
         QString answer = QStringLiteral("not answered");
-        fx.dialogs->QueueAnswer(Answer::No);  // the save question of the closing
+        fx.dialogs->QueueAnswer(Answer::Yes);  // the save question of the closing
         RunUntilClosed(f, [&] {
             if (dialog == "yesnocancel") {
                 const Answer a = real.AskYesNoCancel(&f, QStringLiteral("Please confirm"), QStringLiteral("Go on?"));
@@ -83,7 +83,7 @@ private slots:
         });
         QCOMPARE(answer, QStringLiteral("cancel"));
         QVERIFY(!f.isVisible());
-        // The ordinary closing: it asked to save, and wrote the journal.
+        // The ordinary closing: it asked to save, and saving wrote the journal.
         QCOMPARE(fx.dialogs->Count(Kind::YesNoCancel), 1);
         QVERIFY(fx.ws->Exists("d.usr"));
         QCOMPARE(fx.ws->Read("d.ini"), ini);

@@ -293,8 +293,7 @@ private slots:
         QueueOk();
         fx.dialogs->QueueMessage();
         fx.dialogs->QueueMessage();
-        fx.dialogs->QueueAnswer(Answer::Yes);
-        fx.dialogs->QueueSave(fx.ws->Path("en_et.wb"));
+        fx.dialogs->QueueAnswer(Answer::Yes);  // saved in place
         st.Modified = false;
         f.synchronizeAction->trigger();
         QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
@@ -378,8 +377,8 @@ private slots:
 
     // After a fetch: the save question before the merge, the merge in order,
     // and the question after it until the user saves or declines.
-    // Script letters: c Cancel, n No, y Yes and a completed save dialog,
-    // s Yes and a cancelled save dialog, m a statistics message.
+    // Script letters: c Cancel, n No, y Yes (the binary dictionary is saved
+    // in place), m a statistics message; L after the command, File > Save.
     void saveQuestionLoop_data() {
         QTest::addColumn<bool>("unsaved");
         QTest::addColumn<QString>("script");
@@ -388,7 +387,9 @@ private slots:
         QTest::newRow("nothing unsaved: merged, then saved") << false << "mmcy" << true;
         QTest::newRow("Cancel skips the merge, asked until No") << true << "ccn" << false;
         QTest::newRow("Cancel skips the merge, asked until Yes") << true << "cy" << false;
-        QTest::newRow("cancelled save dialog skips the merge") << true << "sn" << false;
+        // Declined after the merge, the merged files still go with the first
+        // save that writes them.
+        QTest::newRow("declined, saved later: committed then") << false << "mmnL" << true;
         QTest::newRow("No merges, then asked again") << true << "nmmcn" << true;
         QTest::newRow("Yes saves, merges, saves again") << true << "ymmy" << true;
         // A stop request (SIGTERM) while the question is shown answers it as
@@ -403,31 +404,28 @@ private slots:
         MainWindow& f = StartExchange();
         MainState& st = f.State();
         st.Modified = unsaved;
-        const QString saveAs = fx.ws->Path("en_et.wb");
         QueueOk();
         for (QChar c : script) {
             switch (c.toLatin1()) {
                 case 'c': fx.dialogs->QueueAnswer(Answer::Cancel); break;
                 case 'n': fx.dialogs->QueueAnswer(Answer::No); break;
-                case 'y':
-                    fx.dialogs->QueueAnswer(Answer::Yes);
-                    fx.dialogs->QueueSave(saveAs);
-                    break;
-                case 's':
-                    fx.dialogs->QueueAnswer(Answer::Yes);
-                    fx.dialogs->QueueSaveCancel();
-                    break;
+                case 'y': fx.dialogs->QueueAnswer(Answer::Yes); break;
                 case 'm': fx.dialogs->QueueMessage(); break;
                 case 'X': fx.dialogs->QueueAnswer(Answer::Cancel, [&f] { f.StopRequested(); }); break;
             }
         }
         f.synchronizeAction->trigger();
+        if (script.endsWith('L')) {
+            QVERIFY(st.Modified);
+            QCOMPARE(st.Dicver, 4);
+            f.saveAction->trigger();
+        }
         QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
         QCOMPARE(server.calls.filter("get ").size(), 2);
 
         // Dicver rises and the update files go only when the dictionary
         // holding the merge was saved; declined, they wait for the next time.
-        const bool committed = merged && script.endsWith('y');
+        const bool committed = merged && (script.endsWith('y') || script.endsWith('L'));
         QVERIFY(!QString::fromStdString(fx.ws->Read("en_et.ini")).contains("Merging"));
         QCOMPARE(st.Dicver, committed ? 6 : 4);
         QCOMPARE(IniDicver(), committed ? QStringLiteral("6") : QStringLiteral("4"));
@@ -446,7 +444,7 @@ private slots:
         }
         QVERIFY(!st.Busy);
         // The last save, if any, wrote what the list held then.
-        if (script.endsWith('y')) {
+        if (script.endsWith('y') || script.endsWith('L')) {
             QVERIFY(!st.Modified);
             QCOMPARE(fx.ws->Read("en_et.wb").find("six") != std::string::npos, merged);
         }

@@ -119,12 +119,15 @@ private slots:
             QVERIFY(!q->defaultYes);
         }
         QCOMPARE(fx.ws->Read(target) != before, written);
-        QCOMPARE(f.State().Modified, !written);
+        // An export leaves the open dictionary's own file, and so its
+        // unsaved changes, as they were.
+        QCOMPARE(f.State().Modified, command == "export" || !written);
         if (command == "prompt") QCOMPARE(result, written);
         if (command == "save") QCOMPARE(f.State().CurrentFile == ToPath(fx.ws->Path(target)), written);
     }
 
-    void saveDialogOpensInTheDictionarysFolder() {
+    // Save of a text dictionary offers its own name and format.
+    void saveDialogOffersTheOpenTextDictionary() {
         fx.ws->Write("d.wbt", TextDictionary(MakeEntries(12)));
         fx.ws->Write("d.ini", Settings());
         MainWindow& f = fx.Start();
@@ -136,8 +139,8 @@ private slots:
         QVERIFY(q);
         const QString folder = QFileInfo(fx.ws->Path("d.wbt")).absolutePath();
         QCOMPARE(q->file.folder, folder);
-        QCOMPARE(q->file.fileName, QDir(folder).filePath("remembered.wb"));
-        QCOMPARE(q->file.filterIndex, 1);
+        QCOMPARE(q->file.fileName, QDir(folder).filePath("d.wbt"));
+        QCOMPARE(q->file.filterIndex, 2);
     }
 
     void openEmptiesTheSearchBox() {
