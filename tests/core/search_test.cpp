@@ -32,6 +32,13 @@ void AllStrings(const std::string& alphabet, std::size_t maxLen, std::vector<std
     }
 }
 
+// len characters drawn from pool.
+std::string RandomText(std::mt19937& rng, const char* pool, std::size_t len) {
+    std::string t;
+    for (std::size_t k = 0; k < len; ++k) t += pool[rng() % std::strlen(pool)];
+    return t;
+}
+
 }  // namespace
 
 TEST(WildcardMatch, Table) {
@@ -116,11 +123,7 @@ TEST(SearchMatcher, AgreesWithTheRecursionOnLongSubjects) {
     // Subjects as long as a destination field, patterns with a few stars
     // (the recursion's cost grows with them) and long plain runs.
     std::mt19937 rng(2026);
-    auto text = [&](const char* pool, std::size_t len) {
-        std::string t;
-        for (std::size_t k = 0; k < len; ++k) t += pool[rng() % std::strlen(pool)];
-        return t;
-    };
+    const auto text = [&](const char* pool, std::size_t len) { return RandomText(rng, pool, len); };
     for (int round = 0; round < 20000; ++round) {
         const std::string subj = text("aab", rng() % 53);
         std::string pat = text("aab_", rng() % 8);
@@ -224,11 +227,7 @@ TEST(ExactWordMatch, AgreesWithTheScanOnLongSubjects) {
     // Subjects as long as a destination field, made of few characters so
     // that occurrences overlap and stand next to boundaries often.
     std::mt19937 rng(26);
-    auto text = [&](const char* pool, std::size_t len) {
-        std::string t;
-        for (std::size_t k = 0; k < len; ++k) t += pool[rng() % std::strlen(pool)];
-        return t;
-    };
+    const auto text = [&](const char* pool, std::size_t len) { return RandomText(rng, pool, len); };
     for (int round = 0; round < 20000; ++round) {
         const std::string subj = text("aab ,;", rng() % 53);
         const std::string pat = text(round % 2 ? "a, " : "ab", 1 + rng() % 4);
