@@ -663,12 +663,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
 // The other side of the bound: a slow server that keeps sending above the
-// minimum rate is waited for, however long the whole file takes.
+// minimum rate is waited for, however long the whole file takes. The sender
+// keeps 30 times the 100 bytes a second that the client insists on, and the
+// file takes some five seconds, longer than the three-second window the rate
+// is measured over; a busy machine would have to stall the server for the
+// whole window to break it. (The trickling sender above is the other side:
+// 3 bytes a second, far below the rate.)
 TEST_F(ExchangeServerTest, SlowButSteadySenderIsWaitedFor) {
-    const std::string bytes = std::string(1200, 'x') + "\tslow\r\n";
+    const std::string bytes = std::string(24000, 'x') + "\tslow\r\n";
     WriteFile((Updates() / "en_et.5").string(), bytes);
-    FtpServerProcess server(root_.Path(), {"--trickle=400"});
-    const ExchangeResult r = Run(server.Host(), "/pub/updates", Limits(2, 1 << 20, 1 << 20));
+    FtpServerProcess server(root_.Path(), {"--trickle=3000"});
+    const ExchangeResult r = Run(server.Host(), "/pub/updates", Limits(3, 1 << 20, 1 << 20));
     EXPECT_TRUE(messages_.empty()) << messages_.front();
     EXPECT_TRUE(r.AllDone());
     EXPECT_EQ(ReadFile(work_.File("en_et.5")), bytes);
@@ -965,6 +970,39 @@ TEST_F(ExchangeServerTest, ToolSyncSendsFetchesMergesAndSaves) {
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out.rfind(kUpToDate + "\n", 0), 0u) << again.out;
     EXPECT_EQ(ReadFile(dict), "cat\tkiisu\r\ndog\tkoer\r\n");
+}
+
+// Another pair of languages: --base names the update files fetched, the
+// journal sent and the name of the upload; another base's files are left
+// alone.
+TEST_F(ExchangeServerTest, ToolSyncWithAnotherBaseExchangesThatBasesFiles) {
+    const std::string dict = work_.File("et_en.wbt");
+    WriteFile(dict, "kass\tcat\r\n");
+    WriteFile(work_.File("et_en.ini"), "[Global]\r\nDicver=4\r\n");
+    WriteFile(work_.File("et_en.usr"), kJournal);
+    WriteFile(work_.File("en_et.usr"), kJournal);
+    WriteFile((Updates() / "et_en.5").string(), "koer\tdog\r\n");
+    WriteFile((Updates() / "en_et.5").string(), "dog\tkoer\r\n");
+    FtpServerProcess server(root_.Path());
+
+    const ToolRun run = RunSync("'" + dict + "' --base et_en --server " + server.Host() +
+                                " --dir /pub/updates --email " + kEmail);
+
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("Dicver 4 -> 5"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFile(dict), "kass\tcat\r\nkoer\tdog\r\n");
+    EXPECT_EQ(IniFile(work_.File("et_en.ini")).ReadInteger("Global", "Dicver", 0), 5);
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"et_en.wbt", "et_en.ini", "en_et.usr"}));
+    const auto sent = FilesIn(Incoming());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.begin()->rfind("et_en_jaan.tamm_mail_.ee", 0), 0u) << *sent.begin();
+    EXPECT_EQ(ReadFile((Incoming() / *sent.begin()).string()), kJournal);
+
+    // The dictionary must be named after the base: en_et updates are not
+    // merged into et_en.
+    const ToolRun wrong = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
+    EXPECT_EQ(wrong.status, 2) << wrong.out;
+    EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
 }
 
 TEST(ToolSync, ExitStatusForNoConnectionAndBadUsage) {

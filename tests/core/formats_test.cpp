@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePageReference.h"
 #include "TestUtil.h"
 #include "ToolProcess.h"
 #include "dictionary/DictionaryFiles.h"
@@ -58,14 +59,57 @@ bool HaveProgram(const std::string& name) { return RunProgram({"sh", "-c", "comm
 
 }  // namespace
 
-TEST(Cp1252, EveryByteSurvivesTheTripToUtf8AndBack) {
-    std::string all;
-    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-    const std::string utf8 = Cp1252ToUtf8(all);
-    std::string back;
-    ASSERT_TRUE(Utf8ToCp1252(utf8, back));
-    EXPECT_EQ(back, all);
-    EXPECT_EQ(Cp1252ToUtf8("\x80\xF5\x9E"), "\xE2\x82\xAC\xC3\xB5\xC5\xBE");  // euro, o tilde, z caron
+TEST(Cp1252, EveryByteIsTheStandardsCharacterAndBack) {
+    // The five bytes the code page leaves undefined stand for the control
+    // characters of the same number, so that they too come back.
+    int undefined = 0;
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::string byte(1, static_cast<char>(b));
+        const auto standard = reference::StandardCp1252ToUtf8(static_cast<unsigned char>(b));
+        const std::string utf8 = Cp1252ToUtf8(byte);
+        if (standard) {
+            EXPECT_EQ(utf8, *standard);
+        } else {
+            ++undefined;
+            EXPECT_TRUE(reference::IsUndefinedCp1252Byte(static_cast<unsigned char>(b)));
+            EXPECT_EQ(utf8, reference::CodePointToUtf8(static_cast<char32_t>(b)).value());
+        }
+        std::string back;
+        EXPECT_TRUE(Utf8ToCp1252(utf8, back));
+        EXPECT_EQ(back, byte);
+        EXPECT_EQ(Utf8ToCp1252(utf8), byte);
+    }
+    EXPECT_EQ(undefined, 5);
+}
+
+TEST(Cp1252, EveryCharacterGetsTheStandardsByteOrNone) {
+    // Every character of the Basic Multilingual Plane and one beyond it:
+    // those of the five undefined bytes are the only ones the standard
+    // mapping refuses and the code page still takes.
+    int taken = 0;
+    for (uint32_t c = 0; c <= 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const auto utf8 = reference::CodePointToUtf8(c);
+        ASSERT_TRUE(utf8) << c;
+        const auto standard = reference::StandardUtf8ToCp1252(*utf8);
+        std::string ours;
+        std::size_t pos = 0;
+        const bool held = Utf8CharToCp1252(*utf8, pos, ours);
+        EXPECT_EQ(pos, utf8->size()) << c;
+        if (standard) {
+            EXPECT_TRUE(held) << c;
+            EXPECT_EQ(ours, *standard) << c;
+        } else if (c < 0x100 && reference::IsUndefinedCp1252Byte(static_cast<unsigned char>(c))) {
+            EXPECT_TRUE(held) << c;
+            EXPECT_EQ(ours, std::string(1, static_cast<char>(c))) << c;
+        } else {
+            EXPECT_FALSE(held) << c;
+            EXPECT_EQ(Utf8ToCp1252(*utf8), "?") << c;
+        }
+        taken += held;
+    }
+    EXPECT_EQ(taken, 256);
 }
 
 TEST(Cp1252, CharactersTheCodePageCannotHoldAreRefused) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "TestUtil.h"
 #include "dictionary/IniFile.h"
@@ -157,26 +159,56 @@ TEST(IniFileTest, FileLoadAndAtomicUpdate) {
 namespace vadrel {
 namespace {
 
-// What a save writes reads back as the same content, also for files whose
-// oddities sit where the reader treats them specially.
-TEST(IniFileTest, WrittenBytesReadBackTheSame) {
-    const std::string cases[] = {
-        "\r\n\xEF\xBB\xBF[Global]\r\nDicver=3\r\n",  // code page with mark-like bytes after a blank line
-        "\n\xFF\xFEx=1\r\n",
-        "[S]\r\n\x1A\r\n \r\n",                         // a line of end marks alone
-        "[S]\r\nK=v\x1A\r\nL=w",
-        "[B]\r\nx=1\r\n[A]\r\nK=v\x1A\x1A\r\n[B]\r\ny=2\r\n",  // joining moves K's line to the end
-        "\xEF\xBB\xBF[S]\r\nK=\xE2\x82\xAC \xE6\x97\xA5\r\n",
-        std::string("\xFF\xFE[\0S\0]\0\r\0\n\0", 12),
+// What the reader makes of files whose oddities sit where it treats them
+// specially, and that a save writes that back so that it reads the same.
+TEST(IniFileTest, OddFilesReadAsTheyShouldAndBackTheSame) {
+    struct Value {
+        const char* section;
+        const char* key;
+        std::string value;  // "<none>": not there
     };
-    for (const std::string& c : cases) {
+    struct Case {
+        std::string bytes;
+        IniEncoding encoding;
+        std::string text;  // the first reading, as it would be written
+        std::vector<Value> values;
+    };
+    const Case cases[] = {
+        // Mark-like bytes after a blank line: a code page file whose first
+        // line is no header, so the key is no one's.
+        {"\r\n\xEF\xBB\xBF[Global]\r\nDicver=3\r\n", IniEncoding::kCp1252,
+         "\xEF\xBB\xBF[Global]\r\nDicver=3\r\n\r\n", {{"Global", "Dicver", "<none>"}}},
+        {"\n\xFF\xFEx=1\r\n", IniEncoding::kCp1252, "\xFF\xFEx=1\r\n\r\n", {{"", "x", "<none>"}}},
+        // A line of end marks alone.
+        {"[S]\r\n\x1A\r\n \r\n", IniEncoding::kCp1252, "[S]\r\n\r\n", {{"S", "", "<none>"}}},
+        // An end mark inside the file is text; at the very end it is not.
+        {"[S]\r\nK=v\x1A\r\nL=w", IniEncoding::kCp1252, "[S]\r\nK=v\x1A\r\nL=w\r\n\r\n",
+         {{"S", "K", "v\x1A"}, {"S", "L", "w"}}},
+        {"[S]\r\nK= v \x1A\x1A", IniEncoding::kCp1252, "[S]\r\nK= v \r\n\r\n", {{"S", "K", "v"}}},
+        // A section that appears twice is joined into its first appearance.
+        {"[B]\r\nx=1\r\n[A]\r\nK=v\x1A\x1A\r\n[B]\r\ny=2\r\n", IniEncoding::kCp1252,
+         "[B]\r\nx=1\r\ny=2\r\n\r\n[A]\r\nK=v\x1A\x1A\r\n\r\n",
+         {{"B", "x", "1"}, {"B", "y", "2"}, {"A", "K", "v\x1A\x1A"}}},
+        // UTF-8 values in the code page; a character it cannot hold is "?".
+        {"\xEF\xBB\xBF[S]\r\nK=\xE2\x82\xAC \xE6\x97\xA5\r\n", IniEncoding::kUtf8, "[S]\r\nK=\x80 ?\r\n\r\n",
+         {{"S", "K", "\x80 ?"}}},
+        {std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\xF5\0", 18), IniEncoding::kUtf16Le, "[S]\r\nk=\xF5\r\n\r\n",
+         {{"S", "K", "\xF5"}}},
+        {std::string("\xFE\xFF\0[\0S\0]\0\n\0k\0=\x01\x52", 16), IniEncoding::kUtf16Be, "[S]\r\nk=\x8C\r\n\r\n",
+         {{"S", "K", "\x8C"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
         IniFile first;
-        first.Load(c);
+        first.Load(c.bytes);
+        EXPECT_EQ(first.Encoding(), c.encoding);
+        EXPECT_EQ(first.Text(), c.text);
+        for (const Value& v : c.values) EXPECT_EQ(first.ReadString(v.section, v.key, "<none>"), v.value) << v.key;
         IniFile second;
         second.Load(first.Bytes());
-        EXPECT_EQ(second.Text(), first.Text()) << c;
-        EXPECT_EQ(second.Encoding(), first.Encoding()) << c;
-        EXPECT_EQ(second.Bytes(), first.Bytes()) << c;
+        EXPECT_EQ(second.Text(), first.Text());
+        EXPECT_EQ(second.Encoding(), first.Encoding());
+        EXPECT_EQ(second.Bytes(), first.Bytes());
     }
 }
 

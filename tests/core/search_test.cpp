@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MatchReference.h"
 #include "TestUtil.h"
 #include "dictionary/Entries.h"
 #include "dictionary/MainState.h"
@@ -15,17 +16,6 @@
 using namespace vadrel;
 
 namespace {
-
-// The matcher as a plain backtracking recursion, to hold the real one to
-// the same answers on every small input.
-bool ReferenceMatch(const std::string& subj, const std::string& pat, int i, int j) {
-    const int n = static_cast<int>(subj.size()), m = static_cast<int>(pat.size());
-    if (i > n) return j > m || (j == m && pat[m - 1] == '*');
-    if (j > m) return false;
-    if (pat[j - 1] == '_') return ReferenceMatch(subj, pat, i + 1, j + 1);
-    if (pat[j - 1] == '*') return ReferenceMatch(subj, pat, i, j + 1) || ReferenceMatch(subj, pat, i + 1, j);
-    return subj[i - 1] == pat[j - 1] && ReferenceMatch(subj, pat, i + 1, j + 1);
-}
 
 bool Match(const std::string& subject, const std::string& pattern) {
     MainState s;
@@ -40,6 +30,13 @@ void AllStrings(const std::string& alphabet, std::size_t maxLen, std::vector<std
         if (out[k].size() == maxLen) continue;
         for (char c : alphabet) out.push_back(out[k] + c);
     }
+}
+
+// len characters drawn from pool.
+std::string RandomText(std::mt19937& rng, const char* pool, std::size_t len) {
+    std::string t;
+    for (std::size_t k = 0; k < len; ++k) t += pool[rng() % std::strlen(pool)];
+    return t;
 }
 
 }  // namespace
@@ -87,7 +84,7 @@ TEST(WildcardMatch, AgreesWithBacktrackingEverywhere) {
             s.SearchPattern = pat;
             for (int i = 1; i <= static_cast<int>(subj.size()) + 2; ++i)
                 for (int j = 1; j <= static_cast<int>(pat.size()) + 2; ++j)
-                    ASSERT_EQ(WildcardMatch(s, i, j), ReferenceMatch(subj, pat, i, j))
+                    ASSERT_EQ(WildcardMatch(s, i, j), reference::WildcardMatch(subj, pat, i, j))
                         << subj << " ~ " << pat << " at " << i << "," << j;
         }
     }
@@ -115,8 +112,9 @@ TEST(SearchMatcher, AgreesWithTheDefinitionsEverywhere) {
         s.SearchPattern = pat;
         for (const auto& subj : subjects) {
             s.SearchSubject = subj;
-            ASSERT_EQ(wild.Matches(subj), ReferenceMatch(subj, pat, 1, 1)) << subj << " ~ " << pat;
-            ASSERT_EQ(exact.Matches(subj), ExactWordMatch(s)) << subj << " / " << pat;
+            ASSERT_EQ(wild.Matches(subj), reference::WildcardMatch(subj, pat)) << subj << " ~ " << pat;
+            ASSERT_EQ(exact.Matches(subj), reference::ExactWordMatch(subj, pat)) << subj << " / " << pat;
+            ASSERT_EQ(ExactWordMatch(s), reference::ExactWordMatch(subj, pat)) << subj << " / " << pat;
         }
     }
 }
@@ -125,17 +123,13 @@ TEST(SearchMatcher, AgreesWithTheRecursionOnLongSubjects) {
     // Subjects as long as a destination field, patterns with a few stars
     // (the recursion's cost grows with them) and long plain runs.
     std::mt19937 rng(2026);
-    auto text = [&](const char* pool, std::size_t len) {
-        std::string t;
-        for (std::size_t k = 0; k < len; ++k) t += pool[rng() % std::strlen(pool)];
-        return t;
-    };
+    const auto text = [&](const char* pool, std::size_t len) { return RandomText(rng, pool, len); };
     for (int round = 0; round < 20000; ++round) {
         const std::string subj = text("aab", rng() % 53);
         std::string pat = text("aab_", rng() % 8);
         for (int stars = static_cast<int>(rng() % 4); stars > 0; --stars)
             pat.insert(rng() % (pat.size() + 1), rng() % 4 ? "*" : "**");
-        ASSERT_EQ(SearchMatcher(pat, false).Matches(subj), ReferenceMatch(subj, pat, 1, 1)) << subj << " ~ " << pat;
+        ASSERT_EQ(SearchMatcher(pat, false).Matches(subj), reference::WildcardMatch(subj, pat)) << subj << " ~ " << pat;
     }
 }
 
@@ -213,12 +207,33 @@ TEST(ExactWordMatch, Table) {
         {"word", "word", true},           {"banana", "ana", false},    {"banana ana", "ana", true},
         {"anything", "", false},          {"", "", false},             {"a * b", "*", true},
         {"a*b", "*", false},              {"x ho_se", "ho_se", true},  {"house", "ho_se", false},
+        // After an occurrence that is not a word the next one is looked for
+        // two characters on: the overlapping one in between is never seen.
+        {"x,,,", ",,", false},            {"x,,,,", ",,", true},       {"xaa a", "aa", false},
+        {"xaaa", "aa", false},            {"xaaaa", "aa", false},      {"aa", "aa", true},
+        {"b,aba ab", "ab", true},         {"xabab", "abab", false},    {";;", ";", true},
+        {"a;b c", "b", true},             {"a\tb", "b", false},
     };
     for (const Case& c : cases) {
         MainState s;
         s.SearchSubject = c.subject;
         s.SearchPattern = c.pattern;
         EXPECT_EQ(ExactWordMatch(s), c.expected) << c.subject << " / " << c.pattern;
+        EXPECT_EQ(reference::ExactWordMatch(c.subject, c.pattern), c.expected) << c.subject << " / " << c.pattern;
+    }
+}
+
+TEST(ExactWordMatch, AgreesWithTheScanOnLongSubjects) {
+    // Subjects as long as a destination field, made of few characters so
+    // that occurrences overlap and stand next to boundaries often.
+    std::mt19937 rng(26);
+    const auto text = [&](const char* pool, std::size_t len) { return RandomText(rng, pool, len); };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string subj = text("aab ,;", rng() % 53);
+        const std::string pat = text(round % 2 ? "a, " : "ab", 1 + rng() % 4);
+        const bool expected = reference::ExactWordMatch(subj, pat);
+        ASSERT_EQ(ExactWordMatchText(subj, pat), expected) << '"' << subj << "\" / \"" << pat << '"';
+        ASSERT_EQ(SearchMatcher(pat, true).Matches(subj), expected) << '"' << subj << "\" / \"" << pat << '"';
     }
 }
 

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "CodePageReference.h"
 #include "widgets/Cp1252.h"
 
 using namespace vadrel;
@@ -18,21 +19,36 @@ private slots:
         QCOMPARE(QSet<QChar>(text.begin(), text.end()).size(), 256);  // no two bytes share a character
     }
 
-    void knownCharacters() {
-        const struct {
-            unsigned char byte;
-            char16_t unicode;
-        } cases[] = {
-            {0x41, u'A'},    {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D}, {0x8F, 0x008F},
-            {0x90, 0x0090},  {0x9A, 0x0161}, {0x9D, 0x009D}, {0x9E, 0x017E}, {0x9F, 0x0178}, {0xAD, 0x00AD},
-            {0xF5, 0x00F5},  {0xFF, 0x00FF}, {0x00, 0x0000},
-        };
-        for (const auto& c : cases) {
-            QCOMPARE(Cp1252ToChar(c.byte).unicode(), c.unicode);
+    // Each byte's character against the standard mapping; the five bytes
+    // it leaves undefined are the control characters of the same number.
+    void everyByteIsTheStandardsCharacter() {
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            const auto standard = reference::StandardCp1252ToUtf8(byte);
+            const char16_t expected =
+                standard ? QString::fromStdString(*standard).at(0).unicode() : static_cast<char16_t>(b);
+            QVERIFY2(standard || reference::IsUndefinedCp1252Byte(byte), qPrintable(QString::number(b, 16)));
+            QCOMPARE(Cp1252ToChar(byte).unicode(), expected);
             unsigned char back = 0;
-            QVERIFY(Cp1252Encodable(QChar(c.unicode), &back));
-            QCOMPARE(back, c.byte);
+            QVERIFY(Cp1252Encodable(QChar(expected), &back));
+            QCOMPARE(back, byte);
         }
+    }
+
+    // Every character the widgets may hold has the standard's byte or none.
+    void everyCharacterGetsTheStandardsByteOrNone() {
+        int taken = 0;
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF) continue;
+            const auto standard = reference::StandardUtf8ToCp1252(reference::CodePointToUtf8(u).value());
+            const bool undefined = u < 0x100 && reference::IsUndefinedCp1252Byte(static_cast<unsigned char>(u));
+            unsigned char byte = 0;
+            const bool held = Cp1252Encodable(QChar(static_cast<char16_t>(u)), &byte);
+            QVERIFY2(held == (standard || undefined), qPrintable(QString::number(u, 16)));
+            if (held) QCOMPARE(byte, static_cast<unsigned char>(standard ? (*standard)[0] : static_cast<char>(u)));
+            taken += held;
+        }
+        QCOMPARE(taken, 256);
     }
 
     void charactersWithoutAByte() {

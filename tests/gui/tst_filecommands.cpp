@@ -14,6 +14,7 @@ class FileCommandsTest : public QObject {
     Q_OBJECT
 
     Fixture fx;
+    QtDialogs platform_;  // the real dialogs, for the window that uses them
 
     // Adds an entry the way an edit would leave the list: changed, unsaved.
     static void AddEntry(MainWindow& f, const std::string& source, const std::string& dest) {
@@ -294,6 +295,74 @@ private slots:
         QCOMPARE(QString::fromStdString(st.CurrentFile), QStringLiteral("d.wb"));
         QCOMPARE(st.FileKind, uint8_t{kBinaryFile});
         QCOMPARE(QString::fromStdString(st.SettingsFile), QStringLiteral("d.ini"));
+    }
+
+    // The platform's own file dialog, driven as a user would: the filter it
+    // opens on is the one the program preset, the filter picked in its list
+    // decides the format, as with the scripted answers above.
+    void exportThroughTheRealFileDialog_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("binary filter, no extension") << 1 << "out" << "out.wb" << true;
+        QTest::newRow("text filter, no extension") << 2 << "out" << "out.wbt" << false;
+        QTest::newRow("text filter, .wb name") << 2 << "out.wb" << "out.wb" << true;
+    }
+    void exportThroughTheRealFileDialog() {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, binary);
+        fx.ws->Write(QStringLiteral("d.wb"), BinaryDictionary(MakeEntries(12)));
+        fx.ws->Write(QStringLiteral("d.ini"), Settings());
+        fx.form = std::make_unique<MainWindow>(platform_);
+        fx.form->StartUp();
+        MainWindow& f = *fx.form;
+        AddEntry(f, "zzz", "new");
+
+        QString presetFilter;
+        bool driven = false, stuck = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            if (driven) {
+                // The click should have closed the dialog; one left open (or a
+                // question of its own) would hang the test, so it is
+                // cancelled and the test fails.
+                stuck = true;
+                if (auto* open = qobject_cast<QDialog*>(modal)) open->reject();
+                return;
+            }
+            auto* dlg = qobject_cast<QFileDialog*>(modal);
+            if (!dlg) return;
+            driven = true;
+            presetFilter = dlg->selectedNameFilter();
+            auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dlg->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (!types || !name || !buttons) return;
+            while (types->currentIndex() < filter - 1) QTest::keyClick(types, Qt::Key_Down);
+            while (types->currentIndex() > filter - 1) QTest::keyClick(types, Qt::Key_Up);
+            // The dialog opens in the folder it saw last; the user goes to
+            // this test's folder and types the name.
+            dlg->setDirectory(fx.ws->Path({}));
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            for (QAbstractButton* b : buttons->buttons())
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) QTest::mouseClick(b, Qt::LeftButton);
+        });
+        poll.start();
+        f.exportAction->trigger();
+        poll.stop();
+        QVERIFY(driven);
+        QVERIFY(!stuck);
+        QCOMPARE(presetFilter, QStringLiteral("text dictionary files (*.wbt)"));
+        QCOMPARE(fx.ws->Read(written), binary ? BinaryDictionary(WithExtra(12)) : TextDictionary(WithExtra(12)));
+        QCOMPARE(QDir(fx.ws->Path({})).entryList({QStringLiteral("out*")}), QStringList{written});
+        QVERIFY(!f.State().Modified);
     }
 
     void exportOfAnEmptyList() {

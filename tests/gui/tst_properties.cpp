@@ -3,6 +3,8 @@
 #include "GuiTestUtil.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/AboutDialog.h"
+#include "dictionary/Settings.h"
+#include "widgets/Cp1252.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -34,23 +36,132 @@ class PropertiesTest : public QObject {
 
     static QFont FontOf(MainWindow& f, const char* name) { return f.findChild<QLineEdit*>(name)->font(); }
 
+    // Distinctive starting values: code page letters in the names (and
+    // bytes the code page leaves undefined), fonts with every field set,
+    // each policy, "Export empty records" either way, empty names.
+    static PropertiesValues Start(int row) {
+        const FontDesc plain{"Verdana", 10};
+        const FontDesc serif{"DejaVu Serif", 13, 186, true, true, false, false, 0x123456};
+        const FontDesc mono{"Liberation Mono", 7, 238, false, false, true, true, 0xAB0000};
+        const PropertiesValues rows[] = {
+            {"Inglise", "Eesti", plain, plain, true, 0},
+            {"V\xF5ru \x80", "\x8C\x9Cuvre \x81", serif, mono, false, 2},
+            {"", "", mono, serif, true, 1},
+        };
+        return rows[row];
+    }
+    static QString Describe(const PropertiesValues& v) {
+        const auto font = [](const FontDesc& f) {
+            const std::string style = {f.Bold ? 'b' : '-', f.Italic ? 'i' : '-', f.Underline ? 'u' : '-',
+                                       f.StrikeOut ? 's' : '-'};
+            return QStringLiteral("%1 %2pt set %3 %4 #%5")
+                .arg(Cp1252ToQString(f.Name))
+                .arg(f.Size)
+                .arg(f.CharSet)
+                .arg(QString::fromLatin1(style))
+                .arg(f.Color, 6, 16, QLatin1Char('0'));
+        };
+        return QStringLiteral("source \"%1\" [%2], target \"%3\" [%4], export empty %5, policy %6")
+            .arg(Cp1252ToQString(v.SourceLangName), font(v.SourceFont), Cp1252ToQString(v.DestLangName),
+                 font(v.DestFont))
+            .arg(int(v.ExportEmpty))
+            .arg(v.UpdatePolicy);
+    }
+    static PropertiesValues ValuesOf(const MainState& s) {
+        return {s.SourceLangName, s.DestLangName, s.SourceFont, s.DestFont, s.ExportEmpty, s.UpdatePolicy};
+    }
+    // What the settings file holds of them: of a font its name, size and
+    // character set (the rest is taken from shown); "Export empty records"
+    // is not kept there.
+    PropertiesValues SavedValues(const PropertiesValues& shown) {
+        MainState saved;
+        saved.SettingsFile = fx.ws->Path("d.ini").toStdString();
+        LoadSettingsValues(saved);
+        const auto fileFields = [](FontDesc font, const FontDesc& inFile) {
+            font.Name = inFile.Name, font.Size = inFile.Size, font.CharSet = inFile.CharSet;
+            return font;
+        };
+        PropertiesValues v = ValuesOf(saved);
+        v.SourceFont = fileFields(shown.SourceFont, saved.SourceFont);
+        v.DestFont = fileFields(shown.DestFont, saved.DestFont);
+        v.ExportEmpty = shown.ExportEmpty;
+        return v;
+    }
+    MainWindow& StartOn(const PropertiesValues& v) {
+        MainWindow& f = fx.StartWith(12, false, kSettings);
+        MainState& s = f.State();
+        s.SourceLangName = v.SourceLangName, s.DestLangName = v.DestLangName;
+        s.SourceFont = v.SourceFont, s.DestFont = v.DestFont;
+        s.ExportEmpty = v.ExportEmpty, s.UpdatePolicy = v.UpdatePolicy;
+        return f;
+    }
+
 private slots:
     void init() { fx.Init(); }
     void cleanup() { fx.Cleanup(); }
 
-    void okWithoutChangesRewritesTheSameValues() {
-        MainWindow& f = fx.StartWith(12, false, kSettings);
-        const std::string before = fx.ws->Read("d.ini");
-        QueueProperties([](PropertiesDialog& d) {
-            return d.sourceNameEdit->text() == "Inglise" && d.targetNameEdit->text() == "Eesti" && d.exportEmptyCheckBox->isChecked() &&
-                   d.policyButtons->checkedId() == 0 && d.sourceFontChooser->text() == "Click to choose";
-        });
+    void okUntouchedKeepsEveryValue_data() {
+        QTest::addColumn<int>("row");
+        QTest::newRow("plain") << 0;
+        QTest::newRow("code page names, styled fonts, export off") << 1;
+        QTest::newRow("empty names") << 2;
+    }
+    void okUntouchedKeepsEveryValue() {
+        QFETCH(int, row);
+        const PropertiesValues start = Start(row);
+        MainWindow& f = StartOn(start);
+        QueueProperties([](PropertiesDialog&) { return true; });
         f.propertiesAction->trigger();
-        const std::string after = fx.ws->Read("d.ini");
-        for (const char* kept : {"LangName=Inglise", "LangName=Eesti", "FontName=Verdana", "FontSize=10",
-                                 "Updatepolicy=0", "[Keep]\r\nMine=yes"})
-            QVERIFY2(after.find(kept) != std::string::npos, kept);
         QCOMPARE(fx.dialogs->Last(Kind::Dialog)->caption, QStringLiteral("Dictionary properties editor"));
+        QCOMPARE(Describe(ValuesOf(f.State())), Describe(start));
+        QCOMPARE(Describe(SavedValues(start)), Describe(start));
+        QCOMPARE(LabelText(f, "sourceHeading"), Cp1252ToQString(start.SourceLangName));
+        QCOMPARE(LabelText(f, "targetHeading"), Cp1252ToQString(start.DestLangName));
+        QVERIFY(fx.ws->Read("d.ini").find("[Keep]\r\nMine=yes\r\n") != std::string::npos);
+    }
+
+    // One field changed in the dialog reaches the state, the settings file
+    // and the headings; the others stay as they were.
+    void eachChangeReachesTheState_data() {
+        QTest::addColumn<QString>("field");
+        for (const char* field : {"source name", "target name", "source font", "target font", "export empty", "policy"})
+            QTest::newRow(field) << QString::fromLatin1(field);
+    }
+    void eachChangeReachesTheState() {
+        QFETCH(QString, field);
+        const PropertiesValues start = Start(1);
+        PropertiesValues expected = start;
+        const FontDesc chosen{"Arial", 14};
+        MainWindow& f = StartOn(start);
+        QueueProperties([&](PropertiesDialog& d) {
+            if (field == "source name") {
+                d.sourceNameEdit->setText(QString());
+                expected.SourceLangName.clear();
+            } else if (field == "target name") {
+                d.targetNameEdit->setText(QString::fromUtf16(u"V\u00F5ru \u0152"));
+                expected.DestLangName = "V\xF5ru \x8C";
+            } else if (field == "source font") {
+                QTest::mouseClick(d.sourceFontChooser, Qt::LeftButton);
+                expected.SourceFont = chosen;
+            } else if (field == "target font") {
+                QTest::mouseClick(d.targetFontChooser, Qt::LeftButton);
+                expected.DestFont = chosen;
+            } else if (field == "export empty") {
+                d.exportEmptyCheckBox->setChecked(true);
+                expected.ExportEmpty = true;
+            } else {
+                d.policyButtons->button(0)->click();
+                expected.UpdatePolicy = 0;
+            }
+            return true;
+        });
+        if (field.endsWith("font")) fx.dialogs->QueueFont(chosen);
+        f.propertiesAction->trigger();
+        QCOMPARE(Describe(ValuesOf(f.State())), Describe(expected));
+        QCOMPARE(Describe(SavedValues(expected)), Describe(expected));
+        QCOMPARE(LabelText(f, "sourceHeading"), Cp1252ToQString(expected.SourceLangName));
+        QCOMPARE(LabelText(f, "targetHeading"), Cp1252ToQString(expected.DestLangName));
+        QVERIFY(fx.ws->Read("d.ini").find("Export") == std::string::npos);
     }
 
     void chosenFontShowsAtOnce_data() {
@@ -88,13 +199,18 @@ private slots:
 
     void fontDialogCancelledChangesNothing() {
         MainWindow& f = fx.StartWith(12, false, kSettings);
+        const FontDesc stored = f.State().DestFont;
+        QString chooserAfterCancel;
         QueueProperties([&](PropertiesDialog& d) {
             QTest::mouseClick(d.targetFontLabel, Qt::LeftButton);
-            return d.targetFontChooser->text() == "Click to choose";
+            chooserAfterCancel = d.targetFontChooser->text();
+            return true;
         });
         fx.dialogs->QueueFontCancel();
         f.propertiesAction->trigger();
-        QCOMPARE(f.State().DestFont.Name, std::string("Verdana"));
+        QCOMPARE(chooserAfterCancel, QStringLiteral("Click to choose"));
+        QCOMPARE(f.State().DestFont, stored);
+        QCOMPARE(FontOf(f, "row1Target").family(), QStringLiteral("Verdana"));
     }
 
     void updatePolicy_data() {
@@ -138,23 +254,6 @@ private slots:
         });
         f.propertiesAction->trigger();
         QVERIFY(designed);
-    }
-
-    void namesAndExportEmpty() {
-        MainWindow& f = fx.StartWith(12, false, kSettings);
-        QueueProperties([](PropertiesDialog& d) {
-            d.sourceNameEdit->setText(QString());
-            d.targetNameEdit->setText(QString::fromUtf16(u"V\u00F5ru"));
-            d.exportEmptyCheckBox->setChecked(false);
-            return true;
-        });
-        f.propertiesAction->trigger();
-        QCOMPARE(LabelText(f, "sourceHeading"), QString());
-        QCOMPARE(LabelText(f, "targetHeading"), QString::fromUtf16(u"V\u00F5ru"));
-        QVERIFY(!f.State().ExportEmpty);
-        const std::string ini = fx.ws->Read("d.ini");
-        QVERIFY(ini.find("LangName=V\xF5ru\r\n") != std::string::npos);
-        QVERIFY(ini.find("Export") == std::string::npos);
     }
 
     void okWithoutDictionaryKeepsTheValuesAndReports() {
