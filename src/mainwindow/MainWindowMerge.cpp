@@ -57,10 +57,7 @@ void MainWindow::ImportCommand(bool definitionsOnly) {
     if (!chosen || st.Busy) return;
     {
         FlagScope busy(st.Busy);
-        if (definitionsOnly)
-            ImportDefinitionsFile(st, ToPath(path));
-        else
-            ImportFile(st, ToPath(path));
+        ImportChosenFile(st, ToPath(path), definitionsOnly);
     }
     AfterMerge();
 }

@@ -58,6 +58,9 @@ public:
     virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
+// The width a window needs for its whole title in the title bar.
+int TitleBarWidth(const QWidget& window, const QString& title);
+
 // Opens url in the browser, or says in a message box that no browser could
 // be started, with the address, so that the user can take it elsewhere.
 void OpenInBrowser(Dialogs& dialogs, QWidget* parent, const QUrl& url);

@@ -4,7 +4,10 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "widgets/Dialogs.h"
@@ -41,7 +44,20 @@ bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptM
 
 void QtDialogs::Information(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    // A box as narrow as a short text (the merge's statistics) leaves its
+    // title bar room for "..." only: it is made as wide as the title and
+    // the title bar's icon and buttons need.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(box, caption), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
+}
+
+int TitleBarWidth(const QWidget& window, const QString& title) {
+    // The window manager draws the title in about the application's font,
+    // beside its icon and three buttons.
+    constexpr int kIconAndButtons = 4 * 32;
+    return window.fontMetrics().horizontalAdvance(title) + kIconAndButtons;
 }
 
 bool QtDialogs::AskYesNo(QWidget* parent, const QString& caption, const QString& text, bool defaultYes) {
