@@ -231,6 +231,7 @@ public:
     // The file dialogs keep their settings between uses.
     FileDialogState openDialog;
     FileDialogState saveDialog;
+    FileDialogState exportDialog;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -17,10 +17,36 @@ namespace vadrel {
 
 namespace {
 
+// The extension of a filter's first pattern: "wbt" for "Text dictionaries
+// (*.wbt)", empty for "All files (*)".
+QString FilterExtension(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^ ;)*?\\[]+)"));
+    const QRegularExpressionMatch m = pattern.match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The name typed into a save dialog takes the extension of the filter the
+// user picks, so that it always says what will be written. A native dialog
+// has no name field here and keeps the name itself.
+void NameFollowsFilter(QFileDialog& dlg) {
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& filter) {
+        const QString extension = FilterExtension(filter);
+        if (extension.isEmpty()) return;
+        dlg.setDefaultSuffix(extension);
+        auto* nameEdit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (nameEdit == nullptr || nameEdit->text().isEmpty()) return;
+        const QString name = nameEdit->text();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString base = dot > name.lastIndexOf(QLatin1Char('/')) ? name.left(dot) : name;
+        nameEdit->setText(base + QLatin1Char('.') + extension);
+    });
+}
+
 // Runs a file dialog on state; the dialog is the same for open and save
 // apart from its mode.
 bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptMode mode) {
     QFileDialog dlg(parent);
+    if (!state.title.isEmpty()) dlg.setWindowTitle(state.title);
     dlg.setAcceptMode(mode);
     // The program's own dialogs never insist that the file exists, and the
     // save dialog does not ask before overwriting.
@@ -33,6 +59,7 @@ bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptM
     if (!state.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(state.defaultSuffix);
     if (!state.folder.isEmpty()) dlg.setDirectory(state.folder);
     if (!state.fileName.isEmpty()) dlg.selectFile(state.fileName);
+    if (mode == QFileDialog::AcceptSave) NameFollowsFilter(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     state.fileName = dlg.selectedFiles().constFirst();
     const int index = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
