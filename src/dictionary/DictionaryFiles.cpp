@@ -58,6 +58,7 @@ private:
 void ReadBinaryDictionary(MainState& s, const std::string& path) {
     InputFile file(path);
     s.DefinedCount = 0;
+    s.TextHeader.clear();
     const long long n = file.Size() / static_cast<long long>(kBinaryRecordSize);
     constexpr std::size_t kBatch = 512;
     // The fields are scanned 16 bytes at a time, which may read up to 11
@@ -121,16 +122,29 @@ bool ParseTextLine(std::string_view line, std::string& source, std::string& dest
 void ReadTextDictionary(MainState& s, const std::string& path) {
     LineReader reader(path);
     s.DefinedCount = 0;
+    s.TextHeader.clear();
     std::string_view line;
     std::string source, destination, joined;
+    std::size_t headerEnd = 0;  // past the header's last comment line
     LoadScope load(s.entries);
     long long lines = 0;
     while (reader.Next(line)) {
         // The entry of ParseTextLine, source TAB destination. When the line
         // has its TAB and the source is not cut, that is the line's own
         // beginning, so it is added from the reader's buffer as it stands.
+        const std::string_view raw = line;
         line = TrimControl(line);
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#') {
+            // Before the first entry the lines are the file's header, kept
+            // as they stand; blank lines after its last comment are not.
+            if (lines == 0) {
+                s.TextHeader.append(raw);
+                s.TextHeader += "\r\n";
+                if (!line.empty()) headerEnd = s.TextHeader.size();
+            }
+            continue;
+        }
+        if (lines == 0) s.TextHeader.resize(headerEnd);
         const auto tab = line.find('\t');
         std::string_view entry;
         bool defined = false;
@@ -150,6 +164,7 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
         if (defined) ++s.DefinedCount;
         if (++lines % 100 == 1) s.LetMessagesRun();
     }
+    if (lines == 0) s.TextHeader.resize(headerEnd);
     load.Finish();
 }
 
@@ -207,6 +222,7 @@ bool WriteTextDictionary(MainState& s, const std::string& path, std::vector<Text
     {
         FlagScope busy(s.Busy);
         AtomicFile out(path);
+        out.Write(s.TextHeader);
         const int32_t c = s.entries.Count();
         for (int32_t k = 0; k < c; ++k) {
             const std::string_view e = s.entries.View(k);

@@ -15,7 +15,7 @@ inline constexpr std::size_t kTextSourceWidth = 32;
 inline constexpr std::size_t kTextDestinationWidth = 52;
 
 // Adds every 84-byte record of a .wb file to entries (without emptying it first)
-// and sets DefinedCount. Throws IoError.
+// and sets DefinedCount; a binary file has no TextHeader. Throws IoError.
 void ReadBinaryDictionary(MainState& s, const std::string& path);
 
 // Writes entries as a .wb file, atomically, and clears Modified. Returns false,
@@ -23,7 +23,10 @@ void ReadBinaryDictionary(MainState& s, const std::string& path);
 // IoError; Busy is clear again and Modified unchanged after a failure.
 bool WriteBinaryDictionary(MainState& s, const std::string& path);
 
-// Adds every entry line of a .wbt file to entries and sets DefinedCount.
+// Adds every entry line of a .wbt file to entries and sets DefinedCount and
+// TextHeader: the comment lines before the first entry line as they stand
+// (a line's end becomes CR LF, as every line the writer writes), with the
+// blank lines between them. Comment lines after the first entry are skipped.
 void ReadTextDictionary(MainState& s, const std::string& path);
 
 // An entry that a text dictionary does not give back as it was written: its
@@ -45,7 +48,8 @@ std::string TextRoundTripProblem(std::string_view entry);
 // the first few with their reasons.
 std::string TextLossMessage(const std::vector<TextLoss>& losses, std::size_t shown = 5);
 
-// Writes entries as a .wbt file (CR LF lines), atomically. Returns false when
+// Writes TextHeader and then entries as a .wbt file (CR LF lines),
+// atomically. Returns false when
 // Busy. Does not touch Modified. The text format cannot hold every entry as
 // it is: the entries written that will read back differently go to losses,
 // or, when losses is null, are named in one message (ShowMessage) after the

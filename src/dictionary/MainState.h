@@ -46,6 +46,11 @@ struct MainState {
 
     std::string CurrentFile;
     uint8_t FileKind = kNoFile;
+    // The comment lines a text dictionary begins with (a maintainer's note
+    // of source, licence, date), each with its CR LF, and the blank lines
+    // between them; written back at the head of the file when the
+    // dictionary is saved as text.
+    std::string TextHeader;
     int32_t Dicver = 0;
     int32_t TopIndex = -1;
     int32_t LastIndex = -1;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "collation/TwoThreads.h"
@@ -14,6 +15,7 @@
 #include "dictionary/Editing.h"
 #include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
+#include "dictionary/TextEncoding.h"
 
 namespace vadrel {
 
@@ -28,12 +30,12 @@ std::string_view SourceOf(std::string_view entry) {
 // What follows a completed file merge. The window clears its search box
 // and disables "undo" once ImportFile has returned. The user's changes
 // before the merge wait for the next save to go to the journal.
-void FinishMerge(MainState& s) {
+void FinishMerge(MainState& s, const SkippedLines* skipped = nullptr) {
     s.TopIndex = 0;
     s.LastIndex = s.entries.Count() - 1;
     ForgetUndo(s);
     s.Refresh();
-    s.Message(MergeStatistics(s));
+    s.Message(skipped != nullptr ? MergeStatistics(s, *skipped) : MergeStatistics(s));
 }
 
 // One parsed line, source and destination already cut.
@@ -646,21 +648,27 @@ void Flush(MainState& s, Batch& b, bool definitionsOnly) {
     b.Clear();
 }
 
-void MergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
+// A file's lines are merged as they stand, or, for a user's own file
+// (skipped set), line by line with the lines that are not entries left out
+// and named; text, when set, holds the file's lines already converted to
+// the code page.
+void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, SkippedLines* skipped = nullptr,
+               const std::string* text = nullptr) {
     s.ReadCount = s.NewCount = s.CoveredCount = s.ChangedCount = 0;
-    LineReader reader(path);
+    std::optional<LineReader> reader;
+    if (text == nullptr) reader.emplace(path);
     // Lines gather in a batch until the window is to be told where the
     // merge stands; with nobody to tell, until the batch is full.
     const bool watched = s.ShowCounters || s.ProcessMessages;
     Batch batch;
-    if (!watched) {
+    if (!watched && skipped == nullptr && text == nullptr) {
         // The file comes in spans of whole lines, a long one split on both
         // threads. Its lines refer to its bytes, which the next span may
         // move: the batch is merged before that.
         std::string_view span;
         for (;;) {
             try {
-                if (!reader.NextSpan(span, kSpanBytes)) break;
+                if (!reader->NextSpan(span, kSpanBytes)) break;
             } catch (...) {
                 Flush(s, batch, definitionsOnly);
                 throw;
@@ -705,18 +713,34 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly) {
         }
         return;
     }
-    std::string_view line, source, destination;
+    std::string_view line, source, destination, rest;
+    if (text != nullptr) rest = *text;
+    long long number = 0;
     for (;;) {
         bool more;
-        try {
-            more = reader.Next(line);
-        } catch (...) {
-            // The lines before the one that failed are merged.
-            Flush(s, batch, definitionsOnly);
-            throw;
+        if (text != nullptr) {
+            more = !rest.empty();
+            if (more) {
+                line = rest.substr(0, rest.find('\r'));
+                rest.remove_prefix(LineReader::LineEndAfter(rest, 0));
+            }
+        } else {
+            try {
+                more = reader->Next(line);
+            } catch (...) {
+                // The lines before the one that failed are merged.
+                Flush(s, batch, definitionsOnly);
+                throw;
+            }
         }
         if (!more) break;
-        if (SplitLine(line, source, destination)) batch.Add(source, destination);
+        ++number;
+        if (SplitLine(line, source, destination)) {
+            if (skipped != nullptr && destination.empty() && line.find('\t') == std::string_view::npos)
+                skipped->Add(number, TrimControl(line), "no TAB between the word and its translation");
+            else
+                batch.Add(source, destination);
+        }
         // Skipped lines while the count stands on a multiple of 100 (0
         // included) also let the window breathe.
         if ((s.ReadCount + static_cast<int32_t>(batch.Size())) % 100 == 0) {
@@ -751,6 +775,103 @@ void ImportFile(MainState& s, const std::string& path) {
 void ImportDefinitionsFile(MainState& s, const std::string& path) {
     MergeFile(s, path, true);
     FinishMerge(s);
+}
+
+void SkippedLines::Add(long long number, std::string_view text, const char* reason) {
+    ++count;
+    // The lines come in two passes (conversion, then merge): the first few
+    // in the file are kept in its order.
+    const auto at = std::upper_bound(first.begin(), first.end(), number,
+                                     [](long long n, const SkippedLine& line) { return n < line.number; });
+    if (static_cast<std::size_t>(at - first.begin()) >= kNamed) return;
+    first.insert(at, {number, std::string(text), reason});
+    if (first.size() > kNamed) first.pop_back();
+}
+
+bool IsUtf8File(const std::string& path) {
+    InputFile file(path);
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+    std::string buf;  // a character the last block cut, then the new block
+    bool first = true, beyondAscii = false;
+    for (;;) {
+        const std::size_t held = buf.size();
+        buf.resize(held + kBlock);
+        std::size_t got = file.Read(buf.data() + held, kBlock);
+        bool end = got == 0;
+        // Byte 26 ends a text file wherever it stands.
+        if (const void* z = std::memchr(buf.data() + held, 26, got)) {
+            got = static_cast<std::size_t>(static_cast<const char*>(z) - (buf.data() + held));
+            end = true;
+        }
+        buf.resize(held + got);
+        if (first) {
+            if (buf.starts_with("\xEF\xBB\xBF")) return true;
+            first = false;
+        }
+        // The last character of a block may go on in the next one: it
+        // waits for it.
+        std::size_t whole = buf.size();
+        if (!end) {
+            std::size_t k = buf.size();
+            while (k > 0 && buf.size() - k < 4 && (byte(buf[k - 1]) & 0xC0) == 0x80) --k;
+            if (k > 0 && byte(buf[k - 1]) >= 0xC0) whole = k - 1;
+        }
+        const std::string_view chars(buf.data(), whole);
+        if (!IsUtf8(chars)) return false;
+        beyondAscii = beyondAscii || std::any_of(chars.begin(), chars.end(), [&](char c) { return byte(c) > 127; });
+        if (end) return beyondAscii;
+        buf.erase(0, whole);
+    }
+}
+
+std::string Utf8FileToCp1252(const std::string& path, SkippedLines& skipped) {
+    LineReader reader(path);
+    std::string out, converted;
+    std::string_view line;
+    long long number = 0;
+    while (reader.Next(line)) {
+        if (++number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        converted.clear();
+        if (Utf8ToCp1252(line, converted)) {
+            out += converted;
+        } else {
+            const std::string_view trimmed = TrimControl(line);
+            // A comment or a blank line is no entry to leave out.
+            if (!trimmed.empty() && trimmed[0] != '#')
+                skipped.Add(number, Utf8ToCp1252(trimmed), "a character the code page cannot hold");
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+void ImportChosenFile(MainState& s, const std::string& path, bool definitionsOnly) {
+    SkippedLines skipped;
+    if (IsUtf8File(path)) {
+        const std::string text = Utf8FileToCp1252(path, skipped);
+        MergeFile(s, path, definitionsOnly, &skipped, &text);
+    } else {
+        MergeFile(s, path, definitionsOnly, &skipped);
+    }
+    FinishMerge(s, &skipped);
+}
+
+std::string MergeStatistics(const MainState& s, const SkippedLines& skipped) {
+    std::string text = MergeStatistics(s);
+    if (skipped.count == 0) return text;
+    text += "\r\n\r\n" + std::to_string(skipped.count) + (skipped.count == 1 ? " line" : " lines") +
+            " not imported:";
+    for (const SkippedLine& line : skipped.first) {
+        constexpr std::size_t kShown = 40;
+        std::string shown = line.text.substr(0, kShown);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 32) c = ' ';
+        if (line.text.size() > kShown) shown += "...";
+        text += "\r\nline " + std::to_string(line.number) + ": " + line.reason + ": \"" + shown + "\"";
+    }
+    if (skipped.count > static_cast<long long>(skipped.first.size())) text += "\r\n...";
+    return text;
 }
 
 }  // namespace vadrel

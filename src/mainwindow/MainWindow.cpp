@@ -105,7 +105,11 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
 
     openDialog.filter = QStringLiteral("Dictionary files (*.wb);;All files (*)");
     openDialog.defaultSuffix = QStringLiteral("wbt");
+    saveDialog.title = QStringLiteral("Save As");
     saveDialog.filter = QStringLiteral("dictionary files (*.wb);;text dictionary files (*.wbt)");
+    exportDialog.title = QStringLiteral("Export");
+    exportDialog.filter = QStringLiteral("Binary dictionaries (*.wb);;Text dictionaries (*.wbt)");
+    exportDialog.filterIndex = 2;
 
     BuildLabels();
     BuildRows();

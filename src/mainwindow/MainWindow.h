@@ -236,6 +236,7 @@ public:
     // The file dialogs keep their settings between uses.
     FileDialogState openDialog;
     FileDialogState saveDialog;
+    FileDialogState exportDialog;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -297,6 +298,17 @@ private:
     void ReportError(const QString& message);
 
     QMetaObject::Connection clipboardWatch_;  // set while in the clipboard chain
+    // The clipboard's text as the search box takes it: its first line,
+    // trimmed; empty when there is nothing the search box could take.
+    static QString ClipboardSearchText();
+    void ShowClipboardText(const QString& text);
+    // Whether a row is being edited: a row edit has the window's keyboard
+    // and editing is on.
+    bool RowBeingEdited();
+    // Ending the edit of a row shows the text that was copied meanwhile.
+    void RowEditEnded();
+    std::optional<QString> clipboardAfterEdit_;  // copied while a row was edited
+    bool ownCopy_ = false;  // a row or the search box is copying to the clipboard
 
     // Runs one search pass (SearchSource or SearchTarget) with the window
     // kept painting and only Escape taken from the user.

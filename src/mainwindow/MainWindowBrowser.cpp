@@ -1,8 +1,10 @@
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -143,6 +145,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // A copy from a row or the search box: the edit copies as it
+        // would, while the clipboard's listener knows it is the program's own.
+        if (edit && (isRow || watched == searchBox) && !ownCopy_ &&
+            (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))) {
+            const QScopedValueRollback own(ownCopy_, true);
+            QCoreApplication::sendEvent(edit, key);
+            return true;
+        }
         bool used = false;
         if (isRow) RunCommand([&] { used = rowKey(edit, key); });
         if (watched == searchBox) RunCommand([&] { used = searchBoxKey(key); });

@@ -16,7 +16,7 @@ namespace vadrel {
 namespace {
 
 // The Open dialog's filter while it chooses a file to merge; the Open
-// command sets its own again each time.
+// command sets its own filter and title again each time.
 const QString kImportFilter =
     QStringLiteral("text dictionary files (*.wbt);;text files (*.txt);;all files (*)");
 
@@ -48,6 +48,7 @@ void MainWindow::ImportCommand(bool definitionsOnly) {
     // offering the dictionary's own name.
     const QString kept = openDialog.fileName;
     openDialog.fileName.clear();
+    openDialog.title = definitionsOnly ? QStringLiteral("Import definitions") : QStringLiteral("Import entries");
     openDialog.filter = kImportFilter;
     const bool chosen = dialogs_.OpenFile(this, openDialog);
     const QString path = openDialog.fileName;
@@ -58,10 +59,7 @@ void MainWindow::ImportCommand(bool definitionsOnly) {
     SettleEdit();
     {
         FlagScope busy(st.Busy);
-        if (definitionsOnly)
-            ImportDefinitionsFile(st, ToPath(path));
-        else
-            ImportFile(st, ToPath(path));
+        ImportChosenFile(st, ToPath(path), definitionsOnly);
     }
     AfterMerge();
 }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "widgets/Cp1252.h"
 #include "mainwindow/MainWindow.h"
@@ -28,6 +30,12 @@ void MainWindow::SetupOptions() {
             [this] { RunCommand([this] { onListenToClipboard(); }); });
     connect(bookmarkPushButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSetBookmark(); }); });
     connect(bookmarkPopButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onBackToBookmark(); }); });
+    // The keyboard leaving the rows for another part of the window ends an
+    // edit; the window losing it to another program does not.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (clipboardAfterEdit_ && now != nullptr && now->window() == this)
+            RunCommand([this] { RowEditEnded(); });
+    });
 }
 
 // The platform tells every interested program of each change of the
@@ -46,28 +54,61 @@ void MainWindow::LeaveClipboardChain() {
 
 void MainWindow::ClipboardChanged() {
     if (!listenToClipboardAction->isChecked()) return;
+    // What the program copies itself (from a row or the search box) is no
+    // word to look up; it also replaces a copy still waiting for an edit.
+    if (ownCopy_ || QGuiApplication::clipboard()->ownsClipboard()) {
+        clipboardAfterEdit_.reset();
+        return;
+    }
     // The view must not move under a search pass; the text comes when it ends.
     if (passRunning_) {
         clipboardAfterPass_ = true;
         return;
     }
+    const QString text = ClipboardSearchText();
+    // Nor under the row being edited, where the next key would go into
+    // another entry: the newest copy waits until the edit ends.
+    if (RowBeingEdited()) {
+        clipboardAfterEdit_ = text;
+        return;
+    }
+    clipboardAfterEdit_.reset();
+    ShowClipboardText(text);
+}
+
+QString MainWindow::ClipboardSearchText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (!data || !data->hasText()) return;
+    if (!data || !data->hasText()) return {};
     // A copied word often brings a line break or blanks along, and a copied
     // paragraph many lines: the first line, trimmed, is the word meant.
     QString text = data->text().trimmed();
     const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     if (lineEnd >= 0) text = text.left(lineEnd).trimmed();
     // A text the code page cannot hold is turned away, as typing it is.
-    if (!Cp1252Encodable(text)) return;
+    if (!Cp1252Encodable(text)) return {};
     text.truncate(kClipboardTextLength);
+    return text;
+}
+
+void MainWindow::ShowClipboardText(const QString& text) {
     if (text.isEmpty()) return;
-    const QString shown = text;
     // The same word copied again still moves the view to it.
-    if (searchBox->text() == shown)
+    if (searchBox->text() == text)
         onSearchTextChanged();
     else
-        searchBox->setText(shown);
+        searchBox->setText(text);
+}
+
+bool MainWindow::RowBeingEdited() {
+    // The window's own focus widget: it keeps the row while the user copies
+    // in another program.
+    return st.EditMode && RowOf(qobject_cast<QLineEdit*>(focusWidget())) != 0;
+}
+
+void MainWindow::RowEditEnded() {
+    if (!clipboardAfterEdit_ || RowBeingEdited()) return;
+    const QString text = *std::exchange(clipboardAfterEdit_, std::nullopt);
+    if (listenToClipboardAction->isChecked()) ShowClipboardText(text);
 }
 
 void MainWindow::ApplyStayOnTop() {

@@ -112,6 +112,7 @@ void MainWindow::SetEditMode(bool on) {
     deleteRecordAction->setEnabled(on);
     if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); on && focused)
         focused->setReadOnly(false);
+    if (!on) RowEditEnded();
 }
 
 void MainWindow::onProperties() { PropertiesCommand({}); }

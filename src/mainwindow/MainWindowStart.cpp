@@ -34,7 +34,8 @@ uint8_t KindByExtension(const std::string& name) {
     return kNoFile;
 }
 
-const QString kOpenFilter = QStringLiteral("dictionary files (*.wb);;all files (*)");
+const QString kOpenFilter = QStringLiteral(
+    "Dictionaries (*.wb *.wbt);;Binary dictionaries (*.wb);;Text dictionaries (*.wbt);;All files (*)");
 
 }  // namespace
 
@@ -162,6 +163,7 @@ void MainWindow::onOpen() {
     // The open dictionary goes: its unsaved changes are saved or declined
     // first, and Cancel keeps it as it is.
     if (!QuerySave()) return;
+    openDialog.title = QStringLiteral("Open");
     openDialog.filter = kOpenFilter;
     if (!dialogs_.OpenFile(this, openDialog) || st.Busy) return;
     const std::string name = ToPath(openDialog.fileName);
@@ -302,11 +304,14 @@ void MainWindow::onExport() {
         ShowMessage(QStringLiteral("No open dictionary"));
         return;
     }
-    saveDialog.folder.clear();
-    saveDialog.filterIndex = 2;
-    if (!dialogs_.SaveFile(this, saveDialog)) return;
-    const std::string chosen = ToPath(saveDialog.fileName);
-    const bool binary = saveDialog.filterIndex == 1 || LowerExt(chosen) == ".wb";
+    // The open dictionary's name, with the extension of the filter last
+    // chosen (the text format at first).
+    const std::string offered = st.CurrentFile.empty() ? std::string("export") : st.CurrentFile;
+    exportDialog.fileName = QFileInfo(FromPath(ChangeExt(offered, exportDialog.filterIndex == 1 ? ".wb" : ".wbt")))
+                                .absoluteFilePath();
+    if (!dialogs_.SaveFile(this, exportDialog)) return;
+    const std::string chosen = ToPath(exportDialog.fileName);
+    const bool binary = exportDialog.filterIndex == 1 || LowerExt(chosen) == ".wb";
     const std::string target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
     if (partialRead_ && IsOpenFile(target)) {
         ShowMessage(FromPath(target) +

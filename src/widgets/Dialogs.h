@@ -14,11 +14,13 @@ namespace vadrel {
 enum class Answer { Yes, No, Cancel };
 
 // What a file dialog keeps between uses, as the window's own dialog
-// components would: filter (Qt form, "name (*.ext);;..."), the 1-based index
-// of the selected filter, starting folder (empty: the platform's default),
-// file name (full path on return) and the suffix added to a name typed
-// without one.
+// components would: its title (empty: the platform's), filter (Qt form,
+// "name (*.ext);;..."), the 1-based index of the selected filter, starting
+// folder (empty: the platform's default), file name (full path on return)
+// and the suffix added to a name typed without one. A save dialog gives the
+// name the extension of each filter the user picks.
 struct FileDialogState {
+    QString title;
     QString filter;
     int filterIndex = 1;
     QString folder;
@@ -57,6 +59,9 @@ public:
     // started.
     virtual bool OpenUrl(const QUrl& url) = 0;
 };
+
+// The width a window needs for its whole title in the title bar.
+int TitleBarWidth(const QWidget& window, const QString& title);
 
 // Opens url in the browser, or says in a message box that no browser could
 // be started, with the address, so that the user can take it elsewhere.

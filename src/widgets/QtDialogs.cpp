@@ -4,7 +4,10 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "widgets/Dialogs.h"
@@ -14,10 +17,36 @@ namespace vadrel {
 
 namespace {
 
+// The extension of a filter's first pattern: "wbt" for "Text dictionaries
+// (*.wbt)", empty for "All files (*)".
+QString FilterExtension(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^ ;)*?\\[]+)"));
+    const QRegularExpressionMatch m = pattern.match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The name typed into a save dialog takes the extension of the filter the
+// user picks, so that it always says what will be written. A native dialog
+// has no name field here and keeps the name itself.
+void NameFollowsFilter(QFileDialog& dlg) {
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& filter) {
+        const QString extension = FilterExtension(filter);
+        if (extension.isEmpty()) return;
+        dlg.setDefaultSuffix(extension);
+        auto* nameEdit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (nameEdit == nullptr || nameEdit->text().isEmpty()) return;
+        const QString name = nameEdit->text();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString base = dot > name.lastIndexOf(QLatin1Char('/')) ? name.left(dot) : name;
+        nameEdit->setText(base + QLatin1Char('.') + extension);
+    });
+}
+
 // Runs a file dialog on state; the dialog is the same for open and save
 // apart from its mode.
 bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptMode mode) {
     QFileDialog dlg(parent);
+    if (!state.title.isEmpty()) dlg.setWindowTitle(state.title);
     dlg.setAcceptMode(mode);
     // The program's own dialogs never insist that the file exists, and the
     // save dialog does not ask before overwriting.
@@ -30,6 +59,7 @@ bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptM
     if (!state.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(state.defaultSuffix);
     if (!state.folder.isEmpty()) dlg.setDirectory(state.folder);
     if (!state.fileName.isEmpty()) dlg.selectFile(state.fileName);
+    if (mode == QFileDialog::AcceptSave) NameFollowsFilter(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     state.fileName = dlg.selectedFiles().constFirst();
     const int index = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
@@ -41,7 +71,20 @@ bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptM
 
 void QtDialogs::Information(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    // A box as narrow as a short text (the merge's statistics) leaves its
+    // title bar room for "..." only: it is made as wide as the title and
+    // the title bar's icon and buttons need.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(box, caption), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
+}
+
+int TitleBarWidth(const QWidget& window, const QString& title) {
+    // The window manager draws the title in about the application's font,
+    // beside its icon and three buttons.
+    constexpr int kIconAndButtons = 4 * 32;
+    return window.fontMetrics().horizontalAdvance(title) + kIconAndButtons;
 }
 
 bool QtDialogs::AskYesNo(QWidget* parent, const QString& caption, const QString& text, bool defaultYes) {

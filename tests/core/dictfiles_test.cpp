@@ -322,6 +322,44 @@ TEST_F(DictFiles, TextRoundTrip) {
     EXPECT_EQ(Contents(back), want);
 }
 
+// A maintainer's header (the comment lines before the first entry, blank
+// lines between them) comes back byte for byte when the dictionary is
+// written as text; later comments and blank lines after the header do not.
+TEST_F(DictFiles, TextHeaderIsWrittenBack) {
+    const struct {
+        std::string bytes, header;
+    } cases[] = {
+        {"# English-Estonian\r\n# licence: GPL-2+\r\n#\r\n# 2024-05-01\r\nb\t2\r\na\t1\r\n",
+         "# English-Estonian\r\n# licence: GPL-2+\r\n#\r\n# 2024-05-01\r\n"},
+        {"  # indented \xF5\t\r\n\r\n \r\n#second\r\n\r\nb\t2\r\n# later\r\na\t1\r\n",
+         "  # indented \xF5\t\r\n\r\n \r\n#second\r\n"},
+        {"#only\r\n#comments\r\n\r\n", "#only\r\n#comments\r\n"},
+        {"\r\n#after a blank\r\na\t1\r\n", "\r\n#after a blank\r\n"},
+        {"b\t2\r\n# not a header\r\na\t1\r\n", ""},
+        {"\r\n  \r\na\t1\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        MainState text;
+        WriteFile(wbt, c.bytes);
+        ReadTextDictionary(text, wbt);
+        EXPECT_EQ(text.TextHeader, c.header) << c.bytes;
+        const std::string out = dir.File("out.wbt");
+        ASSERT_TRUE(WriteTextDictionary(text, out));
+        std::string entries;
+        for (const std::string& e : Contents(text)) entries += e + "\r\n";
+        EXPECT_EQ(ReadFile(out), c.header + entries) << c.bytes;
+        // A header read back from the written file is the same header.
+        MainState again;
+        ReadTextDictionary(again, out);
+        EXPECT_EQ(again.TextHeader, c.header) << c.bytes;
+        // The binary format has no place for it: a dictionary read from one
+        // has none.
+        ASSERT_TRUE(WriteBinaryDictionary(text, dir.File("out.wb")));
+        ReadBinaryDictionary(again, dir.File("out.wb"));
+        EXPECT_EQ(again.TextHeader, "") << c.bytes;
+    }
+}
+
 TEST_F(DictFiles, ByExtension) {
     Fill(s, {"a\tb"});
     const struct {

@@ -318,3 +318,96 @@ TEST_F(MergeTool, UsageAndFileErrors) {
     EXPECT_EQ(RunTool("merge " + Q(dict) + " " + Q(upd1) + " -o " + Q(dir.File("no/such/dir/out.wbt"))).status, 1);
     EXPECT_EQ(test::ReadFile(dict), before);
 }
+
+namespace {
+
+// A file that is UTF-8 for the user's import: the byte-order mark, or
+// well-formed UTF-8 beyond ASCII, before any byte 26.
+TEST(ChosenFileEncoding, Utf8IsTheMarkOrWellFormedTextBeyondAscii) {
+    test::TempDir dir;
+    const std::string block(65535, 'a');  // a character straddles the reader's first block
+    const struct {
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"", false},
+        {"apple\tx\r\n", false},                         // ASCII reads the same either way
+        {"\xEF\xBB\xBF" "apple\tx\r\n", true},
+        {"\xEF\xBB\xBF", true},
+        {"apple\t\xC3\xB5un\r\n", true},
+        {"apple\t\xF5un\r\n", false},                    // Windows-1252
+        {"\xE2\x82\xAC\tx\r\nb\t\xF5\r\n", false},       // well-formed at first, not later
+        {"apple\t\xC3\r\n", false},                      // a sequence cut short
+        {"a\t\xC0\xAF\r\n", false},                      // an overlong form
+        {block + "\xC3\xB5", true},
+        {block + "\xE2\x82\xAC" + block + "\xF5", false},
+        {"a\t\xC3\xB5\x1A\xF5", true},                   // byte 26 ends the file
+        {"a\tb\x1A\xC3\xB5", false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File("in.txt");
+        test::WriteFile(path, c.bytes);
+        EXPECT_EQ(IsUtf8File(path), c.utf8) << c.bytes.substr(0, 40);
+    }
+}
+
+}  // namespace
+
+// The user's import converts a UTF-8 file to the code page and leaves out,
+// naming them, the lines that are no entry of it.
+TEST_F(ImportTest, ChosenUtf8FileIsConvertedAndItsBadLinesNamed) {
+    Load(s, {"a\tx"});
+    const std::string path = Write("upd.txt",
+                                   "\xEF\xBB\xBF" "apple\t\xC3\xB5un\r\n"     // 1
+                                   "cat\t\xD0\xBA\xD0\xBE\xD1\x82\r\n"       // 2: Cyrillic
+                                   "# \xD0\xBA\xD0\xBE\xD1\x82\r\n"          // 3: a comment, whatever it holds
+                                   "just words\r\n"                          // 4: no TAB
+                                   "euro\t\xE2\x82\xAC 5\r\n"                // 5
+                                   "\r\n"                                    // 6
+                                   "  go\t\r\n");                            // 7: an empty translation
+    ImportChosenFile(s, path, false);
+    EXPECT_EQ(Entries(s), (List{"a\tx", "apple\t\xF5un", "euro\t\x80 5", "go\t"}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], Stats(3, 3, 0, 0) +
+                               "\r\n\r\n2 lines not imported:"
+                               "\r\nline 2: a character the code page cannot hold: \"cat ???\""
+                               "\r\nline 4: no TAB between the word and its translation: \"just words\"");
+}
+
+// A file in the code page (the exchange's update files are) is merged as
+// it stands; only the lines without a TAB are left out.
+TEST_F(ImportTest, ChosenCodePageFileMergesByteForByte) {
+    Load(s, {"a\tx"});
+    std::string text;
+    for (int k = 0; k < 8; ++k) text += "word" + std::to_string(k) + "\r\n";  // lines 1 to 8
+    text += "apple\t\xF5un\x80\r\n";
+    ImportChosenFile(s, Write("upd.txt", text), true);
+    EXPECT_EQ(Entries(s), (List{"a\tx"}));  // definitions only: nothing new
+    ImportChosenFile(s, Write("upd.txt", text), false);
+    EXPECT_EQ(Entries(s), (List{"a\tx", "apple\t\xF5un\x80"}));
+    ASSERT_EQ(messages.size(), 2u);
+    std::string named;
+    for (int k = 0; k < 5; ++k)
+        named += "\r\nline " + std::to_string(k + 1) + ": no TAB between the word and its translation: \"word" +
+                 std::to_string(k) + "\"";
+    EXPECT_EQ(messages[1], Stats(1, 1, 0, 0) + "\r\n\r\n8 lines not imported:" + named + "\r\n...");
+}
+
+// The lines of both kinds are named in the order of the file, whichever
+// pass found them.
+TEST_F(ImportTest, ChosenFileNamesTheFirstBadLinesInFileOrder) {
+    std::string text;
+    for (int k = 1; k <= 6; ++k) text += k % 2 ? "x" + std::to_string(k) + "\t\xD0\x96\r\n" : "y" + std::to_string(k) + "\r\n";
+    ImportChosenFile(s, Write("upd.txt", text), false);
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string& m = messages[0];
+    EXPECT_NE(m.find("6 lines not imported:"), std::string::npos) << m;
+    std::size_t at = 0;
+    for (int k = 1; k <= 5; ++k) {
+        const std::size_t next = m.find("\r\nline " + std::to_string(k) + ": ", at);
+        ASSERT_NE(next, std::string::npos) << k << m;
+        at = next + 1;
+    }
+    EXPECT_EQ(m.find("\r\nline 6: "), std::string::npos);
+    EXPECT_EQ(s.entries.Count(), 0);
+}

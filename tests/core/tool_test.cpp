@@ -146,9 +146,11 @@ TEST(Tool, ConvertRoundTrip) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFile(back), "apple\t\xF5un\r\nhouse\tmaja\tkodu\r\nnothing\t\r\nzebra\tsebra\r\n");
 
+    // Text to text keeps the comment lines the file begins with; the
+    // binary file above had no place for them.
     r = RunTool({"convert", "--no-empty", wbt, back});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(back), "apple\t\xF5un\r\nhouse\tmaja\tkodu\r\nzebra\tsebra\r\n");
+    EXPECT_EQ(ReadFile(back), "# comment\r\napple\t\xF5un\r\nhouse\tmaja\tkodu\r\nzebra\tsebra\r\n");
     r = RunTool({"convert", wbt, wb, "--no-empty"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFile(wb).size(), 3u * 84u);

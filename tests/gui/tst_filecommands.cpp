@@ -61,7 +61,8 @@ private slots:
         const MainState& st = f.State();
         QVERIFY(fx.dialogs->Last(Kind::OpenFile));
         QCOMPARE(fx.dialogs->Last(Kind::OpenFile)->file.filter,
-                 QStringLiteral("dictionary files (*.wb);;all files (*)"));
+                 QStringLiteral("Dictionaries (*.wb *.wbt);;Binary dictionaries (*.wb);;"
+                                "Text dictionaries (*.wbt);;All files (*)"));
         QCOMPARE(int(st.FileKind), kind);
         QCOMPARE(QString::fromStdString(st.CurrentFile), fx.ws->Path(name));
         QVERIFY(!st.Busy);

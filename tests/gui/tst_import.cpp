@@ -1,4 +1,6 @@
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include "GuiTestUtil.h"
 #include "dictionary/Entries.h"
@@ -110,6 +112,60 @@ private slots:
         QVERIFY(f.close());
         QCOMPARE(fx.ws->Read("d.usr"), logged + "\r\n\r\n");
         QVERIFY(!fx.ws->Exists("merge.usr"));
+    }
+
+    // A UTF-8 file, as editors save one, is converted to the code page; a
+    // line the code page cannot hold and a line without a TAB are named
+    // after the statistics and never stored.
+    void utf8FileIsConverted_data() {
+        QTest::addColumn<bool>("definitionsOnly");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("import") << false << QByteArray();
+        QTest::newRow("import, byte-order mark") << false << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("import definitions") << true << QByteArray();
+    }
+    void utf8FileIsConverted() {
+        QFETCH(bool, definitionsOnly);
+        QFETCH(QByteArray, start);
+        MainWindow& f = StartWithPolicyOne();
+        MainState& st = f.State();
+        fx.ws->Write("words.txt", start.toStdString() +
+                                      "aad\t\xC3\xB5un \xE2\x82\xAC\r\n"
+                                      "zug\t\xD0\x96\r\n"
+                                      "zeal only\r\n"
+                                      "zoo\tloomaaed\r\n");
+        fx.dialogs->QueueOpen(fx.ws->Path("words.txt"));
+        fx.dialogs->QueueMessage();
+        (definitionsOnly ? f.importDefinitionsAction : f.importAction)->trigger();
+        const auto* message = fx.dialogs->Last(Kind::Information);
+        QVERIFY(message);
+        QCOMPARE(message->text, Statistics(2, definitionsOnly ? 1 : 2, 0, 0) +
+                                    QString::fromUtf8("\r\n\r\n2 lines not imported:"
+                                                      "\r\nline 2: a character the code page cannot hold: \"zug ?\""
+                                                      "\r\nline 3: no TAB between the word and its translation: "
+                                                      "\"zeal only\""));
+        QVERIFY(Holds(st, "aad\t\xF5un \x80"));
+        QCOMPARE(Holds(st, "zoo\tloomaaed"), !definitionsOnly);
+        for (int32_t i = 0; i < st.entries.Count(); ++i) {
+            const std::string e = st.entries.Get(i);
+            QVERIFY2(!e.starts_with("zug") && !e.starts_with("zeal"), e.c_str());
+        }
+    }
+
+    // The statistics box is wide enough for its whole title.
+    void statisticsBoxShowsItsTitle() {
+        QtDialogs real;
+        const QString caption = QCoreApplication::applicationName();
+        int width = 0, needed = 1;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            needed = TitleBarWidth(*box, caption);
+            box->accept();
+        });
+        real.Information(nullptr, caption, Statistics(5, 3, 1, 1));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
     // The Open dialog is borrowed with an empty name and given back with the

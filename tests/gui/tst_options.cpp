@@ -176,6 +176,96 @@ private slots:
         QCOMPARE(f.searchBox->text(), searchText == QLatin1String("=") ? QStringLiteral("before") : searchText);
     }
 
+    // Another program's copy while a row is being edited leaves the view
+    // and the search box alone, so the next key goes into the same entry;
+    // the newest such copy is shown once the keyboard leaves the rows.
+    void clipboardWaitsWhileARowIsEdited() {
+        MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
+        MainState& st = f.State();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.editOnAction->trigger();
+        QVERIFY(st.EditMode);
+        QLineEdit* dest = f.targetEdits[2];
+        QTest::mouseClick(dest, Qt::LeftButton);
+        dest->end(false);
+        QTest::keyClick(dest, Qt::Key_X);
+
+        // The user copies in another program and comes back.
+        QWidget elsewhere;
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        Copy(QStringLiteral("bcd"));
+        elsewhere.hide();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::focusWidget(), dest);
+        QCOMPARE(st.TopIndex, 0);
+        QCOMPARE(f.searchBox->text(), QString());
+        QTest::keyClick(dest, Qt::Key_Y);
+        QVERIFY2(st.entries.Get(2) == "aac\tdaacxy", st.entries.Get(2).c_str());
+        QCOMPARE(st.entries.Get(123), std::string("bcd\tdbcd"));
+
+        // A newer copy takes the waiting one's place; moving from row to row
+        // is still editing.
+        Copy(QStringLiteral("abc"));
+        QTest::keyClick(dest, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), f.targetEdits[3]);
+        QCOMPARE(st.TopIndex, 0);
+        QCOMPARE(f.searchBox->text(), QString());
+        // Escape takes the keyboard to the search box: the edit has ended.
+        QTest::keyClick(f.targetEdits[3], Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), f.searchBox);
+        QCOMPARE(f.searchBox->text(), QStringLiteral("abc"));
+        QCOMPARE(st.TopIndex, 12);
+
+        // Turning editing off ends the edit too.
+        QTest::mouseClick(f.targetEdits[0], Qt::LeftButton);
+        Copy(QStringLiteral("acd"));
+        QCOMPARE(st.TopIndex, 12);
+        f.editOffAction->trigger();
+        QCOMPARE(f.searchBox->text(), QStringLiteral("acd"));
+        QCOMPARE(st.TopIndex, 23);
+        st.Modified = false;
+    }
+
+    // Ctrl+C in the program's own rows and search box copies without moving
+    // the view, and drops another program's copy still waiting for an edit.
+    void ownCopiesLeaveTheView() {
+        MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
+        MainState& st = f.State();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClicks(f.searchBox, QStringLiteral("abc"));
+        QCOMPARE(st.TopIndex, 12);
+        f.MoveView(100);
+        f.searchBox->selectAll();
+        QTest::keyClick(f.searchBox, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
+        QCOMPARE(st.TopIndex, 100);
+
+        QLineEdit* source = f.sourceEdits[4];
+        QTest::mouseClick(source, Qt::LeftButton);
+        source->selectAll();
+        QTest::keyClick(source, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bae"));
+        QCOMPARE(f.searchBox->text(), QStringLiteral("abc"));
+        QCOMPARE(st.TopIndex, 100);
+
+        f.editOnAction->trigger();
+        QTest::mouseClick(source, Qt::LeftButton);
+        Copy(QStringLiteral("bcd"));
+        source->selectAll();
+        QTest::keyClick(source, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(source, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), f.searchBox);
+        QCOMPARE(f.searchBox->text(), QStringLiteral("abc"));
+        QCOMPARE(st.TopIndex, 100);
+        // Another program's copy after that is followed again.
+        Copy(QStringLiteral("bcd"));
+        QCOMPARE(st.TopIndex, 123);
+    }
+
     void clipboardLeftAtClosing() {
         MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
         f.show();
