@@ -14,7 +14,8 @@ packages=(
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db groff-base
   dpkg-dev file
   librsvg2-bin x11-apps imagemagick
-  dict-freedict-eng-deu wamerican-insane myspell-et
+  dict-freedict-eng-deu dict-freedict-fra-eng dict-freedict-eng-ces dict-freedict-pol-eng dict-freedict-eng-ell
+  wamerican-insane myspell-et
   clang libclang-rt-14-dev
 )
 missing=()

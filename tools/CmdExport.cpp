@@ -9,20 +9,23 @@ namespace vadrel::tool {
 namespace {
 
 const char* const kUsageText =
-    "vadrel-tool export-stardict DICT OUT_DIR --name NAME\n"
+    "vadrel-tool export-stardict DICT OUT_DIR --name NAME [--description TEXT]\n"
     "Writes the dictionary DICT (.wb or .wbt) as the StarDict dictionary\n"
     "OUT_DIR/NAME.ifo, NAME.idx and NAME.dict (UTF-8, plain text), which\n"
     "StarDict readers such as sdcv open. The translations of one source word\n"
-    "make one article, a line each; entries without a source or a\n"
-    "translation are not written. NAME is also the dictionary's title.\n"
-    "  --name NAME  the file name and title (no '/', no control characters)\n"
+    "make one article, a line each, which import-stardict splits again into\n"
+    "the same entries; entries without a source or a translation are not\n"
+    "written. NAME is also the dictionary's title. The .ifo carries the\n"
+    "description, today's date and the word count.\n"
+    "  --name NAME           the file name and title (no '/', no control characters)\n"
+    "  --description TEXT    the description (UTF-8; default \"N entries\")\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.";
 
 }  // namespace
 
 int RunExportStardict(const Args& args) {
     return RunGuarded("export-stardict", kUsageText, args, [&] {
-        const ParsedArgs p = ParseArgs(args, {"--name"});
+        const ParsedArgs p = ParseArgs(args, {"--name", "--description"});
         RequireOperands(p, 2, 2);
         const std::string name = p.Value("--name");
         if (name.empty()) throw UsageError{"--name NAME is required"};
@@ -33,7 +36,7 @@ int RunExportStardict(const Args& args) {
                 throw UsageError{"NAME must not hold control characters"};
         MainState s;
         LoadDictionary(s, p.positional[0]);
-        const StarDictExport e = ExportStarDict(s, p.positional[1], name);
+        const StarDictExport e = ExportStarDict(s, p.positional[1], name, p.Value("--description"));
         WriteOut("words: " + std::to_string(e.words) + "\nentries: " + std::to_string(e.entries) +
                  "\nnot written (no source or no translation): " + std::to_string(e.empty) + "\n");
         return kOk;

@@ -13,41 +13,54 @@ namespace vadrel::tool {
 
 namespace {
 
-#define VADREL_IMPORT_COMMON                                                       \
-    "Text there is UTF-8; it is converted to Windows-1252, and an entry with a\n"  \
-    "character the code page cannot hold is left out whole, never mangled.\n"      \
-    "Head words are cut to 32 characters and translations to 52.\n"                \
-    "  -o OUT     the dictionary to write (.wb or .wbt); replaced atomically\n"    \
-    "  --verbose  list the head words of the entries left out on standard error\n" \
-    "Prints how many entries were read, added and left out.\n"                     \
-    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"   \
-    "3 the dictionary was written but entries were left out or damaged parts\n"    \
-    "of the input were skipped."
+#define VADREL_IMPORT_COMMON                                                            \
+    "Text there is UTF-8; it is converted to Windows-1252. Nothing is cut or left\n"   \
+    "out without being counted, per reason:\n"                                         \
+    "  not in the code page  a character Windows-1252 cannot hold: left out whole\n"   \
+    "  source cut            a head word longer than OUT holds (31 characters in a\n"  \
+    "                        .wb, 32 in a .wbt): cut, and added\n"                      \
+    "  translation cut       a translation longer than OUT holds (53 or 52): cut\n"     \
+    "  duplicate             the same entry again: left out\n"                          \
+    "  malformed line        a damaged record or one without a head word: left out\n"  \
+    "  -o OUT          the dictionary to write (.wb or .wbt); replaced atomically\n"    \
+    "  --verbose       list each entry cut or left out on standard error, with the\n"  \
+    "                  reason (the offending character, the length kept)\n"            \
+    "  --rejects FILE  write them to FILE, UTF-8, one line each:\n"                    \
+    "                  reason TAB head word TAB translation TAB detail\n"              \
+    "Prints the records of the input, how many entries were read and added, and\n"    \
+    "the count of each reason.\n"                                                      \
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"       \
+    "3 the dictionary was written but entries were cut or left out."
 
 const char* const kTsvUsage =
-    "vadrel-tool import-tsv TSV -o OUT [--verbose]\n"
+    "vadrel-tool import-tsv TSV -o OUT [--verbose] [--rejects FILE]\n"
     "Makes a dictionary of the lines \"word TAB translation\" of the file TSV\n"
     "(LF or CR LF line ends; a line without a TAB is a word without a\n"
     "translation; empty lines are passed over).\n" VADREL_IMPORT_COMMON;
 
 const char* const kDictdUsage =
-    "vadrel-tool import-dictd INDEX DICT -o OUT [--verbose]\n"
+    "vadrel-tool import-dictd INDEX DICT -o OUT [--verbose] [--rejects FILE]\n"
     "Makes a dictionary of a DICT server dictionary: INDEX is its .index file,\n"
-    "DICT its .dict or dictzip .dict.dz file. Each index line gives one entry:\n"
-    "the head word and the first line of the definition after its head line.\n" VADREL_IMPORT_COMMON;
+    "DICT its .dict or dictzip .dict.dz file. Each index line gives an entry\n"
+    "per sense: the head word (its pronunciation and part of speech taken out)\n"
+    "and the first line after the head line, or each line numbered \"1.\",\n"
+    "\"2.\", ...; pronunciations (/.../) are taken out of translations, and the\n"
+    "head line's part of speech (<adj>) is added where it fits.\n" VADREL_IMPORT_COMMON;
 
 const char* const kStardictUsage =
-    "vadrel-tool import-stardict IFO -o OUT [--verbose]\n"
+    "vadrel-tool import-stardict IFO -o OUT [--verbose] [--rejects FILE]\n"
     "Makes a dictionary of a StarDict dictionary given by its .ifo file (the\n"
-    ".idx and the .dict or .dict.dz lie beside it). Each word gives one entry:\n"
-    "the word and the first line of its article, markup taken out.\n" VADREL_IMPORT_COMMON;
+    ".idx and the .dict or .dict.dz lie beside it). Each line of a word's\n"
+    "article (markup taken out) gives an entry, so that export-stardict's\n"
+    "articles come back as the entries they were made of; sense numbers\n"
+    "(\"1. \") and lines that are only a pronunciation (\"[ak]\") are taken out.\n" VADREL_IMPORT_COMMON;
 
 #undef VADREL_IMPORT_COMMON
 
 int RunImport(const char* name, const char* usage, const Args& args, std::size_t operands,
               const std::function<void(MainState&, const std::vector<std::string>&, ImportReport&)>& read) {
     return RunGuarded(name, usage, args, [&] {
-        const ParsedArgs p = ParseArgs(args, {"-o"}, {"--verbose"});
+        const ParsedArgs p = ParseArgs(args, {"-o", "--rejects"}, {"--verbose"});
         RequireOperands(p, operands, operands);
         if (!p.Has("-o")) throw UsageError{"-o OUT is required"};
         const std::string out = p.Value("-o");
@@ -57,17 +70,16 @@ int RunImport(const char* name, const char* usage, const Args& args, std::size_t
 
         MainState s;
         ImportReport r;
+        SetImportWidths(r, out);
         read(s, p.positional, r);
         s.LastIndex = s.entries.Count() - 1;
-        SaveDictionary(s, out);
-
-        for (const std::string& problem : r.problems) std::fprintf(stderr, "skipped: %s\n", problem.c_str());
-        if (p.Has("--verbose"))
-            for (const std::string& w : r.leftOutWords) std::fprintf(stderr, "left out: %s\n", w.c_str());
-        WriteOut("read: " + std::to_string(r.read) + "\nadded: " + std::to_string(r.added) +
-                 "\nleft out (not in Windows-1252): " + std::to_string(r.leftOut) + "\nwithout a head word: " +
-                 std::to_string(r.skipped) + "\ndamaged parts skipped: " + std::to_string(r.problems.size()) + "\n");
-        return r.leftOut || !r.problems.empty() ? kPartly : kOk;
+        const LossOptions options = LossOptionsOf(p);
+        const int saved = SaveDictionary(s, out, name);
+        WriteOut("records: " + std::to_string(r.records) + "\nnot words (about the database): " +
+                 std::to_string(r.notWords) + "\nread: " + std::to_string(r.read) +
+                 "\nadded: " + std::to_string(r.added) + "\n");
+        const int lost = ReportImportLosses(r, options);
+        return saved != kOk ? saved : lost;
     });
 }
 
@@ -81,6 +93,7 @@ void ReadTsv(MainState& s, const std::vector<std::string>& files, ImportReport& 
         rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        ++r.records;
         const auto tab = line.find('\t');
         AddImportedEntry(s, line.substr(0, tab),
                          tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1), r);

@@ -72,10 +72,11 @@ int RunShow(const Args& args) {
             std::vector<JournalProblem> bad;
             ReadJournal(path, changes, bad);
             for (const JournalChange& c : changes) {
-                WriteOut(Where(c.origin) + ", row " + std::to_string(c.index) + ": " + DescribeChange(c) + "\n");
+                WriteOut(ForTerminal(Where(c.origin) + ", row " + std::to_string(c.index) + ": " + DescribeChange(c)) +
+                         "\n");
             }
             std::fflush(stdout);
-            for (const JournalProblem& b : bad) std::fputs(ProblemLine(b).c_str(), stderr);
+            for (const JournalProblem& b : bad) std::fputs(ForTerminal(ProblemLine(b)).c_str(), stderr);
             problems += bad.size();
         }
         return problems ? kPartly : kOk;
@@ -129,12 +130,13 @@ int RunApply(const Args& args) {
                 }
             }
         }
-        // An unchanged master is not rewritten in place.
+        // The report is written first: a report that cannot be written
+        // leaves the master as it was. An unchanged master is not rewritten
+        // in place.
+        report = ForTerminal(report);
+        if (p.Has("--report")) WriteFileAtomically(p.Value("--report"), report);
         if (s.Modified || out != master) SaveDictionary(s, out);
-        if (p.Has("--report"))
-            WriteFileAtomically(p.Value("--report"), report);
-        else
-            std::fputs(report.c_str(), stderr);
+        if (!p.Has("--report")) std::fputs(report.c_str(), stderr);
         WriteOut("applied: " + std::to_string(applied) + "\nalready in the master: " + std::to_string(already) +
                  "\nnot applied: " + std::to_string(refused) + "\nmalformed lines: " + std::to_string(problems.size()) +
                  "\n");

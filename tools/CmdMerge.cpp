@@ -43,8 +43,10 @@ int RunMerge(const Args& args) {
             s.UpdatePolicy = FileExists(ini) ? IniFile(ini).ReadInteger("Global", "Updatepolicy", 0) : 1;
         }
         LoadDictionary(s, dict);
+        // The statistics are made for the window, in the code page with CR
+        // LF line ends; the terminal gets them in its own encoding.
         s.ShowMessage = [](const std::string& text) {
-            WriteOut(text);
+            WriteOut(ForTerminal(text));
             WriteOut("\n");
         };
 

@@ -52,8 +52,10 @@ const char* const kUsageText =
     "journal not sent, no listing, a download broken) or it was stopped; 1 no\n"
     "connection, or a file could not be read or saved; 2 bad usage.";
 
+// A message of the exchange (Windows-1252, as the window shows it) in the
+// terminal's encoding.
 void PrintLine(const std::string& text) {
-    WriteOut(text);
+    WriteOut(ForTerminal(text));
     WriteOut("\n");
 }
 
@@ -197,10 +199,10 @@ int RunSync(const Args& args) {
             PrintLine("sync: no connection to " + req.server + "; nothing exchanged");
             return kFileError;
         }
-        const std::string sent = r.journalSent ? "sent" : "not sent";
+        const std::string sent = r.journalSent ? "journal sent" : r.journalFailed ? "journal not sent" : "no journal to send";
         const std::string fetched = std::to_string(r.version - req.version) + " update file(s) held";
         if (r.cancelled) {
-            PrintLine("sync: stopped; journal " + sent + "; " + fetched + ", merged by the next run");
+            PrintLine("sync: stopped; " + sent + "; " + fetched + ", merged by the next run");
             return kStepFailed;
         }
 
@@ -230,7 +232,7 @@ int RunSync(const Args& args) {
         saveAndCommit();
         const bool saved = merged != before;
 
-        PrintLine("sync: journal " + sent + "; " + fetched + ", " + std::to_string(s.Dicver - before) +
+        PrintLine("sync: " + sent + "; " + fetched + ", " + std::to_string(s.Dicver - before) +
                   " merged; Dicver " + std::to_string(before) + " -> " + std::to_string(s.Dicver) + "; " +
                   (saved ? dict + " saved" : "dictionary unchanged"));
         return r.AllDone() ? kOk : kStepFailed;

@@ -1,5 +1,6 @@
 #include "ToolCommon.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,8 @@
 #include <new>
 
 #include "dictionary/DictionaryFiles.h"
+#include "dictionary/FileIo.h"
+#include "dictionary/TextEncoding.h"
 #include "dictionary/IoError.h"
 #include "dictionary/Paths.h"
 #include "dictionary/Numbers.h"
@@ -99,32 +102,130 @@ void LoadDictionary(MainState& s, const std::string& path) {
     s.TopIndex = 0;
 }
 
-int SaveDictionary(MainState& s, const std::string& path, const char* command) {
+LossOptions LossOptionsOf(const ParsedArgs& parsed) {
+    LossOptions o;
+    o.verbose = parsed.Has("--verbose");
+    o.rejectsFile = parsed.Value("--rejects");
+    return o;
+}
+
+namespace {
+
+// A text shown on one line: TAB, CR and other control characters as escapes.
+std::string OneLine(std::string_view utf8) {
+    std::string out;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (b < 32 || b == 127) {
+            static const char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void WriteRejects(const std::string& file, const std::vector<ImportRejected>& rejected) {
+    std::string text;
+    for (const ImportRejected& x : rejected)
+        text += std::string(ImportLossName(x.reason)) + "\t" + OneLine(x.word) + "\t" + OneLine(x.translation) + "\t" +
+                OneLine(x.detail) + "\n";
+    WriteFileAtomically(file, text);
+}
+
+void ListRejects(const std::vector<ImportRejected>& rejected) {
+    for (const ImportRejected& x : rejected) {
+        std::string line = std::string(ImportLossName(x.reason)) + ": " + OneLine(x.word);
+        if (!x.translation.empty()) line += " -- " + OneLine(x.translation);
+        if (!x.detail.empty()) line += " (" + OneLine(x.detail) + ")";
+        line += '\n';
+        std::fputs(line.c_str(), stderr);
+    }
+}
+
+}  // namespace
+
+int SaveDictionary(MainState& s, const std::string& path, const char* command, const LossOptions& options) {
     const std::string ext = LowerExt(path);
     if (ext != ".wb" && ext != ".wbt")
         throw UsageError{"'" + path + "' is not a dictionary file (extension .wb or .wbt)"};
     std::vector<TextLoss> losses;
     WriteDictionaryByExtension(s, path, &losses);
+    if (!options.rejectsFile.empty()) {
+        ImportReport r;
+        for (const TextLoss& loss : losses) {
+            const auto tab = loss.entry.find('\t');
+            const std::string source = Cp1252ToUtf8(std::string_view(loss.entry).substr(0, tab));
+            const std::string target =
+                tab == std::string::npos ? std::string() : Cp1252ToUtf8(std::string_view(loss.entry).substr(tab + 1));
+            r.Reject(loss.kind == TextLoss::kSourceCut        ? ImportLoss::SourceCut
+                     : loss.kind == TextLoss::kDestinationCut ? ImportLoss::TranslationCut
+                                                              : ImportLoss::NotReadBack,
+                     source, target, "entry " + std::to_string(loss.index) + " " + loss.reason);
+        }
+        if (!options.rejectsFile.empty()) WriteRejects(options.rejectsFile, r.rejected);
+    }
     if (losses.empty()) return kOk;
     std::fflush(stdout);
+    std::size_t counts[3] = {};
+    for (const TextLoss& loss : losses) ++counts[loss.kind];
     std::fprintf(stderr, "vadrel-tool%s%s: %zu %s of %s will not read back the same:\n", *command ? " " : "", command,
                  losses.size(), losses.size() == 1 ? "entry" : "entries", path.c_str());
+    static const char* const kNames[3] = {"not kept by the text format", "source cut", "translation cut"};
+    for (int k = 0; k < 3; ++k)
+        if (counts[k] != 0) std::fprintf(stderr, "  %s: %zu\n", kNames[k], counts[k]);
+    if (!options.verbose) return kLossyText;
     for (const TextLoss& loss : losses) {
-        std::fprintf(stderr, "  entry %d: ", static_cast<int>(loss.index));
-        // The entry's bytes as they are, but with control characters shown,
-        // so that a CR or byte 26 does not garble the listing itself.
-        for (const char c : loss.entry) {
-            const auto b = static_cast<unsigned char>(c);
-            if (c == '\t')
-                std::fputs("\\t", stderr);
-            else if (b < 32)
-                std::fprintf(stderr, "\\x%02X", b);
-            else
-                std::fputc(c, stderr);
-        }
-        std::fprintf(stderr, ": %s\n", loss.reason.c_str());
+        // The entry as the terminal shows it, control characters as
+        // escapes, so that a CR or byte 26 does not garble the listing.
+        const std::string line = "  entry " + std::to_string(loss.index) + ": " +
+                                 OneLine(TerminalIsUtf8() ? Cp1252ToUtf8(loss.entry) : loss.entry) + ": " +
+                                 loss.reason + "\n";
+        std::fputs(line.c_str(), stderr);
     }
     return kLossyText;
+}
+
+int ReportImportLosses(const ImportReport& r, const LossOptions& options) {
+    if (!options.rejectsFile.empty()) WriteRejects(options.rejectsFile, r.rejected);
+    std::string counts;
+    for (std::size_t k = 0; k < kImportLossKinds; ++k) {
+        const auto reason = static_cast<ImportLoss>(k);
+        if (reason == ImportLoss::NotReadBack) continue;
+        counts += std::string(ImportLossName(reason)) + ": " + std::to_string(r.Count(reason)) + "\n";
+    }
+    WriteOut(counts);
+    if (options.verbose) {
+        std::fflush(stdout);
+        ListRejects(r.rejected);
+    }
+    return r.AnyLoss() ? kPartly : kOk;
+}
+
+bool TerminalIsUtf8() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v == nullptr || *v == '\0') continue;
+        std::string lower;
+        for (const char* c = v; *c; ++c) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+    }
+    return false;
+}
+
+std::string ForTerminal(std::string_view cp1252) {
+    std::string text;
+    text.reserve(cp1252.size());
+    for (std::size_t k = 0; k < cp1252.size(); ++k) {
+        if (cp1252[k] == '\r' && k + 1 < cp1252.size() && cp1252[k + 1] == '\n') continue;
+        text += cp1252[k];
+    }
+    return TerminalIsUtf8() ? Cp1252ToUtf8(text) : text;
 }
 
 void WriteOut(std::string_view bytes) {

@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "dictionary/MainState.h"
+#include "formats/Import.h"
 
 namespace vadrel::tool {
 
@@ -48,12 +49,36 @@ int ParseProfile(const std::string& text);
 // UsageError for any other extension and IoError when the file cannot be read.
 void LoadDictionary(MainState& s, const std::string& path);
 
+// How a command reports the entries it cut or left out: --verbose lists
+// each on standard error, --rejects FILE writes them to FILE (UTF-8, one
+// "reason TAB source TAB translation TAB detail" line each).
+struct LossOptions {
+    bool verbose = true;
+    std::string rejectsFile;
+};
+// The options --verbose and --rejects of a command that has them.
+LossOptions LossOptionsOf(const ParsedArgs& parsed);
+
 // Writes the dictionary by its extension (.wb or .wbt, any case). Throws
 // UsageError for any other extension, IoError when it cannot be written.
-// Returns kOk, or kLossyText when a text dictionary holds entries that will
-// not read back the same; those are listed on stderr under the command's
-// name.
-int SaveDictionary(MainState& s, const std::string& path, const char* command = "");
+// Returns kOk, or kLossyText when the file holds entries that will not read
+// back the same (a field cut by a binary file's widths; for a text file
+// also a byte 26, a CR, a leading "#", blanks at an end): their number per
+// reason goes to stderr under the command's name, and they are listed as
+// options says.
+int SaveDictionary(MainState& s, const std::string& path, const char* command = "", const LossOptions& options = {});
+
+// Reports what an import cut or left out: the number per reason (on
+// stdout, each reason on its line), the entries as options says. Returns
+// kPartly when there were any, else kOk. Throws IoError when the rejects
+// file cannot be written.
+int ReportImportLosses(const ImportReport& r, const LossOptions& options);
+
+// Whether the terminal's encoding (LC_ALL, LC_CTYPE or LANG) is UTF-8.
+bool TerminalIsUtf8();
+// A message made in the dictionary's code page (Windows-1252, CR LF line
+// ends) as the terminal shows it: UTF-8 in a UTF-8 locale, LF line ends.
+std::string ForTerminal(std::string_view cp1252);
 
 // Writes bytes to stdout exactly as they are.
 void WriteOut(std::string_view bytes);

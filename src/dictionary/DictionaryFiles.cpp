@@ -191,6 +191,21 @@ std::string TextRoundTripProblem(std::string_view entry) {
     return "has a destination longer than 52 characters, which is cut";
 }
 
+std::string BinaryRoundTripProblem(std::string_view entry, TextLoss::Kind& kind) {
+    const auto tab = entry.find('\t');
+    const std::size_t source = tab == std::string_view::npos ? entry.size() : tab;
+    const std::size_t destination = tab == std::string_view::npos ? 0 : entry.size() - tab - 1;
+    if (source > kBinarySourceWidth) {
+        kind = TextLoss::kSourceCut;
+        return "has a source of " + std::to_string(source) + " characters, cut to 31";
+    }
+    if (destination > kBinaryDestinationWidth) {
+        kind = TextLoss::kDestinationCut;
+        return "has a destination of " + std::to_string(destination) + " characters, cut to 53";
+    }
+    return {};
+}
+
 std::string TextLossMessage(const std::vector<TextLoss>& losses, std::size_t shown) {
     std::string text = std::to_string(losses.size()) +
                        (losses.size() == 1 ? " entry" : " entries") +
@@ -231,7 +246,14 @@ bool WriteTextDictionary(MainState& s, const std::string& path, std::vector<Text
                 if (e.size() < 3 || tab == std::string_view::npos || tab == 0 || tab == e.size() - 1) continue;
             }
             std::string problem = TextRoundTripProblem(e);
-            if (!problem.empty()) found.push_back({k, std::string(e), std::move(problem)});
+            if (!problem.empty()) {
+                TextLoss::Kind kind = TextLoss::kOther;
+                if (problem.find("source longer") != std::string::npos || problem.starts_with("is longer"))
+                    kind = TextLoss::kSourceCut;
+                else if (problem.find("destination longer") != std::string::npos)
+                    kind = TextLoss::kDestinationCut;
+                found.push_back({k, std::string(e), std::move(problem), kind});
+            }
             out.Write(e);
             out.Write("\r\n");
         }
@@ -259,7 +281,16 @@ uint8_t ReadDictionaryByExtension(MainState& s, const std::string& path) {
 
 bool WriteDictionaryByExtension(MainState& s, const std::string& path, std::vector<TextLoss>* losses) {
     if (LowerExt(path) == ".wb") {
-        if (losses != nullptr) losses->clear();
+        if (losses != nullptr) {
+            losses->clear();
+            for (int32_t k = 0; k < s.entries.Count(); ++k) {
+                const std::string_view e = s.entries.View(k);
+                if (!s.ExportEmpty && (e.find('\t') == std::string_view::npos || e.back() == '\t')) continue;
+                TextLoss::Kind kind = TextLoss::kOther;
+                std::string problem = BinaryRoundTripProblem(e, kind);
+                if (!problem.empty()) losses->push_back({k, std::string(e), std::move(problem), kind});
+            }
+        }
         return WriteBinaryDictionary(s, path);
     }
     return WriteTextDictionary(s, path, losses);

@@ -32,10 +32,17 @@ void ReadTextDictionary(MainState& s, const std::string& path);
 // An entry that a text dictionary does not give back as it was written: its
 // index in entries, its text and why.
 struct TextLoss {
+    enum Kind : uint8_t { kOther, kSourceCut, kDestinationCut };
     int32_t index = 0;
     std::string entry;
     std::string reason;
+    Kind kind = kOther;
 };
+
+// Why an entry written to a binary dictionary would not read back as the
+// same entry (a field longer than its 31 or 53 bytes is cut); empty when it
+// reads back the same.
+std::string BinaryRoundTripProblem(std::string_view entry, TextLoss::Kind& kind);
 
 // Why an entry, written as a line of a text dictionary, would not read back
 // as the same entry (byte 26 ends the file, a CR splits the line, a "#"
@@ -67,7 +74,7 @@ bool ParseTextLine(std::string_view line, std::string& source, std::string& dest
 uint8_t ReadDictionaryByExtension(MainState& s, const std::string& path);
 
 // Writes by the extension: .wb binary, anything else text (losses as for
-// WriteTextDictionary).
+// WriteTextDictionary; for a binary file, the entries whose fields are cut).
 bool WriteDictionaryByExtension(MainState& s, const std::string& path, std::vector<TextLoss>* losses);
 inline bool WriteDictionaryByExtension(MainState& s, const std::string& path) {
     return WriteDictionaryByExtension(s, path, nullptr);

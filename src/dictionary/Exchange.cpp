@@ -356,7 +356,9 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
         return r;
     }
 
-    if (!r.updated) say(kUpToDate);
+    // Up to date only when the listing was read and nothing failed: after a
+    // failure the dictionary may well be behind.
+    if (!r.updated && !r.listingFailed && !r.downloadFailed) say(kUpToDate);
     quit();
     return r;
 }

@@ -403,8 +403,14 @@ ReplayOutcome ReplayChange(MainState& s, const JournalChange& change) {
     switch (change.kind) {
         case JournalChange::kDelete: {
             const int32_t i = FindEntry(s, change.oldText);
-            // Gone already is what the user wanted.
-            if (i < 0) return {ReplayResult::kAlreadyDone, {}};
+            if (i < 0) {
+                // Gone already is what the user wanted, unless the word is
+                // there with another translation: someone changed the entry
+                // the user deleted, and a person has to decide.
+                std::string other = EntryInTheWay(s, change.oldText, -1);
+                if (!other.empty()) return {ReplayResult::kConflict, std::move(other)};
+                return {ReplayResult::kAlreadyDone, {}};
+            }
             RemoveAt(s, i);
             return {ReplayResult::kApplied, {}};
         }

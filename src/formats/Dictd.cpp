@@ -1,5 +1,7 @@
 #include "formats/Dictd.h"
 
+#include <algorithm>
+
 #include "dictionary/IoError.h"
 
 namespace vadrel {
@@ -37,24 +39,58 @@ bool DecodeDictdNumber(std::string_view digits, uint64_t& value) {
     return true;
 }
 
-std::string_view DictdTranslation(std::string_view definition, std::string& headWord) {
-    const auto nl = definition.find('\n');
-    const std::string_view after = nl == std::string_view::npos ? std::string_view{} : definition.substr(nl + 1);
-    std::string_view head = FirstLine(definition.substr(0, nl));
+DictdDefinition ParseDictdDefinition(std::string_view definition, std::string_view indexWord) {
+    DictdDefinition out;
+    out.headWord.assign(indexWord);
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; pos <= definition.size();) {
+        auto nl = definition.find('\n', pos);
+        if (nl == std::string_view::npos) nl = definition.size();
+        lines.push_back(definition.substr(pos, nl - pos));
+        pos = nl + 1;
+    }
+    std::size_t at = 0;
+    while (at < lines.size() && FirstLine(lines[at]).empty()) ++at;
+    if (at == lines.size()) return out;
+    const std::string_view head = FirstLine(lines[at]);
+    std::size_t next = at + 1;
+    while (next < lines.size() && FirstLine(lines[next]).empty()) ++next;
     // A definition of one line has no head line: dictfmt was told to leave
     // it out.
-    if (FirstLine(after).empty()) return head;
-    if (!headWord.empty() && StartsWithNoCase(head, headWord) &&
-        (head.size() == headWord.size() || head[headWord.size()] == ' ')) {
-        headWord.assign(head.substr(0, headWord.size()));
+    if (next == lines.size()) {
+        std::string t = CleanTranslation(head);
+        if (!t.empty()) out.translations.push_back(std::move(t));
+        return out;
+    }
+    // The part of speech follows the pronunciation: "abrupt /…/ <adj>".
+    const auto lt = head.find(" <");
+    if (lt != std::string_view::npos) {
+        const auto gt = head.find('>', lt);
+        if (gt != std::string_view::npos) out.partOfSpeech.assign(head.substr(lt + 1, gt - lt));
+    }
+    if (!indexWord.empty() && StartsWithNoCase(head, indexWord) &&
+        (head.size() == indexWord.size() || head[indexWord.size()] == ' ')) {
+        out.headWord.assign(head.substr(0, indexWord.size()));
     } else {
         // The index holds the head word in a folded form (lower case,
         // punctuation taken out); the head line has it as written, before
-        // the pronunciation.
-        const auto slash = head.find(" /");
-        headWord.assign(head.substr(0, slash));
+        // the pronunciation and the part of speech.
+        std::size_t end = std::min(head.find(" /"), lt);
+        out.headWord.assign(FirstLine(head.substr(0, end)));
     }
-    return FirstLine(after);
+    const std::string_view first = FirstLine(lines[next]);
+    if (first.starts_with("1. ")) {
+        for (std::size_t k = next; k < lines.size(); ++k) {
+            const std::size_t n = SenseNumberLength(lines[k]);
+            if (n == 0) continue;
+            std::string t = CleanTranslation(lines[k].substr(n));
+            if (!t.empty()) out.translations.push_back(std::move(t));
+        }
+    } else {
+        std::string t = CleanTranslation(first);
+        if (!t.empty()) out.translations.push_back(std::move(t));
+    }
+    return out;
 }
 
 void ImportDictd(MainState& s, const std::string& indexPath, const std::string& dictPath, ImportReport& r) {
@@ -70,6 +106,7 @@ void ImportDictd(MainState& s, const std::string& indexPath, const std::string& 
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
+        ++r.records;
 
         const auto t1 = line.find('\t');
         const auto t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
@@ -78,21 +115,37 @@ void ImportDictd(MainState& s, const std::string& indexPath, const std::string& 
             t2 == std::string_view::npos ? std::string_view{} : line.substr(t2 + 1, line.find('\t', t2 + 1) - t2 - 1);
         if (t2 == std::string_view::npos || !DecodeDictdNumber(line.substr(t1 + 1, t2 - t1 - 1), offset) ||
             !DecodeDictdNumber(lengthField, length)) {
-            r.problems.push_back(indexPath + ":" + std::to_string(lineNo) + ": not a head word, offset and length");
+            r.Reject(ImportLoss::Malformed, line.substr(0, t1), {},
+                     indexPath + ":" + std::to_string(lineNo) + ": not a head word, offset and length");
             continue;
         }
         if (offset > data.size() || length > data.size() - offset) {
-            r.problems.push_back(indexPath + ":" + std::to_string(lineNo) + ": the definition lies past the end of " +
-                                 dictPath);
+            r.Reject(ImportLoss::Malformed, line.substr(0, t1), {},
+                     indexPath + ":" + std::to_string(lineNo) + ": the definition lies past the end of " + dictPath);
             continue;
         }
         // A fourth field, where present, keeps the head word as written.
         const auto t3 = line.find('\t', t2 + 1);
         std::string word(t3 == std::string_view::npos ? line.substr(0, t1) : line.substr(t3 + 1));
-        if (word.starts_with("00-database-") || word.starts_with("00database")) continue;
-        const std::string_view definition(data.data() + offset, length);
-        const std::string_view translation = DictdTranslation(definition, word);
-        AddImportedEntry(s, word, translation, r);
+        if (word.starts_with("00-database-") || word.starts_with("00database")) {
+            ++r.notWords;
+            continue;
+        }
+        const DictdDefinition d = ParseDictdDefinition(std::string_view(data.data() + offset, length), word);
+        if (d.translations.empty()) {
+            // A head word without a translation is an entry all the same.
+            AddImportedEntry(s, d.headWord, {}, r);
+            continue;
+        }
+        for (const std::string& t : d.translations) {
+            // The head line's part of speech goes with the translation
+            // where it fits and the translation has none of its own.
+            if (!d.partOfSpeech.empty() && t.find('<') == std::string::npos &&
+                Utf8Length(t) + 1 + Utf8Length(d.partOfSpeech) <= r.destinationWidth)
+                AddImportedEntry(s, d.headWord, t + " " + d.partOfSpeech, r);
+            else
+                AddImportedEntry(s, d.headWord, t, r);
+        }
     }
 }
 

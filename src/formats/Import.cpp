@@ -6,6 +6,7 @@
 
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/FileIo.h"
+#include "dictionary/Paths.h"
 #include "dictionary/TextEncoding.h"
 
 namespace vadrel {
@@ -20,23 +21,154 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// Converts at most width characters of a trimmed field; false when one of
-// them cannot be held.
-bool Field(std::string_view utf8, std::size_t width, std::string& out) {
+// "'ʃ' (U+0283)" for the UTF-8 bytes of one character (or a malformed
+// sequence, shown by its bytes).
+std::string NameCharacter(std::string_view bytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const auto b0 = bytes.empty() ? 0u : static_cast<unsigned char>(bytes[0]);
+    uint32_t code = 0;
+    const std::size_t n = bytes.size();
+    if (n == 2 && (b0 & 0xE0) == 0xC0) code = b0 & 0x1F;
+    else if (n == 3 && (b0 & 0xF0) == 0xE0) code = b0 & 0x0F;
+    else if (n == 4 && (b0 & 0xF8) == 0xF0) code = b0 & 0x07;
+    else {
+        std::string out = "a malformed UTF-8 sequence (bytes";
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            out += ' ';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+        return out + ")";
+    }
+    for (std::size_t k = 1; k < n; ++k) code = (code << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3F);
+    std::string hex;
+    for (int shift = code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) hex += kHex[(code >> shift) & 15];
+    return "'" + std::string(bytes) + "' (U+" + hex + ")";
+}
+
+enum class FieldResult { Whole, Cut, NotInCodePage };
+
+// Converts a trimmed field to at most width characters of the code page;
+// detail says what was cut or which character cannot be held.
+FieldResult Field(std::string_view utf8, std::size_t width, std::string& out, std::string& detail) {
     const std::string_view t = Trim(utf8);
     std::size_t pos = 0;
-    while (pos < t.size() && out.size() < width) {
-        if (!Utf8CharToCp1252(t, pos, out)) return false;
+    FieldResult result = FieldResult::Whole;
+    while (pos < t.size()) {
+        if (out.size() == width) {
+            detail = std::to_string(width + Utf8Length(t.substr(pos))) + " characters, " + std::to_string(width) +
+                     " kept";
+            result = FieldResult::Cut;
+            break;
+        }
+        const std::size_t before = pos;
+        if (!Utf8CharToCp1252(t, pos, out)) {
+            detail = NameCharacter(t.substr(before, pos - before));
+            return FieldResult::NotInCodePage;
+        }
         // Control characters (a TAB inside a head word) would split or end
         // the entry.
         if (static_cast<unsigned char>(out.back()) < 32) out.back() = ' ';
     }
     // A blank just before the cut would be trimmed by the text reader.
     while (!out.empty() && out.back() == ' ') out.pop_back();
-    return true;
+    return result;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether text is nothing but a pronunciation: "[ák]" or "/ák/".
+bool OnlyPronunciation(std::string_view text) {
+    return text.size() >= 3 && ((text.front() == '[' && text.back() == ']' && text.find(']') == text.size() - 1) ||
+                                (text.front() == '/' && text.back() == '/' && text.find('/', 1) == text.size() - 1));
 }
 
 }  // namespace
+
+const char* ImportLossName(ImportLoss reason) {
+    switch (reason) {
+        case ImportLoss::NotInCodePage: return "not in the code page";
+        case ImportLoss::SourceCut: return "source cut";
+        case ImportLoss::TranslationCut: return "translation cut";
+        case ImportLoss::Duplicate: return "duplicate";
+        case ImportLoss::Malformed: return "malformed line";
+        case ImportLoss::NotReadBack: return "not kept by the text format";
+    }
+    return "";
+}
+
+bool ImportReport::AnyLoss() const {
+    for (const int64_t n : counts)
+        if (n != 0) return true;
+    return false;
+}
+
+void ImportReport::Reject(ImportLoss reason, std::string_view word, std::string_view translation, std::string detail) {
+    ++counts[static_cast<std::size_t>(reason)];
+    rejected.push_back({reason, std::string(word), std::string(translation), std::move(detail)});
+}
+
+void SetImportWidths(ImportReport& r, const std::string& path) {
+    const bool binary = LowerExt(path) == ".wb";
+    r.sourceWidth = binary ? kBinarySourceWidth : kTextSourceWidth;
+    r.destinationWidth = binary ? kBinaryDestinationWidth : kTextDestinationWidth;
+}
+
+std::string CleanTranslation(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // A pronunciation: "/" after a blank (or at the start), text that
+        // neither starts nor ends with a blank, "/" before a blank, a
+        // punctuation mark or the end.
+        if (c == '/' && (i == 0 || IsBlank(text[i - 1]))) {
+            const auto close = text.find('/', i + 1);
+            if (close != std::string_view::npos && close > i + 1 && !IsBlank(text[i + 1]) &&
+                !IsBlank(text[close - 1]) &&
+                (close + 1 == text.size() || IsBlank(text[close + 1]) ||
+                 std::string_view(",;.)").find(text[close + 1]) != std::string_view::npos)) {
+                i = close;
+                continue;
+            }
+        }
+        if (IsBlank(c)) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+            continue;
+        }
+        out += c;
+    }
+    for (;;) {
+        while (!out.empty() && (out.back() == ' ' || out.back() == ',' || out.back() == ';')) out.pop_back();
+        // A sense number that the next sense's lines left behind: " 2.".
+        std::size_t k = out.size();
+        if (k >= 3 && out[k - 1] == '.' && IsDigit(out[k - 2])) {
+            std::size_t d = k - 2;
+            while (d > 0 && IsDigit(out[d - 1])) --d;
+            if (d > 0 && out[d - 1] == ' ') {
+                out.resize(d - 1);
+                continue;
+            }
+        }
+        break;
+    }
+    if (OnlyPronunciation(out)) out.clear();
+    return out;
+}
+
+std::size_t Utf8Length(std::string_view s) {
+    std::size_t n = 0;
+    for (const char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::size_t SenseNumberLength(std::string_view line) {
+    std::size_t k = 0;
+    while (k < line.size() && k < 3 && IsDigit(line[k])) ++k;
+    if (k == 0 || k + 1 >= line.size() || line[k] != '.' || line[k + 1] != ' ') return 0;
+    return k + 2;
+}
 
 std::string_view FirstLine(std::string_view text) {
     while (!text.empty()) {
@@ -51,19 +183,30 @@ std::string_view FirstLine(std::string_view text) {
 
 void AddImportedEntry(MainState& s, std::string_view word, std::string_view translation, ImportReport& r) {
     ++r.read;
-    std::string entry, destination;
-    const bool ok = Field(word, kTextSourceWidth, entry) && Field(translation, kTextDestinationWidth, destination);
-    if (ok && entry.empty()) {
-        ++r.skipped;
+    std::string entry, destination, sourceDetail, destinationDetail;
+    const FieldResult source = Field(word, r.sourceWidth, entry, sourceDetail);
+    if (source == FieldResult::NotInCodePage) {
+        r.Reject(ImportLoss::NotInCodePage, Trim(word), Trim(translation), "head word: " + sourceDetail);
         return;
     }
-    if (!ok) {
-        ++r.leftOut;
-        r.leftOutWords.emplace_back(Trim(word));
+    const FieldResult target = Field(translation, r.destinationWidth, destination, destinationDetail);
+    if (target == FieldResult::NotInCodePage) {
+        r.Reject(ImportLoss::NotInCodePage, Trim(word), Trim(translation), "translation: " + destinationDetail);
+        return;
+    }
+    if (entry.empty()) {
+        r.Reject(ImportLoss::Malformed, Trim(word), Trim(translation), "no head word");
         return;
     }
     entry += '\t';
     entry += destination;
+    if (!r.seen.insert(entry).second) {
+        r.Reject(ImportLoss::Duplicate, Trim(word), Trim(translation), "the same entry came before");
+        return;
+    }
+    if (source == FieldResult::Cut) r.Reject(ImportLoss::SourceCut, Trim(word), Trim(translation), sourceDetail);
+    if (target == FieldResult::Cut)
+        r.Reject(ImportLoss::TranslationCut, Trim(word), Trim(translation), destinationDetail);
     s.entries.Add(entry);
     s.LastIndex = s.entries.Count() - 1;
     if (!destination.empty()) ++s.DefinedCount;

@@ -1,6 +1,7 @@
 #include "formats/StarDict.h"
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -69,6 +70,34 @@ bool FirstTextField(std::string_view article, const std::string& sameTypes, std:
             return true;
         }
     }
+}
+
+// One entry per line of an article: the export writes the translations of
+// one word as the lines of its article, and other dictionaries number
+// their senses ("1. ...", "2. ...") or give a pronunciation on a line of
+// its own ("[ák]"), which is no translation and is passed over.
+void AddArticle(MainState& s, std::string_view word, std::string_view text, ImportReport& r) {
+    // Numbered when the first line that is not a pronunciation is sense 1.
+    bool numbered = false;
+    for (std::string_view rest = text; !rest.empty();) {
+        const auto nl = rest.find('\n');
+        const std::string_view line = FirstLine(rest.substr(0, nl));
+        rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+        if (CleanTranslation(line).empty()) continue;
+        numbered = line.starts_with("1. ");
+        break;
+    }
+    bool any = false;
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        std::string_view line = FirstLine(text.substr(0, nl));
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        if (numbered) line.remove_prefix(SenseNumberLength(line));
+        if (CleanTranslation(line).empty()) continue;
+        AddImportedEntry(s, word, line, r);
+        any = true;
+    }
+    if (!any) AddImportedEntry(s, word, {}, r);
 }
 
 }  // namespace
@@ -143,9 +172,11 @@ void ImportStarDict(MainState& s, const std::string& ifoPath, ImportReport& r) {
     int64_t number = 0;
     while (pos < idx.size()) {
         ++number;
+        ++r.records;
         const auto nul = idx.find('\0', pos);
         if (nul == std::string::npos || idx.size() - nul - 1 < static_cast<std::size_t>(offsetBytes + 4)) {
-            r.problems.push_back(idxPath + ": entry " + std::to_string(number) + " is cut short");
+            r.Reject(ImportLoss::Malformed, std::string_view(idx).substr(pos, std::min<std::size_t>(nul, idx.size()) - pos),
+                     {}, idxPath + ": entry " + std::to_string(number) + " is cut short");
             break;
         }
         const std::string word = idx.substr(pos, nul - pos);
@@ -155,15 +186,16 @@ void ImportStarDict(MainState& s, const std::string& ifoPath, ImportReport& r) {
         std::string text;
         if (offset > dict.size() || size > dict.size() - offset ||
             !FirstTextField(std::string_view(dict).substr(offset, size), sameTypes, text)) {
-            r.problems.push_back(idxPath + ": entry " + std::to_string(number) + " (" + word +
-                                 ") points at damaged data in " + dictPath);
+            r.Reject(ImportLoss::Malformed, word, {},
+                     idxPath + ": entry " + std::to_string(number) + " points at damaged data in " + dictPath);
             continue;
         }
-        AddImportedEntry(s, word, FirstLine(text), r);
+        AddArticle(s, word, text, r);
     }
 }
 
-StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const std::string& name) {
+StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const std::string& name,
+                              const std::string& description) {
     StarDictExport out;
     // Word -> its translations, in the dictionary's order.
     std::map<std::string, std::vector<std::string>,
@@ -198,10 +230,20 @@ StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const 
     const std::string base = dir + "/" + name;
     WriteFileAtomically(base + ".dict", dict);
     WriteFileAtomically(base + ".idx", idx);
-    WriteFileAtomically(base + ".ifo",
-                        "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" + std::to_string(words.size()) +
-                            "\nidxfilesize=" + std::to_string(idx.size()) + "\nbookname=" + name +
-                            "\nsametypesequence=m\n");
+    // The .ifo is read line by line: a line end in the description would
+    // end it.
+    std::string about = description.empty() ? std::to_string(out.entries) + " entries" : description;
+    for (char& c : about)
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y.%m.%d", &local);
+    WriteFileAtomically(base + ".ifo", "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" +
+                                           std::to_string(words.size()) + "\nidxfilesize=" + std::to_string(idx.size()) +
+                                           "\nbookname=" + name + "\ndescription=" + about + "\ndate=" + date +
+                                           "\nsametypesequence=m\n");
     return out;
 }
 

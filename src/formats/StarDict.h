@@ -11,8 +11,10 @@ namespace vadrel {
 
 // Reads a StarDict dictionary given by its .ifo file; the .idx (or .idx.gz)
 // and the .dict (or .dict.dz) files lie beside it with the same base name.
-// Each entry gives its word and the first line of its first text field
-// (markup taken out). Throws IoError when a file is missing or is not what
+// Each line of a word's first text field (markup taken out) gives an entry:
+// sense numbers ("1. ") and lines that are only a pronunciation ("[ák]")
+// are taken out; a word without such a line is an entry without a
+// translation. Throws IoError when a file is missing or is not what
 // the .ifo says; damaged entries are listed in the report and skipped.
 void ImportStarDict(MainState& s, const std::string& ifoPath, ImportReport& r);
 
@@ -24,9 +26,12 @@ struct StarDictExport {
 
 // Writes s.entries as the StarDict dictionary dir/name.ifo, .idx and .dict
 // (UTF-8, plain text articles; the translations of one source word make
-// one article, a line each). Each file is replaced atomically, the .ifo
-// last. Throws IoError.
-StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const std::string& name);
+// one article, a line each, which ImportStarDict splits again). The .ifo
+// carries the description (UTF-8; "N entries" when empty), today's date
+// and the word count. Each file is replaced atomically, the .ifo last.
+// Throws IoError.
+StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const std::string& name,
+                              const std::string& description = {});
 
 // The order StarDict readers search the .idx in: ASCII letters compared
 // without case, ties broken byte by byte.

@@ -35,7 +35,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 ToolRun RunTool(const std::string& args) {
 #ifdef VADREL_TOOL_PATH
-    const std::string cmd = std::string("'") + VADREL_TOOL_PATH + "' " + args + " 2>/dev/null";
+    // The C locale: the tool's messages come in the code page, as written.
+    const std::string cmd = std::string("LC_ALL=C '") + VADREL_TOOL_PATH + "' " + args + " 2>/dev/null";
 #else
     const std::string cmd = "vadrel-tool " + args + " 2>/dev/null";
 #endif

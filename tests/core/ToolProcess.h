@@ -62,11 +62,16 @@ inline ToolResult RunProgram(std::vector<std::string> argv, const RunOptions& op
     return r;
 }
 
-// Runs vadrel-tool with the given arguments.
+// Runs vadrel-tool with the given arguments, in the C locale unless opt
+// names another (the tool writes its messages in the terminal's encoding).
 inline ToolResult Tool(const std::vector<std::string>& args, const RunOptions& opt = {}) {
     std::vector<std::string> argv = {VADREL_TOOL_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(std::move(argv), opt);
+    RunOptions o = opt;
+    bool locale = false;
+    for (const std::string& e : o.env) locale = locale || e.starts_with("LC_ALL=");
+    if (!locale) o.env.push_back("LC_ALL=C");
+    return RunProgram(std::move(argv), o);
 }
 
 }  // namespace vadrel::test

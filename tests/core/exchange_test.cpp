@@ -205,9 +205,9 @@ TEST(RunExchangeSteps, FollowTheExchangeAndStopWhereAStepFails) {
         {"ChangeDir /incoming", {Why(kNotSent)}, true, 6, without(2, 4)},
         {"Exists", {Why(kNotSent)}, true, 6, without(3, 4)},
         {"Upload", {Why(kNotSent)}, true, 6, full},
-        {"ChangeDir /pub/updates", {Why(kNoListing), kUpToDate}, false, 4, thenQuit(5)},
-        {"ListNames", {Why(kNoListing), kUpToDate}, false, 4, thenQuit(6)},
-        {"Download en_et.5", {Why(kBroken), kUpToDate}, false, 4, without(7, 8)},
+        {"ChangeDir /pub/updates", {Why(kNoListing)}, false, 4, thenQuit(5)},
+        {"ListNames", {Why(kNoListing)}, false, 4, thenQuit(6)},
+        {"Download en_et.5", {Why(kBroken)}, false, 4, without(7, 8)},
         {"Download en_et.6", {Why(kBroken)}, false, 5, full},
         {"Quit", {}, false, 6, full},
     };
@@ -576,10 +576,10 @@ INSTANTIATE_TEST_SUITE_P(
         // This server tells capitals apart: the listing's EN_ET.5 counts as
         // en_et.5, but the server has no file of that exact name to send.
         ServerCase{"CapitalsOnCaseSensitiveServer",
-                   {"EN_ET.5"}, false, true, "/pub/updates", {}, {kBroken, kUpToDate}, 4, {}},
+                   {"EN_ET.5"}, false, true, "/pub/updates", {}, {kBroken}, 4, {}},
         ServerCase{"NoUploadDirectoryKeepsJournal",
                    {"en_et.5"}, true, false, "/pub/updates", {}, {kNotSent}, 5, {"en_et.5"}},
-        ServerCase{"NoUpdateDirectory", {"en_et.5"}, false, true, "/nowhere", {}, {kNoListing, kUpToDate}, 4, {}}),
+        ServerCase{"NoUpdateDirectory", {"en_et.5"}, false, true, "/nowhere", {}, {kNoListing}, 4, {}}),
     [](const ::testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExchangeServerTest, RefusedLoginEndsTheExchangeAtOnce) {
@@ -612,7 +612,7 @@ TEST_F(ExchangeServerTest, StalledDownloadEndsWithoutLeavingAPartialFile) {
 
     const ExchangeResult r = RunExchange(ftp, req, [&](const std::string& m) { messages_.push_back(m); });
 
-    EXPECT_EQ(FirstLines(messages_), (std::vector<std::string>{kBroken, kUpToDate}));
+    EXPECT_EQ(FirstLines(messages_), (std::vector<std::string>{kBroken}));
     EXPECT_NE(messages_[0].find("time-out"), std::string::npos) << messages_[0];
     EXPECT_FALSE(r.updated);
     EXPECT_TRUE(FilesIn(work_.Path()).empty());
@@ -654,11 +654,11 @@ INSTANTIATE_TEST_SUITE_P(
     Exchange, ExchangeBounds,
     ::testing::Values(
         // 3 bytes a second would take ten minutes for this file.
-        BoundCase{"TricklingSender", {"--trickle=3"}, Limits(2, 1 << 20, 1 << 20), {kBroken, kUpToDate},
+        BoundCase{"TricklingSender", {"--trickle=3"}, Limits(2, 1 << 20, 1 << 20), {kBroken},
                   "time-out: Operation too slow"},
-        BoundCase{"EndlessListing", {"--endless-listing"}, Limits(5, 64 << 10, 1 << 20), {kNoListing, kUpToDate},
+        BoundCase{"EndlessListing", {"--endless-listing"}, Limits(5, 64 << 10, 1 << 20), {kNoListing},
                   "is longer than 65536 bytes"},
-        BoundCase{"UpdateFileOverTheCap", {}, Limits(5, 1 << 20, 1000), {kBroken, kUpToDate},
+        BoundCase{"UpdateFileOverTheCap", {}, Limits(5, 1 << 20, 1000), {kBroken},
                   "en_et.5 is larger than 1000 bytes"}),
     [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 

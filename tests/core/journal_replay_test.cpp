@@ -252,6 +252,10 @@ TEST(JournalReplay, ChangesTheMasterCannotTakeAreRefused) {
          {JournalChange::kDelete, 0, "cow\tlehm", "", {}},
          ReplayResult::kAlreadyDone,
          ""},
+        {"deleting an entry another journal changed",
+         {JournalChange::kDelete, 0, "house\tkodu", "", {}},
+         ReplayResult::kConflict,
+         "house\tmaja"},
     };
     for (const Case& c : cases) {
         MainState m;
@@ -300,6 +304,13 @@ TEST(JournalTool, ShowApplyAndApplyAgain) {
     EXPECT_EQ(second.status, 3);
     EXPECT_EQ(ReadFile(dir.File("again.wbt")), once);
     EXPECT_NE(second.out.find("applied: 0\nalready in the master: 3\n"), std::string::npos) << second.out;
+
+    // A report that cannot be written leaves the master as it was.
+    WriteFile(master, "cat\tkass\r\ndog\tkoer\r\nhouse\tmaja\r\n\xF5un\t\r\n");
+    const std::string before = ReadFile(master);
+    auto noReport = Tool({"journal", "apply", master, journal, "--report", dir.File("no/such/report.txt")});
+    EXPECT_EQ(noReport.status, 1) << noReport.err;
+    EXPECT_EQ(ReadFile(master), before);
 
     // A missing journal stops the command before the master is touched.
     auto missing = Tool({"journal", "apply", master, dir.File("none.usr"), "-o", dir.File("x.wbt")});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "ToolProcess.h"
 #include "dictionary/ChangeLog.h"
 #include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
@@ -303,8 +304,19 @@ TEST_F(MergeTool, PolicyFromOptionSettingsOrDefault) {
 TEST_F(MergeTool, PrintsEachStatisticsAndRewritesTheDictionary) {
     const ToolRun r = RunTool("merge " + Q(dict) + " " + Q(upd1) + " " + Q(upd2) + " --policy 1");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, Stats(2, 1, 0, 1) + "\n" + Stats(1, 1, 0, 0) + "\n");
+    // The window's CR LF line ends become LF on the terminal.
+    std::string want = Stats(2, 1, 0, 1) + "\n" + Stats(1, 1, 0, 0) + "\n";
+    for (std::size_t at; (at = want.find("\r\n")) != std::string::npos;) want.erase(at, 1);
+    EXPECT_EQ(r.out, want);
     EXPECT_EQ(test::ReadFile(dict), "go\twalk\r\nk\xF5ik\tall\r\nnew\tuus\r\n");
+
+    // A UTF-8 terminal gets the statistics in UTF-8 with LF line ends.
+    test::RunOptions utf8;
+    utf8.env = {"LC_ALL=C.UTF-8"};
+    const auto u = test::Tool({"merge", dict, upd1, "--policy", "1", "-o", dir.File("u.wbt")}, utf8);
+    EXPECT_EQ(u.status, 0) << u.err;
+    EXPECT_NE(u.out.find("p\xC3\xA4ris uusi"), std::string::npos) << u.out;
+    EXPECT_EQ(u.out.find('\r'), std::string::npos) << u.out;
 }
 
 TEST_F(MergeTool, UsageAndFileErrors) {

@@ -277,9 +277,10 @@ TEST(Tool, LossyTextWritesAreListedAndExitWithThree) {
     TempDir dir;
     const std::string wb = dir.File("d.wb");
     WriteFile(wb, Record("apple", "\xF5un") + Record("#hash", "comment") + Record("cr", "a\rb") + Record("zebra", "sebra"));
-    RunResult r = RunTool({"convert", wb, dir.File("out.wbt")});
+    RunResult r = RunTool({"convert", wb, dir.File("out.wbt"), "--verbose"});
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find("2 entries"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("  not kept by the text format: 2\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("#hash\\tcomment"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("cr\\ta\\x0Db"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("apple"), std::string::npos) << r.err;
@@ -295,4 +296,26 @@ TEST(Tool, LossyTextWritesAreListedAndExitWithThree) {
     WriteFile(dir.File("plain.wb"), Record("apple", "\xF5un"));
     r = RunTool({"convert", dir.File("plain.wb"), dir.File("plain.wbt")});
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A .wb holds 31 bytes of a source and 53 of a destination, a .wbt 32 and
+// 52: what does not fit is cut, and every cut is counted, listed with
+// --verbose and written with --rejects.
+TEST(Tool, ConvertCountsWhatTheBinaryFormatCuts) {
+    TempDir dir;
+    const std::string wbt = dir.File("d.wbt"), rejects = dir.File("rejects.txt");
+    const std::string longSource(32, 'a');
+    WriteFile(wbt, longSource + "\tpikk\r\nshort\tl\xFChike\r\n");
+    RunResult r = RunTool({"convert", wbt, dir.File("d.wb"), "--rejects", rejects});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("1 entry of"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("  source cut: 1\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("entry 0:"), std::string::npos) << "listed only with --verbose: " << r.err;
+    EXPECT_EQ(ReadFile(rejects), "source cut\t" + longSource + "\tpikk\tentry 0 has a source of 32 characters, cut to 31\n");
+    r = RunTool({"convert", wbt, dir.File("d.wb"), "--verbose"});
+    EXPECT_NE(r.err.find("entry 0: " + longSource + "\\tpikk: has a source of 32"), std::string::npos) << r.err;
+    WriteFile(wbt, "short\tl\xFChike\r\n");
+    r = RunTool({"convert", wbt, dir.File("d.wb"), "--rejects", rejects});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(rejects), "");
 }
