@@ -101,6 +101,7 @@ int RunApply(const Args& args) {
             journals.push_back(NetChanges(changes));
         }
 
+        const DictionaryLock lock = LockForChange(out, "journal apply");
         MainState s;
         LoadDictionary(s, master);
         std::string report;
@@ -129,8 +130,9 @@ int RunApply(const Args& args) {
                 }
             }
         }
-        // An unchanged master is not rewritten in place.
-        if (s.Modified || out != master) SaveDictionary(s, out);
+        // An unchanged master is not rewritten in place. A text master
+        // that would not read back as it is makes the run a partial one.
+        const int saved = s.Modified || out != master ? SaveDictionary(s, out, "journal apply") : kOk;
         if (p.Has("--report"))
             WriteFileAtomically(p.Value("--report"), report);
         else
@@ -138,7 +140,7 @@ int RunApply(const Args& args) {
         WriteOut("applied: " + std::to_string(applied) + "\nalready in the master: " + std::to_string(already) +
                  "\nnot applied: " + std::to_string(refused) + "\nmalformed lines: " + std::to_string(problems.size()) +
                  "\n");
-        return refused || !problems.empty() ? kPartly : kOk;
+        return refused || !problems.empty() || saved != kOk ? kPartly : kOk;
     });
 }
 

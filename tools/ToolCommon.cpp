@@ -92,7 +92,13 @@ void LoadDictionary(MainState& s, const std::string& path) {
     if (ext != ".wb" && ext != ".wbt")
         throw UsageError{"'" + path + "' is not a dictionary file (extension .wb or .wbt)"};
     s.entries.Clear();
+    s.TrailingBytes = 0;
     s.FileKind = ReadDictionaryByExtension(s, path);
+    if (s.TrailingBytes > 0)
+        std::fprintf(stderr,
+                     "vadrel-tool: %s ends with %lld bytes that make no whole entry (a .wb entry is %zu bytes); "
+                     "they are not read, and a dictionary saved from it lacks them\n",
+                     path.c_str(), s.TrailingBytes, kBinaryRecordSize);
     s.CurrentFile = path;
     s.Modified = false;
     s.LastIndex = s.entries.Count() - 1;
@@ -105,25 +111,33 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command) {
         throw UsageError{"'" + path + "' is not a dictionary file (extension .wb or .wbt)"};
     std::vector<TextLoss> losses;
     WriteDictionaryByExtension(s, path, &losses);
-    if (losses.empty()) return kOk;
+    // What a .wb held past its last whole entry is not in what was written.
+    if (losses.empty()) return s.TrailingBytes > 0 ? kPartly : kOk;
     std::fflush(stdout);
     std::fprintf(stderr, "vadrel-tool%s%s: %zu %s of %s will not read back the same:\n", *command ? " " : "", command,
                  losses.size(), losses.size() == 1 ? "entry" : "entries", path.c_str());
+    // The list is made whole first and written at once: standard error has
+    // no buffer, and a call per byte made long lists take seconds.
+    std::string list;
     for (const TextLoss& loss : losses) {
-        std::fprintf(stderr, "  entry %d: ", static_cast<int>(loss.index));
+        list += "  entry " + std::to_string(loss.index) + ": ";
         // The entry's bytes as they are, but with control characters shown,
         // so that a CR or byte 26 does not garble the listing itself.
         for (const char c : loss.entry) {
             const auto b = static_cast<unsigned char>(c);
-            if (c == '\t')
-                std::fputs("\\t", stderr);
-            else if (b < 32)
-                std::fprintf(stderr, "\\x%02X", b);
-            else
-                std::fputc(c, stderr);
+            if (c == '\t') {
+                list += "\\t";
+            } else if (b < 32) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\x%02X", b);
+                list += code;
+            } else {
+                list += c;
+            }
         }
-        std::fprintf(stderr, ": %s\n", loss.reason.c_str());
+        list += ": " + loss.reason + "\n";
     }
+    std::fwrite(list.data(), 1, list.size(), stderr);
     return kLossyText;
 }
 
@@ -139,6 +153,26 @@ void PrintEntry(std::string_view entry) {
 }
 
 void PrintUsage(std::FILE* to, const char* usage) { std::fprintf(to, "usage: %s\n", usage); }
+
+DictionaryLock LockForChange(const std::string& path, const char* command) {
+    DictionaryLock lock(path, std::string("vadrel-tool ") + command);
+    if (lock.TryLock()) return lock;
+    const auto wait = DictionaryLockWait();
+    if (wait.count() > 0) {
+        std::fprintf(stderr, "vadrel-tool %s: %s is being changed by %s; waiting up to %lld s\n", command,
+                     path.c_str(), lock.Holder().c_str(), static_cast<long long>((wait.count() + 999) / 1000));
+        if (lock.Lock(wait)) return lock;
+    }
+    throw IoError(path, LockedReason(lock));
+}
+
+bool ReportMergeRefusals(MainState& s, const char* command) {
+    for (const std::string& r : s.MergeRefusals)
+        std::fprintf(stderr, "vadrel-tool %s: not merged: %s\n", command, r.c_str());
+    const bool any = !s.MergeRefusals.empty();
+    s.MergeRefusals.clear();
+    return any;
+}
 
 int RunGuarded(const char* name, const char* usage, const Args& args, const std::function<int()>& body) {
     for (const auto& a : args) {
