@@ -65,6 +65,12 @@ struct ExchangeDefaults {
 // file when it has them.
 ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile);
 
+// Why the "Dicver" of a settings file cannot say which update comes next
+// (not a number, out of range, negative), or empty when it can or is not
+// there. An exchange on such a number would fetch and merge updates again,
+// or ones that do not exist: it must not start.
+std::string DicverProblem(const std::string& settingsFile);
+
 struct ExchangeRequest {
     std::string server;
     std::string directory;

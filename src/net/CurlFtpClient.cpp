@@ -113,7 +113,9 @@ int OnProgress(void* p, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal
 int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* p) {
     if (type != CURLINFO_HEADER_IN) return 0;
     const std::string line = OneLine(std::string(data, size));
-    if (!line.empty()) static_cast<CurlFtpClient::Transfer*>(p)->lastReply = line;
+    auto* t = static_cast<CurlFtpClient::Transfer*>(p);
+    if (!line.empty()) t->lastReply = line;
+    if (line.starts_with("213 ")) t->sizeReply = line;
     return 0;
 }
 
@@ -223,6 +225,7 @@ void CurlFtpClient::Perform(const std::string& overLimit) {
     curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
+    curl_easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 0L);
     lastCode_ = rc;
     if (rc == kStopped) {
         // Stopped halfway, the control connection is in no known state.
@@ -357,6 +360,26 @@ int CurlFtpClient::Exists(const std::string& remoteName) {
     return size >= 0 ? 1 : -1;
 }
 
+int64_t CurlFtpClient::AnnouncedSize(const std::string& remoteName) {
+    CURL* h = H(curl_);
+    curl_easy_setopt(h, CURLOPT_URL, FileUrl(remoteName).c_str());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    try {
+        Perform();
+    } catch (const FtpCancelled&) {
+        throw;
+    } catch (const FtpError&) {
+        // No SIZE, or no such file: the download says which.
+        return -1;
+    }
+    // The reply read as it stands: libcurl takes "213 -5" for 5. Only
+    // digits are a size.
+    const std::string digits = transfer_.sizeReply.size() > 4 ? transfer_.sizeReply.substr(4) : std::string();
+    if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoll(digits);
+}
+
 void CurlFtpClient::Upload(const std::string& localFile, const std::string& remoteName) {
     NeedConnection();
     FILE* f = std::fopen(localFile.c_str(), "rb");
@@ -434,6 +457,17 @@ void CurlFtpClient::Download(const std::string& remoteName, const std::string& l
         ::unlink(tmp.c_str());
     };
 
+    // What the server says the file holds is only compared with what came:
+    // the transfer is read to its end whatever SIZE said (a file that grew
+    // or shrank, or a server that lies, must not be cut or taken short).
+    int64_t announced = -1;
+    try {
+        announced = AnnouncedSize(remoteName);
+    } catch (...) {
+        discardTemp();
+        throw;
+    }
+
     Sink sink;
     sink.file = f;
     sink.cap = timeouts_.maxFileBytes;
@@ -444,11 +478,17 @@ void CurlFtpClient::Download(const std::string& remoteName, const std::string& l
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ToSink);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.cap));
+    curl_easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     try {
         Perform(remoteName + " is larger than " + std::to_string(sink.cap) + " bytes");
     } catch (...) {
         discardTemp();
         throw;
+    }
+    if (announced >= 0 && sink.written != announced) {
+        discardTemp();
+        throw FtpError(remoteName + ": the server announced " + std::to_string(announced) + " bytes, but " +
+                       std::to_string(sink.written) + " came");
     }
     const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     int err = errno;

@@ -47,6 +47,7 @@ public:
     struct Transfer {
         int64_t done = 0, total = 0;
         std::string lastReply;  // the server's newest reply line
+        std::string sizeReply;  // the server's answer to SIZE ("213 ...")
     };
 
 private:
@@ -59,6 +60,8 @@ private:
     void NeedConnection() const;
     std::string DirUrl() const;
     std::string FileUrl(const std::string& name) const;
+    // The size SIZE gives for a file, or -1 when the server gives none.
+    int64_t AnnouncedSize(const std::string& remoteName);
 
     Timeouts timeouts_;
     void* curl_ = nullptr;   // CURL*, kept for its cached control connection

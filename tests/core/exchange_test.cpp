@@ -205,9 +205,9 @@ TEST(RunExchangeSteps, FollowTheExchangeAndStopWhereAStepFails) {
         {"ChangeDir /incoming", {Why(kNotSent)}, true, 6, without(2, 4)},
         {"Exists", {Why(kNotSent)}, true, 6, without(3, 4)},
         {"Upload", {Why(kNotSent)}, true, 6, full},
-        {"ChangeDir /pub/updates", {Why(kNoListing), kUpToDate}, false, 4, thenQuit(5)},
-        {"ListNames", {Why(kNoListing), kUpToDate}, false, 4, thenQuit(6)},
-        {"Download en_et.5", {Why(kBroken), kUpToDate}, false, 4, without(7, 8)},
+        {"ChangeDir /pub/updates", {Why(kNoListing)}, false, 4, thenQuit(5)},
+        {"ListNames", {Why(kNoListing)}, false, 4, thenQuit(6)},
+        {"Download en_et.5", {Why(kBroken)}, false, 4, without(7, 8)},
         {"Download en_et.6", {Why(kBroken)}, false, 5, full},
         {"Quit", {}, false, 6, full},
     };
@@ -343,6 +343,25 @@ TEST(RunExchangeSteps, RelativeDirectoryStartsAtTheLoginDirectory) {
         EXPECT_NE(std::find(ftp.calls.begin(), ftp.calls.end(), "ChangeDir /home/ftp/pub/updates"), ftp.calls.end())
             << (journal ? "with a journal" : "without");
     }
+}
+
+// Without the login directory a relative update directory is refused, not
+// looked for wherever the client stands (after the upload, /incoming).
+TEST(RunExchangeSteps, RelativeDirectoryWithoutLoginDirectoryIsRefused) {
+    TempDir work;
+    WriteFile(work.File("en_et.usr"), kJournal);
+    ScriptedFtp ftp;
+    ftp.listing = {"en_et.5"};
+    ExchangeRequest req = ScriptedRequest(work);
+    req.directory = "pub/updates";
+    std::vector<std::string> messages;
+    const ExchangeResult r = RunExchange(ftp, req, [&](const std::string& m) { messages.push_back(m); });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(kNoListing + "\nthe server did not tell its login directory (PWD)", 0), 0u)
+        << messages[0];
+    EXPECT_TRUE(r.listingFailed);
+    EXPECT_EQ(r.version, 4);
+    for (const std::string& call : ftp.calls) EXPECT_EQ(call.find("pub/updates"), std::string::npos) << call;
 }
 
 // A whole update file from an interrupted run is used, and what a broken
@@ -576,10 +595,10 @@ INSTANTIATE_TEST_SUITE_P(
         // This server tells capitals apart: the listing's EN_ET.5 counts as
         // en_et.5, but the server has no file of that exact name to send.
         ServerCase{"CapitalsOnCaseSensitiveServer",
-                   {"EN_ET.5"}, false, true, "/pub/updates", {}, {kBroken, kUpToDate}, 4, {}},
+                   {"EN_ET.5"}, false, true, "/pub/updates", {}, {kBroken}, 4, {}},
         ServerCase{"NoUploadDirectoryKeepsJournal",
                    {"en_et.5"}, true, false, "/pub/updates", {}, {kNotSent}, 5, {"en_et.5"}},
-        ServerCase{"NoUpdateDirectory", {"en_et.5"}, false, true, "/nowhere", {}, {kNoListing, kUpToDate}, 4, {}}),
+        ServerCase{"NoUpdateDirectory", {"en_et.5"}, false, true, "/nowhere", {}, {kNoListing}, 4, {}}),
     [](const ::testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExchangeServerTest, RefusedLoginEndsTheExchangeAtOnce) {
@@ -612,7 +631,7 @@ TEST_F(ExchangeServerTest, StalledDownloadEndsWithoutLeavingAPartialFile) {
 
     const ExchangeResult r = RunExchange(ftp, req, [&](const std::string& m) { messages_.push_back(m); });
 
-    EXPECT_EQ(FirstLines(messages_), (std::vector<std::string>{kBroken, kUpToDate}));
+    EXPECT_EQ(FirstLines(messages_), (std::vector<std::string>{kBroken}));
     EXPECT_NE(messages_[0].find("time-out"), std::string::npos) << messages_[0];
     EXPECT_FALSE(r.updated);
     EXPECT_TRUE(FilesIn(work_.Path()).empty());
@@ -654,13 +673,43 @@ INSTANTIATE_TEST_SUITE_P(
     Exchange, ExchangeBounds,
     ::testing::Values(
         // 3 bytes a second would take ten minutes for this file.
-        BoundCase{"TricklingSender", {"--trickle=3"}, Limits(2, 1 << 20, 1 << 20), {kBroken, kUpToDate},
+        BoundCase{"TricklingSender", {"--trickle=3"}, Limits(2, 1 << 20, 1 << 20), {kBroken},
                   "time-out: Operation too slow"},
-        BoundCase{"EndlessListing", {"--endless-listing"}, Limits(5, 64 << 10, 1 << 20), {kNoListing, kUpToDate},
+        BoundCase{"EndlessListing", {"--endless-listing"}, Limits(5, 64 << 10, 1 << 20), {kNoListing},
                   "is longer than 65536 bytes"},
-        BoundCase{"UpdateFileOverTheCap", {}, Limits(5, 1 << 20, 1000), {kBroken, kUpToDate},
-                  "en_et.5 is larger than 1000 bytes"}),
+        BoundCase{"UpdateFileOverTheCap", {}, Limits(5, 1 << 20, 1000), {kBroken},
+                  "en_et.5 is larger than 1000 bytes"},
+        // A server whose SIZE does not match what it sends: the whole
+        // transfer is read and then refused, not cut at the announced size.
+        BoundCase{"SizeAnnouncesLess", {"--size-answer=10"}, Limits(5, 1 << 20, 1 << 20), {kBroken},
+                  "en_et.5: the server announced 10 bytes, but 2007 came"},
+        BoundCase{"SizeAnnouncesMore", {"--size-answer=999999"}, Limits(5, 1 << 20, 1 << 20),
+                  {kBroken}, "en_et.5: the server announced 999999 bytes, but 2007 came"}),
     [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+// A SIZE that is no size (negative) says nothing: the whole file is read.
+// An update whose last line has no line end may have been cut inside it
+// and is refused, and nothing of it stays here.
+TEST_F(ExchangeServerTest, OnlyWholeUpdatesAreKept) {
+    const std::string whole = std::string(2000, 'x') + "\twhole\r\n";
+    WriteFile((Updates() / "en_et.5").string(), whole);
+    {
+        FtpServerProcess server(root_.Path(), {"--size-answer=-5"});
+        const ExchangeResult r = Run(server.Host());
+        EXPECT_TRUE(messages_.empty()) << ::testing::PrintToString(messages_);
+        EXPECT_EQ(r.version, 5);
+        EXPECT_EQ(ReadFile(work_.File("en_et.5")), whole);
+    }
+    fs::remove(work_.File("en_et.5"));
+    WriteFile((Updates() / "en_et.5").string(), whole + "half\tline");
+    FtpServerProcess server(root_.Path());
+    const ExchangeResult r = Run(server.Host());
+    EXPECT_EQ(FirstLines(messages_), (std::vector<std::string>{kBroken}));
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_NE(messages_[0].find("en_et.5 does not end with a line end"), std::string::npos) << messages_[0];
+    EXPECT_FALSE(r.updated);
+    EXPECT_TRUE(FilesIn(work_.Path()).empty());
+}
 
 // The other side of the bound: a slow server that keeps sending above the
 // minimum rate is waited for, however long the whole file takes.
@@ -957,7 +1006,7 @@ TEST_F(ExchangeServerTest, ToolSyncSendsFetchesMergesAndSaves) {
     EXPECT_NE(run.out.find("Dicver 4 -> 6"), std::string::npos) << run.out;
     EXPECT_EQ(ReadFile(dict), "cat\tkiisu\r\ndog\tkoer\r\n");
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
-    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
     EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
 
     // A second run finds nothing new and leaves the dictionary as it is.
@@ -965,6 +1014,54 @@ TEST_F(ExchangeServerTest, ToolSyncSendsFetchesMergesAndSaves) {
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out.rfind(kUpToDate + "\n", 0), 0u) << again.out;
     EXPECT_EQ(ReadFile(dict), "cat\tkiisu\r\ndog\tkoer\r\n");
+}
+
+// A server that announces 10 bytes and sends the whole update: nothing of
+// it is merged, Dicver stays, and the update is fetched on the next run.
+TEST_F(ExchangeServerTest, ToolSyncRefusesAnUpdateOfAnotherSizeThanAnnounced) {
+    const std::string dict = work_.File("en_et.wbt");
+    WriteFile(dict, "cat\tkass\r\n");
+    WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=4\r\n");
+    std::string update;
+    for (int n = 0; n < 200; ++n) update += "word" + std::to_string(n) + "\tsona\r\n";
+    WriteFile((Updates() / "en_et.5").string(), update);
+    {
+        FtpServerProcess liar(root_.Path(), {"--size-answer=10"});
+        const ToolRun run = RunSync("'" + dict + "' --server " + liar.Host() + " --dir /pub/updates --email " + kEmail);
+        EXPECT_EQ(run.status, 3) << run.out;
+        EXPECT_NE(run.out.find("the server announced 10 bytes"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadFile(dict), "cat\tkass\r\n");
+        EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
+        EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
+    }
+    FtpServerProcess server(root_.Path());
+    const ToolRun run = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 5);
+    EXPECT_NE(ReadFile(dict).find("word199\tsona\r\n"), std::string::npos);
+}
+
+// An update number that says nothing stops the exchange before anything is
+// sent or fetched: counted as 0 it would merge every update again, and a
+// negative one would fetch en_et.0.
+TEST_F(ExchangeServerTest, ToolSyncStopsOnAnUpdateNumberThatSaysNothing) {
+    WriteFile((Updates() / "en_et.0").string(), "zero\tnull\r\n");
+    WriteFile((Updates() / "en_et.1").string(), "dog\tkoer\r\n");
+    FtpServerProcess server(root_.Path());
+    for (const std::string value : {"99999999999999999999", "abc", "1e3", "-1", ""}) {
+        SCOPED_TRACE(value);
+        const std::string dict = work_.File("en_et.wbt");
+        WriteFile(dict, "cat\tkass\r\n");
+        WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=" + value + "\r\n");
+        WriteFile(work_.File("en_et.usr"), kJournal);
+        const ToolRun run =
+            RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find("\"Dicver=" + value + "\" is not a whole number"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadFile(dict), "cat\tkass\r\n");
+        EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.usr", "en_et.lock"}));
+        EXPECT_TRUE(FilesIn(Incoming()).empty());
+    }
 }
 
 TEST(ToolSync, ExitStatusForNoConnectionAndBadUsage) {
@@ -1074,14 +1171,14 @@ TEST_F(ExchangeServerTest, ToolSyncFailedSaveKeepsDicverAndUpdates) {
     EXPECT_EQ(ReadFile(dict), big);
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
     EXPECT_EQ(ReadFile(work_.File("en_et.ini")), "[Global]\r\nDicver=4\r\n\r\n");
-    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.5", "en_et.6"}));
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock", "en_et.5", "en_et.6"}));
 
     const ToolRun again = vadrel::test::RunTool(args);
     EXPECT_EQ(again.status, 0) << again.out;
     EXPECT_NE(again.out.find("Dicver 4 -> 6"), std::string::npos) << again.out;
     EXPECT_EQ(ReadFile(dict), "dog\tkoer\r\nowl\tkull\r\n" + big);
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
-    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
 }
 
 // A run killed at any moment, followed by a second run: every update is
@@ -1126,7 +1223,7 @@ TEST_F(ExchangeServerTest, ToolSyncKilledAtAnyMomentLosesNothing) {
         EXPECT_EQ(ReadFile(dir.File("en_et.wbt")), merged);
         EXPECT_EQ(IniFile(dir.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
         EXPECT_EQ(ReadFile(dir.File("en_et.ini")).find("Merging"), std::string::npos);
-        EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+        EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
         const auto sent = FilesIn(Incoming());
         EXPECT_EQ(sent.size(), std::string(moment) == "uploaded" ? 2u : 1u);
         for (const auto& name : sent) EXPECT_EQ(ReadFile((Incoming() / name).string()), kJournal);
@@ -1167,7 +1264,7 @@ TEST_F(ExchangeServerTest, ToolSyncStopsCleanlyOnSigterm) {
     }
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
     EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
 

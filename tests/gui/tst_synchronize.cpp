@@ -259,7 +259,7 @@ private slots:
         QTest::newRow("no connection") << true << false << false << QStringList{NoConnection() + "\nrefused"};
         QTest::newRow("next number missing") << false << true << false << QStringList{UpToDate()};
         QTest::newRow("download breaks")
-            << false << false << true << QStringList{Broken() + "\nconnection lost", UpToDate()};
+            << false << false << true << QStringList{Broken() + "\nconnection lost"};
     }
     void exchangeMessages() {
         QFETCH(bool, refuse);
