@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "ToolProcess.h"
+#include "dictionary/IniFile.h"
+#include "dictionary/JournalReplay.h"
+
+using namespace vadrel;
+using vadrel::test::ReadFile;
+using vadrel::test::TempDir;
+using vadrel::test::Tool;
+using vadrel::test::ToolResult;
+using vadrel::test::WriteFile;
+
+// A .wb whose size is no whole number of entries: the bytes after the last
+// whole entry are named, and a dictionary saved from it says it lacks them.
+TEST(BinaryDictionaryEnd, TrailingBytesAreReported) {
+    TempDir dir;
+    const std::string text = dir.File("a.wbt"), wb = dir.File("a.wb"), out = dir.File("b.wbt");
+    WriteFile(text, "cat\tkass\r\n");
+    ASSERT_EQ(Tool({"convert", text, wb}).status, 0);
+    WriteFile(wb, ReadFile(wb) + std::string(17, 'x'));
+    const ToolResult r = Tool({"convert", wb, out});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("ends with 17 bytes that make no whole entry"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(out), "cat\tkass\r\n");
+}
+
+// Settings sections are found by name, however many there are; the last
+// of many is found like the first.
+TEST(IniFileSections, ManySectionsEachFoundByName) {
+    std::string text;
+    for (int k = 0; k < 2000; ++k) text += "[S" + std::to_string(k) + "]\r\nKey=" + std::to_string(k) + "\r\n";
+    text += "[s5]\r\nOther=again\r\n";  // the same section, in other letters
+    TempDir dir;
+    WriteFile(dir.File("many.ini"), text);
+    IniFile ini(dir.File("many.ini"));
+    EXPECT_EQ(ini.ReadInteger("S0", "Key", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("s1999", "key", -1), 1999);
+    EXPECT_EQ(ini.ReadString("S5", "Other", ""), "again");
+    EXPECT_FALSE(ini.SectionExists("S2000"));
+    ini.WriteString("New", "A", "b");
+    EXPECT_EQ(ini.ReadString("new", "a", ""), "b");
+}
+
+// A journal that edits one row many times over, each edit naming a text the
+// row held before the last: every edit is kept apart, as few as they are.
+TEST(JournalFolding, ManyEditsOfOneRowThatDoNotChain) {
+    std::string journal;
+    for (int k = 0; k < 3; ++k)
+        journal += "O\t5\tgo\tt" + std::to_string(k) + "\r\nC\t5\tgo\tt" + std::to_string(k + 10) + "\r\n";
+    // And one that continues the last.
+    journal += "O\t5\tgo\tt12\r\nC\t5\tgo\tdone\r\n";
+    std::vector<JournalChange> changes;
+    std::vector<JournalProblem> problems;
+    ParseJournal(journal, "j.usr", changes, problems);
+    ASSERT_TRUE(problems.empty());
+    std::vector<std::string> got;
+    for (const JournalChange& c : NetChanges(changes)) got.push_back(c.oldText + ">" + c.newText);
+    EXPECT_EQ(got, (std::vector<std::string>{"go\tt0>go\tt10", "go\tt1>go\tt11", "go\tt2>go\tdone"}));
+}
