@@ -1,8 +1,7 @@
 // Times inputs whose cost once grew faster than their size, at a size N
 // and a fraction of it, so that the figures show how the time grows:
-//   journal   journal apply of N edits of one row, each naming the text the
-//             row held before the one edit earlier (so none chains on), into
-//             a master of 1,000 entries
+//   journal   journal apply of N edits of one row, none of which continues
+//             the one before it, into a master of 1,000 entries
 //   settings  reading "Updatepolicy" from a settings file of N sections, as
 //             a merge does
 //   line      merging an update file of one line of N bytes into a
@@ -67,11 +66,11 @@ void MergeLongLine(const std::string& file) {
 Work Prepare(const std::string& dir, const std::string& kind, long long n) {
     std::string bytes;
     if (kind == "journal") {
-        // Row 5 edited n times; each edit's old text is the one before the
-        // last new text, so no edit continues the one before it.
+        // Row 5 edited n times; no edit's old text is the one the edit
+        // before it left, so none continues another.
         for (long long k = 0; k < n; ++k) {
             bytes += "O\t5\tw100005\tt" + std::to_string(k) + "\r\n";
-            bytes += "C\t5\tw100005\tt" + std::to_string(k + 1) + "\r\n";
+            bytes += "C\t5\tw100005\tu" + std::to_string(k) + "\r\n";
             if (k % 50 == 49) bytes += "\r\n";
         }
         WriteFileAtomically(dir + "/bounds.usr", bytes);
