@@ -178,6 +178,7 @@ int RunSync(const Args& args) {
 
         CurlFtpClient::Timeouts limits;
         limits.maxFileBytes = defaults.maxUpdateBytes;
+        limits.maxTransferSeconds = defaults.maxUpdateSeconds;
         CurlFtpClient ftp(limits);
         ExchangeResult r;
         {

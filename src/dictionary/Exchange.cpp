@@ -177,6 +177,12 @@ ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile) {
         const long long v = std::strtoll(max.c_str(), &end, 10);
         if (end != nullptr && *end == '\0' && v > 0) d.maxUpdateBytes = v;
     }
+    const std::string seconds = ini.ReadString("Update", "MaxUpdateSeconds", "");
+    if (!seconds.empty()) {
+        char* end = nullptr;
+        const long long v = std::strtoll(seconds.c_str(), &end, 10);
+        if (end != nullptr && *end == '\0' && v > 0 && v <= 30L * 24 * 3600) d.maxUpdateSeconds = static_cast<long>(v);
+    }
     return d;
 }
 

@@ -58,11 +58,12 @@ struct ExchangeDefaults {
     std::string server = "ftp.vadrel.org";
     std::string directory = "/pub/vadrel/updates";
     int64_t maxUpdateBytes = int64_t{256} << 20;
+    long maxUpdateSeconds = 6 * 3600;  // the longest one download may take
 };
 
-// The defaults, overridden by the keys "Server", "Directory" and
-// "MaxUpdateSize" (bytes) of the section "Update" of a dictionary settings
-// file when it has them.
+// The defaults, overridden by the keys "Server", "Directory",
+// "MaxUpdateSize" (bytes) and "MaxUpdateSeconds" of the section "Update" of
+// a dictionary settings file when it has them.
 ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile);
 
 // Why the "Dicver" of a settings file cannot say which update comes next

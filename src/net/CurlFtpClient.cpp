@@ -226,6 +226,7 @@ void CurlFtpClient::Perform(const std::string& overLimit) {
     curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
     curl_easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 0L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, 0L);
     lastCode_ = rc;
     if (rc == kStopped) {
         // Stopped halfway, the control connection is in no known state.
@@ -479,6 +480,14 @@ void CurlFtpClient::Download(const std::string& remoteName, const std::string& l
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.cap));
     curl_easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    // A deadline for the whole transfer: a sender just above the minimum
+    // rate must not keep the exchange going for days.
+    long deadline = timeouts_.maxTransferSeconds;
+    if (announced >= 0 && timeouts_.lowSpeedBytes > 0) {
+        const int64_t bySize = announced / timeouts_.lowSpeedBytes + timeouts_.lowSpeedSeconds;
+        if (bySize < deadline) deadline = static_cast<long>(bySize);
+    }
+    if (deadline > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, deadline);
     try {
         Perform(remoteName + " is larger than " + std::to_string(sink.cap) + " bytes");
     } catch (...) {

@@ -25,6 +25,11 @@ public:
         // A name listing larger than this is not an update directory.
         int64_t maxListingBytes = int64_t{4} << 20;
         int64_t maxFileBytes = int64_t{256} << 20;  // one downloaded file
+        // The longest one download may take in all, however steadily it
+        // comes; a file whose size the server tells gets no more than that
+        // size at lowSpeedBytes a second (plus lowSpeedSeconds) when that is
+        // less.
+        long maxTransferSeconds = 6 * 3600;
     };
 
     CurlFtpClient();

@@ -669,6 +669,11 @@ CurlFtpClient::Timeouts Limits(long lowSpeedSeconds, int64_t maxListing, int64_t
     return t;
 }
 
+CurlFtpClient::Timeouts Deadline(CurlFtpClient::Timeouts t, long seconds) {
+    t.maxTransferSeconds = seconds;
+    return t;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Exchange, ExchangeBounds,
     ::testing::Values(
@@ -677,6 +682,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "time-out: Operation too slow"},
         BoundCase{"EndlessListing", {"--endless-listing"}, Limits(5, 64 << 10, 1 << 20), {kNoListing},
                   "is longer than 65536 bytes"},
+        // Steady enough for the minimum rate, too slow for the whole: no
+        // size told, so the overall deadline ends it.
+        BoundCase{"SteadyButEndlessSender", {"--trickle=400", "--no-size"}, Deadline(Limits(60, 1 << 20, 1 << 20), 2),
+                  {kBroken}, "time-out"},
         BoundCase{"UpdateFileOverTheCap", {}, Limits(5, 1 << 20, 1000), {kBroken},
                   "en_et.5 is larger than 1000 bytes"},
         // A server whose SIZE does not match what it sends: the whole
@@ -981,6 +990,12 @@ TEST(LoadExchangeDefaults, SettingsFileOverridesEachDefaultOnItsOwn) {
         EXPECT_EQ(d.server, c.server) << (c.content ? c.content : "no file");
         EXPECT_EQ(d.directory, c.directory) << (c.content ? c.content : "no file");
         EXPECT_EQ(d.maxUpdateBytes, c.maxUpdateBytes) << (c.content ? c.content : "no file");
+    }
+    // The overall deadline of one download, in whole seconds from 1 up.
+    for (const auto& [text, seconds] : std::vector<std::pair<std::string, long>>{
+             {"600", 600}, {"0", builtIn.maxUpdateSeconds}, {"1h", builtIn.maxUpdateSeconds}}) {
+        WriteFile(dir.File("en_et.ini"), "[Update]\r\nMaxUpdateSeconds=" + text + "\r\n");
+        EXPECT_EQ(LoadExchangeDefaults(dir.File("en_et.ini")).maxUpdateSeconds, seconds) << text;
     }
 }
 
