@@ -342,8 +342,7 @@ void CurlFtpClient::ChangeDir(const std::string& path) {
     }
 }
 
-int CurlFtpClient::Exists(const std::string& remoteName) {
-    NeedConnection();
+int CurlFtpClient::AskSize(const std::string& remoteName) {
     CURL* h = H(curl_);
     // Without a body libcurl asks the file's SIZE and fetches nothing.
     curl_easy_setopt(h, CURLOPT_URL, FileUrl(remoteName).c_str());
@@ -353,26 +352,24 @@ int CurlFtpClient::Exists(const std::string& remoteName) {
     } catch (const FtpCancelled&) {
         throw;
     } catch (const FtpError&) {
-        if (lastCode_ == CURLE_REMOTE_FILE_NOT_FOUND) return 0;
-        throw;
+        return lastCode_ == CURLE_REMOTE_FILE_NOT_FOUND ? 0 : -1;
     }
+    return 1;
+}
+
+int CurlFtpClient::Exists(const std::string& remoteName) {
+    NeedConnection();
+    const int asked = AskSize(remoteName);
+    if (asked < 0) throw FtpError(Reason(lastCode_, {}));
+    if (asked == 0) return 0;
     curl_off_t size = -1;
-    curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    curl_easy_getinfo(H(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
     return size >= 0 ? 1 : -1;
 }
 
 int64_t CurlFtpClient::AnnouncedSize(const std::string& remoteName) {
-    CURL* h = H(curl_);
-    curl_easy_setopt(h, CURLOPT_URL, FileUrl(remoteName).c_str());
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    try {
-        Perform();
-    } catch (const FtpCancelled&) {
-        throw;
-    } catch (const FtpError&) {
-        // No SIZE, or no such file: the download says which.
-        return -1;
-    }
+    // No SIZE, or no such file: the download says which.
+    if (AskSize(remoteName) != 1) return -1;
     // The reply read as it stands: libcurl takes "213 -5" for 5. Only
     // digits are a size.
     const std::string digits = transfer_.sizeReply.size() > 4 ? transfer_.sizeReply.substr(4) : std::string();

@@ -65,6 +65,9 @@ private:
     void NeedConnection() const;
     std::string DirUrl() const;
     std::string FileUrl(const std::string& name) const;
+    // Asks SIZE of a file: 1 answered, 0 no such file, -1 another failure
+    // (lastCode_ says which); throws FtpCancelled when stopped.
+    int AskSize(const std::string& remoteName);
     // The size SIZE gives for a file, or -1 when the server gives none.
     int64_t AnnouncedSize(const std::string& remoteName);
 

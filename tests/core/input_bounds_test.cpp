@@ -62,3 +62,26 @@ TEST(JournalFolding, ManyEditsOfOneRowThatDoNotChain) {
     for (const JournalChange& c : NetChanges(changes)) got.push_back(c.oldText + ">" + c.newText);
     EXPECT_EQ(got, (std::vector<std::string>{"go\tt0>go\tt10", "go\tt1>go\tt11", "go\tt2>go\tdone"}));
 }
+
+// An entry no update line can hold (here a byte 26, which ends the file for
+// every merge) is left out of the update and named; the update is checked
+// as a merge reads it, so the run says it does not carry NEW.
+TEST(DiffUpdate, EntriesNoLineCanHoldAreLeftOutAndNamed) {
+    TempDir dir;
+    const std::string before = dir.File("old.wbt"), after = dir.File("new.wb"), update = dir.File("update.txt");
+    WriteFile(before, "cat\tkass\r\n");
+    // Two .wb records: the source in 31 bytes, the translation in 53.
+    const auto record = [](const std::string& source, const std::string& translation) {
+        std::string r(84, '\0');
+        r.replace(0, source.size(), source);
+        r.replace(31, translation.size(), translation);
+        return r;
+    };
+    WriteFile(after, record("cat", "kass") + record("dog", "ko\x1A" "er") + record("eel", "angerjas"));
+    const ToolResult r = Tool({"diff", before, after, "-o", update});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(ReadFile(update), "eel\tangerjas\r\n");
+    EXPECT_NE(r.err.find("left out of the update, its line holds byte 26"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1 not carried"), std::string::npos) << r.err;
+}
+
