@@ -79,6 +79,11 @@ public:
     void onExport();
     void onExit();
     bool QuerySave();
+    // After an update merge: asks to save and writes the open file itself,
+    // in its own format (.wbt stays .wbt), with no file dialog. Saved under
+    // another name, the updates would count as merged while the open file
+    // lacks them. False for Cancel.
+    bool QuerySaveMergeInPlace();
     // A request to stop from the system (SIGTERM, SIGINT): whatever modal
     // dialog is open is answered as Cancel, a search pass stops, and once
     // the window's own event loop is back the window closes the ordinary

@@ -4,12 +4,14 @@
 #include <exception>
 
 #include "dialogs/UpdateDialog.h"
+#include "dictionary/DictionaryFiles.h"
 #include "dictionary/Exchange.h"
 #include "dictionary/FlagScope.h"
 #include "dictionary/Merge.h"
 #include "widgets/FileNames.h"
 #include "mainwindow/MainWindow.h"
 #include "net/CurlFtpClient.h"
+#include "widgets/WaitCursor.h"
 
 namespace vadrel {
 
@@ -117,7 +119,7 @@ void MainWindow::onSynchronize() {
     } catch (const std::exception&) {
     }
     // After the merge the dictionary must be saved or the changes declined.
-    while (!closeWhenIdle_ && !QuerySave()) {
+    while (!closeWhenIdle_ && !QuerySaveMergeInPlace()) {
     }
     // Dicver counts the merged files, and they go, only once a saved
     // dictionary holds them; declined, they are merged again next time.
@@ -125,6 +127,24 @@ void MainWindow::onSynchronize() {
         CommitMergedUpdates(st, merged);
     else
         FinishNotedMerge(st);  // the dictionary file is as it was: the note goes
+}
+
+bool MainWindow::QuerySaveMergeInPlace() {
+    if (!st.Modified) return true;
+    const Answer answer =
+        dialogs_.AskYesNoCancel(this, QStringLiteral("Please confirm"),
+                                QStringLiteral("The dictionary has changed. Do you want to save the changes?"));
+    if (answer == Answer::No) return true;
+    if (answer == Answer::Cancel) return false;
+    {
+        WaitCursor hourglass;
+        // Turned away because another file operation runs: nothing saved.
+        if (!WriteDictionaryByExtension(st, st.CurrentFile)) return false;
+    }
+    st.Modified = false;
+    SaveSettings();
+    ShowTitle();
+    return true;
 }
 
 }  // namespace vadrel
