@@ -85,3 +85,29 @@ TEST(DiffUpdate, EntriesNoLineCanHoldAreLeftOutAndNamed) {
     EXPECT_NE(r.err.find("1 not carried"), std::string::npos) << r.err;
 }
 
+
+// journal apply says when its work is not whole: a line it cannot trust is
+// skipped and named, and a text master that would not read back as written
+// makes the run a partial one (exit 3) as it does for convert and merge.
+TEST(JournalApplyTool, ExitsThreeWhenTheMasterWouldNotReadBack) {
+    struct Case {
+        const char* name;
+        std::string journal, master, message;
+    } cases[] = {
+        {"byte 26 in a line", "I\t1\tdo\x1Ag\tkoer\r\n\r\n", "cat\tkass\r\n",
+         "j.usr:1: batch 1: skipped: the line holds byte 26"},
+        {"an entry the text master trims", "I\t1\tdog\tkoer \r\n\r\n", "cat\tkass\r\ndog\tkoer \r\n",
+         "1 entry of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string master = dir.File("m.wbt"), journal = dir.File("j.usr");
+        WriteFile(master, "cat\tkass\r\n");
+        WriteFile(journal, c.journal);
+        const ToolResult r = Tool({"journal", "apply", master, journal});
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_EQ(ReadFile(master), c.master);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
