@@ -9,6 +9,7 @@ The other options make it misbehave the way real servers do:
   --trickle BYTES     every download is sent at BYTES a second
   --endless-listing   a name listing never ends
   --no-size           SIZE is not implemented
+  --size-answer TEXT  SIZE answers "213 TEXT" for every file, whatever it holds
 """
 
 import argparse
@@ -63,6 +64,9 @@ def make_handler(args):
             if args.no_size:
                 self.respond("502 Command not implemented.")
                 return None
+            if args.size_answer is not None:
+                self.respond("213 %s" % args.size_answer)
+                return None
             return super().ftp_SIZE(path)
 
     if args.trickle:
@@ -79,6 +83,7 @@ def main():
     parser.add_argument("--trickle", type=int)
     parser.add_argument("--endless-listing", action="store_true")
     parser.add_argument("--no-size", action="store_true")
+    parser.add_argument("--size-answer")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL)

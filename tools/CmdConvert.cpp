@@ -1,5 +1,8 @@
+#include <optional>
+
 #include "Commands.h"
 #include "ToolCommon.h"
+#include "dictionary/FileIo.h"
 #include "dictionary/Paths.h"
 
 namespace vadrel::tool {
@@ -34,6 +37,9 @@ int RunConvert(const Args& args) {
             if (ext != ".wb" && ext != ".wbt")
                 throw UsageError{"'" + name + "' is not a dictionary file (extension .wb or .wbt)"};
         }
+        // Onto an existing dictionary only one writer at a time.
+        std::optional<DictionaryLock> lock;
+        if (FileExists(p.positional[1])) lock.emplace(LockForChange(p.positional[1], "convert"));
         LoadDictionary(s, p.positional[0]);
         s.ExportEmpty = !p.Has("--no-empty");
         return SaveDictionary(s, p.positional[1], "convert", LossOptionsOf(p));

@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <optional>
+
 #include "Commands.h"
 #include "ToolCommon.h"
 #include "dictionary/DictionaryDiff.h"
@@ -41,21 +43,20 @@ int RunDiff(const Args& args) {
     return RunGuarded("diff", kDiffUsage, args, [&] {
         const ParsedArgs p = ParseArgs(args, {"-o"});
         RequireOperands(p, 2, 2);
+        std::optional<DictionaryLock> lock;
+        if (p.Has("-o")) lock.emplace(LockForChange(p.Value("-o"), "diff"));
         MainState oldDict, newDict;
         LoadDictionary(oldDict, p.positional[0]);
         LoadDictionary(newDict, p.positional[1]);
         const DictionaryDiff d = DiffDictionaries(oldDict, newDict);
 
-        std::string update;
-        for (const std::string& line : d.lines) {
-            update += line;
-            update += "\r\n";
-        }
         if (p.Has("-o"))
-            WriteFileAtomically(p.Value("-o"), update);
+            WriteFileAtomically(p.Value("-o"), d.update);
         else
-            WriteOut(update);
+            WriteOut(d.update);
         std::fflush(stdout);
+        for (const auto& [e, why] : d.refused)
+            std::fprintf(stderr, "left out of the update, its line %s: %s\n", why.c_str(), DescribeEntry(e).c_str());
         for (const std::string& e : d.leftOver)
             std::fprintf(stderr, "deleted in NEW, stays after the update: %s\n", DescribeEntry(e).c_str());
         for (const std::string& e : d.notCarried)

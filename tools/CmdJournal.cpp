@@ -102,6 +102,7 @@ int RunApply(const Args& args) {
             journals.push_back(NetChanges(changes));
         }
 
+        const DictionaryLock lock = LockForChange(out, "journal apply");
         MainState s;
         LoadDictionary(s, master);
         std::string report;
@@ -132,15 +133,16 @@ int RunApply(const Args& args) {
         }
         // The report is written first: a report that cannot be written
         // leaves the master as it was. An unchanged master is not rewritten
-        // in place.
+        // in place. A text master that would not read back as it is makes
+        // the run a partial one.
         report = ForTerminal(report);
         if (p.Has("--report")) WriteFileAtomically(p.Value("--report"), report);
-        if (s.Modified || out != master) SaveDictionary(s, out);
+        const int saved = s.Modified || out != master ? SaveDictionary(s, out, "journal apply") : kOk;
         if (!p.Has("--report")) std::fputs(report.c_str(), stderr);
         WriteOut("applied: " + std::to_string(applied) + "\nalready in the master: " + std::to_string(already) +
                  "\nnot applied: " + std::to_string(refused) + "\nmalformed lines: " + std::to_string(problems.size()) +
                  "\n");
-        return refused || !problems.empty() ? kPartly : kOk;
+        return refused || !problems.empty() || saved != kOk ? kPartly : kOk;
     });
 }
 

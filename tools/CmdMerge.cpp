@@ -20,7 +20,10 @@ const char* const kUsageText =
     "                      file when it exists, else 1)\n"
     "  --definitions-only  never add words that DICT lacks\n"
     "  -o OUT              the file to write (default DICT); its extension\n"
-    "                      chooses the format";
+    "                      chooses the format\n"
+    "Lines holding a control byte inside a field (NUL, byte 26, ...) are not\n"
+    "merged but listed on standard error with their file and line, and so is a\n"
+    "byte 26 that ends a FILE before its end; the exit status is then 3.";
 
 }  // namespace
 
@@ -35,6 +38,9 @@ int RunMerge(const Args& args) {
         if (outExt != ".wb" && outExt != ".wbt")
             throw UsageError{"'" + out + "' is not a dictionary file (extension .wb or .wbt)"};
 
+        // Held from before DICT's settings and entries are read until OUT
+        // is saved, so that no other program's change in between is lost.
+        const DictionaryLock lock = LockForChange(out, "merge");
         MainState s;
         if (p.Has("--policy")) {
             s.UpdatePolicy = ParseInt(p.Value("--policy"), "--policy");
@@ -51,13 +57,16 @@ int RunMerge(const Args& args) {
         };
 
         const bool definitionsOnly = p.Has("--definitions-only");
+        bool refused = false;
         for (std::size_t k = 1; k < p.positional.size(); ++k) {
             if (definitionsOnly)
                 ImportDefinitionsFile(s, p.positional[k]);
             else
                 ImportFile(s, p.positional[k]);
+            refused = ReportMergeRefusals(s, "merge") || refused;
         }
-        return SaveDictionary(s, out, "merge");
+        const int saved = SaveDictionary(s, out, "merge");
+        return refused ? kPartly : saved;
     });
 }
 

@@ -153,10 +153,18 @@ int RunSync(const Args& args) {
         if (const std::string why = UpdatesMissTheDictionary(dict, base, FolderOf(dict)); !why.empty())
             throw UsageError{why + "; nothing was exchanged"};
 
+        // The dictionary, its settings and its journal are this run's until
+        // it ends: another writer waits, and so does a second sync.
+        const DictionaryLock lock = LockForChange(dict, "sync");
         MainState s;
         s.ShowMessage = PrintLine;
         LoadDictionary(s, dict);
         s.SettingsFile = ChangeExt(dict, ".ini");
+        // Nothing is fetched on an update number that says nothing.
+        if (const std::string why = DicverProblem(s.SettingsFile); !why.empty()) {
+            PrintLine("sync: " + why + "; nothing exchanged");
+            return kFileError;
+        }
         if (FileExists(s.SettingsFile)) LoadSettingsValues(s);
         // A run killed between saving the dictionary and raising Dicver.
         FinishNotedMerge(s);
@@ -172,6 +180,7 @@ int RunSync(const Args& args) {
 
         CurlFtpClient::Timeouts limits;
         limits.maxFileBytes = defaults.maxUpdateBytes;
+        limits.maxTransferSeconds = defaults.maxUpdateSeconds;
         CurlFtpClient ftp(limits);
         ExchangeResult r;
         {
@@ -231,11 +240,12 @@ int RunSync(const Args& args) {
         }
         saveAndCommit();
         const bool saved = merged != before;
+        const bool refused = ReportMergeRefusals(s, "sync");
 
         PrintLine("sync: " + sent + "; " + fetched + ", " + std::to_string(s.Dicver - before) +
                   " merged; Dicver " + std::to_string(before) + " -> " + std::to_string(s.Dicver) + "; " +
                   (saved ? dict + " saved" : "dictionary unchanged"));
-        return r.AllDone() ? kOk : kStepFailed;
+        return r.AllDone() && !refused ? kOk : kStepFailed;
     });
 }
 

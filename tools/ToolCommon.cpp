@@ -95,7 +95,13 @@ void LoadDictionary(MainState& s, const std::string& path) {
     if (ext != ".wb" && ext != ".wbt")
         throw UsageError{"'" + path + "' is not a dictionary file (extension .wb or .wbt)"};
     s.entries.Clear();
+    s.TrailingBytes = 0;
     s.FileKind = ReadDictionaryByExtension(s, path);
+    if (s.TrailingBytes > 0)
+        std::fprintf(stderr,
+                     "vadrel-tool: %s ends with %lld bytes that make no whole entry (a .wb entry is %zu bytes); "
+                     "they are not read, and a dictionary saved from it lacks them\n",
+                     path.c_str(), s.TrailingBytes, kBinaryRecordSize);
     s.CurrentFile = path;
     s.Modified = false;
     s.LastIndex = s.entries.Count() - 1;
@@ -170,7 +176,8 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
         }
         if (!options.rejectsFile.empty()) WriteRejects(options.rejectsFile, r.rejected);
     }
-    if (losses.empty()) return kOk;
+    // What a .wb held past its last whole entry is not in what was written.
+    if (losses.empty()) return s.TrailingBytes > 0 ? kPartly : kOk;
     std::fflush(stdout);
     std::size_t counts[3] = {};
     for (const TextLoss& loss : losses) ++counts[loss.kind];
@@ -180,14 +187,16 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
     for (int k = 0; k < 3; ++k)
         if (counts[k] != 0) std::fprintf(stderr, "  %s: %zu\n", kNames[k], counts[k]);
     if (!options.verbose) return kLossyText;
+    // The list is made whole first and written at once: standard error has
+    // no buffer, and a call per line made long lists take seconds.
+    std::string list;
     for (const TextLoss& loss : losses) {
         // The entry as the terminal shows it, control characters as
         // escapes, so that a CR or byte 26 does not garble the listing.
-        const std::string line = "  entry " + std::to_string(loss.index) + ": " +
-                                 OneLine(TerminalIsUtf8() ? Cp1252ToUtf8(loss.entry) : loss.entry) + ": " +
-                                 loss.reason + "\n";
-        std::fputs(line.c_str(), stderr);
+        list += "  entry " + std::to_string(loss.index) + ": " +
+                OneLine(TerminalIsUtf8() ? Cp1252ToUtf8(loss.entry) : loss.entry) + ": " + loss.reason + "\n";
     }
+    std::fwrite(list.data(), 1, list.size(), stderr);
     return kLossyText;
 }
 
@@ -240,6 +249,26 @@ void PrintEntry(std::string_view entry) {
 }
 
 void PrintUsage(std::FILE* to, const char* usage) { std::fprintf(to, "usage: %s\n", usage); }
+
+DictionaryLock LockForChange(const std::string& path, const char* command) {
+    DictionaryLock lock(path, std::string("vadrel-tool ") + command);
+    if (lock.TryLock()) return lock;
+    const auto wait = DictionaryLockWait();
+    if (wait.count() > 0) {
+        std::fprintf(stderr, "vadrel-tool %s: %s is being changed by %s; waiting up to %lld s\n", command,
+                     path.c_str(), lock.Holder().c_str(), static_cast<long long>((wait.count() + 999) / 1000));
+        if (lock.Lock(wait)) return lock;
+    }
+    throw IoError(path, LockedReason(lock));
+}
+
+bool ReportMergeRefusals(MainState& s, const char* command) {
+    for (const std::string& r : s.MergeRefusals)
+        std::fprintf(stderr, "vadrel-tool %s: not merged: %s\n", command, r.c_str());
+    const bool any = !s.MergeRefusals.empty();
+    s.MergeRefusals.clear();
+    return any;
+}
 
 int RunGuarded(const char* name, const char* usage, const Args& args, const std::function<int()>& body) {
     for (const auto& a : args) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "dictionary/DictionaryLock.h"
 #include "dictionary/MainState.h"
 #include "formats/Import.h"
 
@@ -79,6 +80,17 @@ bool TerminalIsUtf8();
 // A message made in the dictionary's code page (Windows-1252, CR LF line
 // ends) as the terminal shows it: UTF-8 in a UTF-8 locale, LF line ends.
 std::string ForTerminal(std::string_view cp1252);
+
+// Takes the lock of the dictionary (or other file) at path that the
+// command is about to change, waiting the bounded time DictionaryLockWait
+// gives while another program holds it (and saying so on stderr). Throws
+// IoError naming the holder when it stays locked. Taken before the file is
+// read, and held until the change is saved.
+DictionaryLock LockForChange(const std::string& path, const char* command);
+
+// Lists the lines the merges refused (MainState's MergeRefusals) on stderr
+// under the command's name and empties the list; true when there were any.
+bool ReportMergeRefusals(MainState& s, const char* command);
 
 // Writes bytes to stdout exactly as they are.
 void WriteOut(std::string_view bytes);

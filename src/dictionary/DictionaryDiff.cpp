@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "dictionary/Entries.h"
+#include "dictionary/FileIo.h"
 #include "dictionary/Merge.h"
 
 namespace vadrel {
@@ -25,14 +27,23 @@ DictionaryDiff DiffDictionaries(MainState& oldDict, const MainState& newDict) {
     for (int32_t i = 0; i < newDict.entries.Count(); ++i) {
         std::string e = newDict.entries.Get(i);
         const auto it = have.find(e);
-        if (it != have.end() && it->second > 0)
+        if (it != have.end() && it->second > 0) {
             --it->second;
-        else
+        } else if (std::string why = ControlByteProblem(e); !why.empty()) {
+            d.refused.emplace_back(std::move(e), std::move(why));
+        } else {
+            d.update += e;
+            d.update += "\r\n";
             d.lines.push_back(std::move(e));
+        }
     }
 
+    // The check reads the update as a merge of its file does: lines end at
+    // CR LF, CR or LF, and byte 26 ends the file.
     oldDict.UpdatePolicy = 1;
-    for (const std::string& line : d.lines) MergeLine(oldDict, line, false);
+    std::string_view bytes = d.update;
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    LineReader::EachLine(bytes, [&](std::string_view line) { MergeLine(oldDict, line, false); });
 
     Counts want = CountEntries(newDict.entries);
     for (int32_t i = 0; i < oldDict.entries.Count(); ++i) {

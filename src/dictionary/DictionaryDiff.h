@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dictionary/MainState.h"
@@ -18,10 +19,17 @@ struct DictionaryDiff {
     // second translation of one source, a text the line format trims or
     // cuts, a comment-like source).
     std::vector<std::string> notCarried;
+    // Entries of NEW left out of the update because a line cannot hold
+    // them (a NUL, byte 26, a CR or LF, another control byte), each with
+    // the reason; they are among notCarried too.
+    std::vector<std::pair<std::string, std::string>> refused;
+    // The update file: the lines, each ended with CR LF.
+    std::string update;
 };
 
 // Computes the update that takes oldDict to newDict and checks it by
-// merging it into oldDict under policy 1, as the program merges updates;
+// merging it into oldDict under policy 1, read back from its bytes line by
+// line exactly as the program reads and merges an update file;
 // oldDict holds the merged result afterwards. Both lists must be sorted
 // (as read from a file) with LastIndex = Count - 1.
 DictionaryDiff DiffDictionaries(MainState& oldDict, const MainState& newDict);

@@ -59,7 +59,9 @@ void ReadBinaryDictionary(MainState& s, const std::string& path) {
     InputFile file(path);
     s.DefinedCount = 0;
     s.TextHeader.clear();
-    const long long n = file.Size() / static_cast<long long>(kBinaryRecordSize);
+    const long long size = file.Size();
+    const long long n = size / static_cast<long long>(kBinaryRecordSize);
+    s.TrailingBytes = size % static_cast<long long>(kBinaryRecordSize);
     constexpr std::size_t kBatch = 512;
     // The fields are scanned 16 bytes at a time, which may read up to 11
     // bytes past the last record.
@@ -174,6 +176,7 @@ std::string TextRoundTripProblem(std::string_view entry) {
     if (entry.find('\x1A') != std::string_view::npos)
         return "holds byte 26, which ends the file for its reader: it and every later entry are lost";
     if (entry.find('\r') != std::string_view::npos) return "holds a CR, which splits it into two lines";
+    if (entry.find('\n') != std::string_view::npos) return "holds an LF, which splits it into two lines";
     const std::string_view trimmed = TrimControl(entry);
     if (trimmed.empty()) return "is blank, and a blank line is skipped";
     if (trimmed[0] == '#') return "begins with \"#\", which makes its line a comment";

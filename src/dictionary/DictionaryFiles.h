@@ -15,7 +15,8 @@ inline constexpr std::size_t kTextSourceWidth = 32;
 inline constexpr std::size_t kTextDestinationWidth = 52;
 
 // Adds every 84-byte record of a .wb file to entries (without emptying it first)
-// and sets DefinedCount; a binary file has no TextHeader. Throws IoError.
+// and sets DefinedCount, and TrailingBytes to the bytes after the last whole
+// record; a binary file has no TextHeader. Throws IoError.
 void ReadBinaryDictionary(MainState& s, const std::string& path);
 
 // Writes entries as a .wb file, atomically, and clears Modified. Returns false,

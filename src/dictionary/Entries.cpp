@@ -1,5 +1,9 @@
 #include "dictionary/Entries.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 
 namespace vadrel {
@@ -57,6 +61,47 @@ int32_t DefinedWeight(std::string_view entry) {
     std::string_view source, destination;
     SplitEntry(entry, source, destination);
     return IsUndefined(destination) ? 0 : 1;
+}
+
+std::size_t FindControlByte(std::string_view text, bool lineEnds) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the bytes up to 31 and 127, less TAB (and
+    // CR and LF when they are let through).
+    const __m128i top = _mm_set1_epi8(31), del = _mm_set1_epi8(127), tab = _mm_set1_epi8('\t');
+    const __m128i cr = _mm_set1_epi8(lineEnds ? '\r' : '\t'), lf = _mm_set1_epi8(lineEnds ? '\n' : '\t');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v), _mm_cmpeq_epi8(v, del));
+        const __m128i allowed =
+            _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        hit = _mm_andnot_si128(allowed, hit);
+        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c == '\t' || (lineEnds && (c == '\r' || c == '\n'))) continue;
+        if (c < 32 || c == 127) return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string ControlByteProblem(std::string_view text) {
+    const std::size_t at = FindControlByte(text);
+    if (at == std::string_view::npos) return {};
+    const auto c = static_cast<unsigned char>(text[at]);
+    const std::string where = " at byte " + std::to_string(at + 1);
+    switch (c) {
+        case 0: return "holds a NUL byte" + where;
+        case 26: return "holds byte 26, which ends a text file" + where;
+        case '\r': return "holds a CR, which ends a line" + where;
+        case '\n': return "holds an LF, which ends a line" + where;
+        default: return "holds the control byte " + std::to_string(c) + where;
+    }
 }
 
 }  // namespace vadrel

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "dictionary/MainState.h"
@@ -23,6 +25,16 @@ int32_t TopIndexForWord(const MainState& s, std::string_view key);
 
 // Moves TopIndex to key's position and refreshes the rows.
 void GoToWord(MainState& s, std::string_view key);
+
+// Where the first control byte of text stands (a byte below 32 other than
+// TAB, or 127: NUL, byte 26, CR, LF among them), or npos. Such a byte in an
+// entry does not come back from a text file as it went in.
+// With lineEnds, CR and LF are let through too (text of whole lines).
+std::size_t FindControlByte(std::string_view text, bool lineEnds = false);
+
+// Why text may not be an entry or a line of one, or empty when it may:
+// names the first control byte FindControlByte finds.
+std::string ControlByteProblem(std::string_view text);
 
 // True when the destination counts as undefined (empty or "???").
 bool IsUndefined(std::string_view destination);

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -79,6 +81,23 @@ void RemoveLeftoverDownloads(const std::string& workDir, const std::string& base
             std::filesystem::remove(it->path(), ignored);
         }
     }
+}
+
+// Why a downloaded update is not whole, or empty when it is: its last line
+// must end with a line end (a published update ends with CR LF), else the
+// transfer may have stopped inside it.
+std::string UpdateEndProblem(const std::string& path, const std::string& name) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {};  // nothing came to check
+        throw IoError::FromErrno(path, errno);
+    }
+    if (st.st_size == 0) return {};
+    std::ifstream in(path, std::ios::binary);
+    char last = 0;
+    if (!in.seekg(st.st_size - 1) || !in.get(last)) throw IoError(path, "could not be read");
+    if (last == '\r' || last == '\n') return {};
+    return name + " does not end with a line end, so its last line may be cut";
 }
 
 std::string Absolute(const std::string& startDir, const std::string& dir) {
@@ -158,7 +177,25 @@ ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile) {
         const long long v = std::strtoll(max.c_str(), &end, 10);
         if (end != nullptr && *end == '\0' && v > 0) d.maxUpdateBytes = v;
     }
+    const std::string seconds = ini.ReadString("Update", "MaxUpdateSeconds", "");
+    if (!seconds.empty()) {
+        char* end = nullptr;
+        const long long v = std::strtoll(seconds.c_str(), &end, 10);
+        if (end != nullptr && *end == '\0' && v > 0 && v <= 30L * 24 * 3600) d.maxUpdateSeconds = static_cast<long>(v);
+    }
     return d;
+}
+
+std::string DicverProblem(const std::string& settingsFile) {
+    if (settingsFile.empty() || !FileExists(settingsFile)) return {};
+    const IniFile ini(settingsFile);
+    if (!ini.ValueExists("Global", "Dicver")) return {};
+    const std::string text = ini.ReadString("Global", "Dicver", "");
+    int32_t value = 0;
+    if (!ParseIniInteger(text, value) || value < 0)
+        return settingsFile + ": the update number \"Dicver=" + text +
+               "\" is not a whole number from 0 to 2147483647; put the number of the last merged update there";
+    return {};
 }
 
 int32_t DosDateTime(const std::tm& local) {
@@ -312,6 +349,11 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
         std::vector<std::string> names;
         stage("Looking for updates");
         try {
+            // Without the login directory a relative one has nothing to start
+            // from: after the upload it would be looked for under /incoming.
+            if (startDir.empty() && !req.directory.empty() && req.directory.front() != '/')
+                throw FtpError("the server did not tell its login directory (PWD), so the relative directory " +
+                               req.directory + " cannot be found; give it from the top, starting with /");
             ftp.ChangeDir(Absolute(startDir, req.directory));
             names = ftp.ListNames();
         } catch (const FtpCancelled&) {
@@ -337,6 +379,10 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                 stage("Fetching " + want);
                 try {
                     ftp.Download(want, local);
+                    if (const std::string why = UpdateEndProblem(local, want); !why.empty()) {
+                        RemoveFile(local);
+                        throw FtpError(why);
+                    }
                 } catch (const FtpCancelled&) {
                     throw;
                 } catch (const std::exception& e) {
@@ -356,8 +402,8 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
         return r;
     }
 
-    // Up to date only when the listing was read and nothing failed: after a
-    // failure the dictionary may well be behind.
+    // The closing word only when it is true: after a missing listing or a
+    // broken download nobody knows whether the dictionary is up to date.
     if (!r.updated && !r.listingFailed && !r.downloadFailed) say(kUpToDate);
     quit();
     return r;

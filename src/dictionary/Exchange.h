@@ -58,12 +58,19 @@ struct ExchangeDefaults {
     std::string server = "ftp.vadrel.org";
     std::string directory = "/pub/vadrel/updates";
     int64_t maxUpdateBytes = int64_t{256} << 20;
+    long maxUpdateSeconds = 6 * 3600;  // the longest one download may take
 };
 
-// The defaults, overridden by the keys "Server", "Directory" and
-// "MaxUpdateSize" (bytes) of the section "Update" of a dictionary settings
-// file when it has them.
+// The defaults, overridden by the keys "Server", "Directory",
+// "MaxUpdateSize" (bytes) and "MaxUpdateSeconds" of the section "Update" of
+// a dictionary settings file when it has them.
 ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile);
+
+// Why the "Dicver" of a settings file cannot say which update comes next
+// (not a number, out of range, negative), or empty when it can or is not
+// there. An exchange on such a number would fetch and merge updates again,
+// or ones that do not exist: it must not start.
+std::string DicverProblem(const std::string& settingsFile);
 
 struct ExchangeRequest {
     std::string server;

@@ -93,9 +93,14 @@ bool LineReader::Fill() {
         throw;
     }
     buf_.resize(old + got);
+    const long long readBefore = fileRead_;
+    fileRead_ += static_cast<long long>(got);
     // Byte 26 ends the file wherever it stands.
     if (const void* z = std::memchr(buf_.data() + old, 26, got)) {
-        buf_.resize(static_cast<std::size_t>(static_cast<const char*>(z) - buf_.data()));
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - buf_.data());
+        const long long offset = readBefore + static_cast<long long>(at - old);
+        if (offset + 1 < file_.Size()) cutAt_ = offset;
+        buf_.resize(at);
         eof_ = true;
     }
     if (got == 0) eof_ = true;
@@ -113,19 +118,18 @@ bool LineReader::Next(std::string_view& line) {
     for (;;) {
         const char* start = buf_.data() + pos_;
         const std::size_t avail = buf_.size() - pos_;
-        // Only the bytes read since the last look can hold the CR, so a very
-        // long line costs one pass, not one per block.
-        if (const void* cr = std::memchr(start + scanned_, '\r', avail - scanned_)) {
-            const auto len = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
-            // Need the byte after the CR to know whether an LF follows.
-            if (len + 1 == avail && !eof_) {
+        // Only the bytes read since the last look can hold the line end, so
+        // a very long line costs one pass, not one per block.
+        const std::size_t len = scanned_ + FindLineBreak(start + scanned_, avail - scanned_);
+        if (len < avail) {
+            // After a CR, need the next byte to know whether an LF follows.
+            if (start[len] == '\r' && len + 1 == avail && !eof_) {
                 scanned_ = len;
                 Fill();
                 continue;
             }
             line = {start, len};
-            pos_ += len + 1;
-            if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
+            pos_ += PastLineBreak(start, avail, len);
             scanned_ = 0;
             return true;
         }
@@ -145,16 +149,21 @@ bool LineReader::NextSpan(std::string_view& span, std::size_t want) {
     if (failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
     want = std::max<std::size_t>(want, 1);
     if (buf_.capacity() < want + kBlock) buf_.reserve(want + kBlock);
-    // The bytes of whole lines from pos_: up to the last CR whose next byte
-    // is known (it may be the LF that belongs to it); at the end, all.
+    // The bytes of whole lines from pos_: up to the last line end that is
+    // known to be whole (a CR at the very end may still get its LF); at the
+    // end of the file, all.
     const auto wholeLines = [this]() -> std::size_t {
         const std::size_t avail = buf_.size() - pos_;
         if (eof_) return avail;
         const char* start = buf_.data() + pos_;
-        const void* cr = avail > 1 ? ::memrchr(start, '\r', avail - 1) : nullptr;
-        if (cr == nullptr) return 0;
-        const auto len = static_cast<std::size_t>(static_cast<const char*>(cr) - start) + 1;
-        return start[len] == '\n' ? len + 1 : len;
+        const std::size_t known = avail > 0 && start[avail - 1] == '\r' ? avail - 1 : avail;
+        // The last LF, then a CR after it: scanned from the end, so only
+        // the tail after the last LF is read twice.
+        const void* lf = ::memrchr(start, '\n', known);
+        const std::size_t from = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1 : 0;
+        if (const void* cr = ::memrchr(start + from, '\r', known - from))
+            return static_cast<std::size_t>(static_cast<const char*>(cr) - start) + 1;
+        return from;
     };
     const auto take = [&](std::size_t len) {
         scanned_ = 0;
@@ -167,8 +176,10 @@ bool LineReader::NextSpan(std::string_view& span, std::size_t want) {
             const std::size_t len = wholeLines();
             if (len > 0) return take(len);
             if (eof_) return false;
-            // One line longer than want: read on until it ends.
-            want = buf_.size() - pos_ + kBlock;
+            // One line longer than want: read on until it ends, looking for
+            // its end each time the bytes held have doubled, so that a very
+            // long line costs time in proportion to its length.
+            want = 2 * (buf_.size() - pos_) + kBlock;
         }
         try {
             Fill();
@@ -179,6 +190,32 @@ bool LineReader::NextSpan(std::string_view& span, std::size_t want) {
             return take(len);
         }
     }
+}
+
+std::vector<long long> LineNumbersAt(const std::string& path, const std::vector<long long>& offsets) {
+    std::vector<long long> lines;
+    lines.reserve(offsets.size());
+    InputFile file(path);
+    std::string buf(std::size_t{1} << 16, '\0');
+    long long at = 0, breaks = 0;
+    bool afterCr = false;
+    std::size_t next = 0;
+    while (next < offsets.size()) {
+        const std::size_t got = file.Read(buf.data(), buf.size());
+        for (std::size_t i = 0; i <= got && next < offsets.size(); ++i) {
+            while (next < offsets.size() && offsets[next] <= at + static_cast<long long>(i))
+                lines.push_back(breaks + 1), ++next;
+            if (i == got) break;
+            const char c = buf[i];
+            // An LF right after a CR belongs to it.
+            if (c == '\r' || (c == '\n' && !afterCr)) ++breaks;
+            afterCr = c == '\r';
+        }
+        if (got == 0) break;
+        at += static_cast<long long>(got);
+    }
+    while (lines.size() < offsets.size()) lines.push_back(breaks + 1);
+    return lines;
 }
 
 namespace {

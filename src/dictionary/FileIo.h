@@ -5,6 +5,11 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dictionary/IoError.h"
 
@@ -30,8 +35,38 @@ private:
     int fd_ = -1;
 };
 
-// Reads a text file line by line: a line ends at CR, one LF right after the
-// CR is skipped, a lone LF is part of the line, byte 26 ends the file.
+// Where the first CR or LF of the n bytes at p stands, or n.
+inline std::size_t FindLineBreak(const char* p, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const auto breaks = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+    };
+    // Thirty-two bytes a step: most lines end within the first.
+    for (; i + 32 <= n; i += 32) {
+        if (const unsigned hits = breaks(i) | breaks(i + 16) << 16; hits != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(hits));
+    }
+    if (i + 16 <= n) {
+        if (const unsigned hits = breaks(i); hits != 0) return i + static_cast<std::size_t>(__builtin_ctz(hits));
+        i += 16;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\r' || p[i] == '\n') return i;
+    return n;
+}
+
+// Where the line whose end starts at the CR or LF at p[at] ends: past a
+// CR LF pair, else past the one byte.
+inline std::size_t PastLineBreak(const char* p, std::size_t n, std::size_t at) {
+    return p[at] == '\r' && at + 1 < n && p[at + 1] == '\n' ? at + 2 : at + 1;
+}
+
+// Reads a text file line by line: a line ends at CR LF, CR or LF alike
+// (files written on any system read the same), byte 26 ends the file.
 class LineReader {
 public:
     explicit LineReader(const std::string& path);
@@ -46,39 +81,46 @@ public:
     // into the lines Next would give. Where reading fails, the whole lines
     // read before come first, and the next call throws.
     bool NextSpan(std::string_view& span, std::size_t want);
+    // Where in the file a byte 26 ended the reading, when bytes follow it
+    // (they are not read); -1 when none did. A byte 26 that is the file's
+    // last byte is the old end-of-file mark and ends it cleanly.
+    long long CutByByte26At() const { return cutAt_; }
     template <class F> static void EachLine(std::string_view span, F&& f) {
         while (!span.empty()) {
-            const auto cr = span.find('\r');
-            if (cr == std::string_view::npos) {
+            const std::size_t end = FindLineBreak(span.data(), span.size());
+            if (end == span.size()) {
                 f(span);
                 return;
             }
-            f(span.substr(0, cr));
-            span.remove_prefix(PastLineEnd(span, cr));
+            f(span.substr(0, end));
+            span.remove_prefix(PastLineBreak(span.data(), span.size(), end));
         }
     }
     // Where the first line that ends at or after `at` ends in span (after
-    // its CR and the LF that may follow), or span's size: a span cut there
-    // splits into the same lines.
+    // its line end), or span's size: a span cut there splits into the same
+    // lines.
     static std::size_t LineEndAfter(std::string_view span, std::size_t at) {
-        const auto cr = span.find('\r', at);
-        return cr == std::string_view::npos ? span.size() : PastLineEnd(span, cr);
+        if (at >= span.size()) return span.size();
+        const std::size_t end = at + FindLineBreak(span.data() + at, span.size() - at);
+        return end == span.size() ? end : PastLineBreak(span.data(), span.size(), end);
     }
 
 private:
-    // Past the CR at cr and the LF that may follow it.
-    static std::size_t PastLineEnd(std::string_view span, std::size_t cr) {
-        return cr + 1 < span.size() && span[cr + 1] == '\n' ? cr + 2 : cr + 1;
-    }
     static constexpr std::size_t kBlock = std::size_t{1} << 14;
     bool Fill();
     InputFile file_;
     std::string buf_;
     std::size_t pos_ = 0;
-    std::size_t scanned_ = 0;  // bytes after pos_ already known to hold no CR
+    std::size_t scanned_ = 0;  // bytes after pos_ already known to hold no line end
     bool eof_ = false;
     std::exception_ptr failed_;  // a read that failed, for NextSpan to throw next
+    long long fileRead_ = 0;     // bytes read from the file so far
+    long long cutAt_ = -1;
 };
+
+// The line numbers (from 1) of the given byte offsets of a file, sorted
+// ascending: one more than the line ends (CR LF, CR or LF) before each.
+std::vector<long long> LineNumbersAt(const std::string& path, const std::vector<long long>& offsets);
 
 // Writes a file atomically: the bytes go to a temporary file in the same
 // folder, which Commit flushes to the disk and renames over the target. If

@@ -42,6 +42,13 @@ int HexDigit(char c) {
 
 bool SameName(std::string_view a, std::string_view b) { return SameIniName(a, b); }
 
+// The name as SameIniName compares it.
+std::string Folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+    return out;
+}
+
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
@@ -99,6 +106,7 @@ void IniFile::Parse(std::string_view text) {
 
 void IniFile::ParseLines(std::string_view text, bool unicode) {
     sections_.clear();
+    byName_.clear();
     // Old editors close a file with byte 26. After the last line end it
     // makes a line of its own, which counts as blank below; right after the
     // last value it is not part of the value.
@@ -150,16 +158,14 @@ void IniFile::ParseLines(std::string_view text, bool unicode) {
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view section) const {
-    for (const Section& sec : sections_)
-        if (!sec.headerless && SameName(sec.name, section)) return &sec;
-    return nullptr;
+    const auto it = byName_.find(Folded(section));
+    return it == byName_.end() ? nullptr : &sections_[it->second];
 }
 
 IniFile::Section& IniFile::SectionFor(std::string_view section) {
-    for (Section& sec : sections_)
-        if (!sec.headerless && SameName(sec.name, section)) return sec;
-    sections_.push_back(Section{std::string(section), {}, false, {}});
-    return sections_.back();
+    const auto [it, added] = byName_.try_emplace(Folded(section), sections_.size());
+    if (added) sections_.push_back(Section{std::string(section), {}, false, {}});
+    return sections_[it->second];
 }
 
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {

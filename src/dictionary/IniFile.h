@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -117,6 +118,9 @@ private:
 
     std::string path_;
     std::vector<Section> sections_;
+    // Where each named section stands in sections_, by its case-folded
+    // name: a file of many sections is read in time linear in its size.
+    std::unordered_map<std::string, std::size_t> byName_;
     IniEncoding encoding_ = IniEncoding::kCp1252;
 };
 

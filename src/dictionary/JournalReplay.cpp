@@ -113,8 +113,11 @@ public:
         root_ = Merge(before, after);
     }
 
-    // Removes the entry at row whose change fits, and returns that change;
-    // kNone when there is none.
+    // Removes the entries at row and returns the change of the one that
+    // fits; kNone when none does. A row holds one entry at a time, so the
+    // others there are stale (written over since) and go too: a journal
+    // that changes one row many times keeps one entry there, not one per
+    // change, and each change costs a logarithmic step.
     template <typename Fits>
     std::size_t Take(int32_t row, Fits fits) {
         auto [before, rest] = Split(root_, row);
@@ -122,15 +125,9 @@ public:
         std::vector<int32_t> here;
         Collect(at, here);
         std::size_t found = kNone;
-        int32_t kept = kNil;
-        for (int32_t n : here) {
-            nodes_[n].left = nodes_[n].right = kNil;
-            if (found == kNone && fits(nodes_[n].change))
-                found = nodes_[n].change;
-            else
-                kept = Merge(kept, n);
-        }
-        root_ = Merge(Merge(before, kept), after);
+        for (int32_t n : here)
+            if (found == kNone && fits(nodes_[n].change)) found = nodes_[n].change;
+        root_ = Merge(before, after);
         return found;
     }
 
@@ -238,11 +235,10 @@ void ParseJournal(const std::string& bytes, const std::string& fileName, std::ve
 
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        auto end = bytes.find("\r\n", pos);
-        const bool lastWithoutEnd = end == std::string::npos;
-        if (lastWithoutEnd) end = bytes.size();
+        // Lines end at CR LF, CR or LF, as in every text file read here.
+        const std::size_t end = pos + FindLineBreak(bytes.data() + pos, bytes.size() - pos);
         const std::string_view line(bytes.data() + pos, end - pos);
-        pos = lastWithoutEnd ? end : end + 2;
+        pos = end == bytes.size() ? end : PastLineBreak(bytes.data(), bytes.size(), end);
         ++lineNo;
 
         if (line.empty()) {
@@ -254,9 +250,9 @@ void ParseJournal(const std::string& bytes, const std::string& fileName, std::ve
         batchHasLines = true;
         const JournalOrigin origin{fileName, batch, lineNo};
         const UndoEntry e = ParseUndoEntry(line);
-        std::string reason;
-        if (line.find('\n') != std::string_view::npos || line.find('\r') != std::string_view::npos)
-            reason = "the line holds a lone CR or LF (journal lines end in CR LF)";
+        std::string reason = ControlByteProblem(line);
+        if (!reason.empty())
+            reason = "the line " + reason;
         else if (!IsKind(e.kind))
             reason = "unknown kind \"" + e.kind + "\" (O, C, D or I expected)";
         else if (e.index < 0)

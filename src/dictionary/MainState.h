@@ -55,6 +55,9 @@ struct MainState {
     int32_t TopIndex = -1;
     int32_t LastIndex = -1;
     int32_t DefinedCount = 0;
+    // Bytes at the end of the .wb file read last that make no whole record:
+    // not read, so a save leaves them out. Whoever loads says so.
+    long long TrailingBytes = 0;
     bool Modified = false;
     bool Busy = false;
     bool Refreshing = false;
@@ -75,6 +78,10 @@ struct MainState {
     std::vector<std::string> WebUrls;
     std::vector<std::string> WebNames;
     int32_t ReadCount = 0, ChangedCount = 0, CoveredCount = 0, NewCount = 0;
+    // Lines a merge refused ("FILE:LINE: reason": a control byte inside a
+    // field, a byte 26 that cut the file short); merges add to it, whoever
+    // shows them empties it.
+    std::vector<std::string> MergeRefusals;
 
     // Settings of the open dictionary.
     FontDesc SourceFont{"Times New Roman", 12, 0};

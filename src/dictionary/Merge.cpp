@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "collation/TwoThreads.h"
@@ -648,6 +650,29 @@ void Flush(MainState& s, Batch& b, bool definitionsOnly) {
     b.Clear();
 }
 
+// Why a line's fields may not be merged (a control byte inside one), or
+// empty when they may.
+std::string FieldProblem(std::string_view source, std::string_view destination) {
+    if (std::string why = ControlByteProblem(source); !why.empty()) return "its source " + why;
+    if (std::string why = ControlByteProblem(destination); !why.empty()) return "its translation " + why;
+    return {};
+}
+
+// The lines refused by a merge, found by their place in the file, reported
+// in MainState's MergeRefusals as "FILE:LINE: reason".
+void ReportRefusals(MainState& s, const std::string& path, std::vector<std::pair<long long, std::string>> refused,
+                    long long cutAt) {
+    if (cutAt >= 0) refused.emplace_back(cutAt, "byte 26 ends the text here: the rest of the file is not read");
+    if (refused.empty()) return;
+    std::stable_sort(refused.begin(), refused.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<long long> offsets;
+    for (const auto& r : refused) offsets.push_back(r.first);
+    const std::vector<long long> lines = LineNumbersAt(path, offsets);
+    for (std::size_t k = 0; k < refused.size(); ++k)
+        s.MergeRefusals.push_back(path + ":" + std::to_string(lines[k]) + ": " + refused[k].second);
+}
+
 // A file's lines are merged as they stand, or, for a user's own file
 // (skipped set), line by line with the lines that are not entries left out
 // and named; text, when set, holds the file's lines already converted to
@@ -657,6 +682,8 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
     s.ReadCount = s.NewCount = s.CoveredCount = s.ChangedCount = 0;
     std::optional<LineReader> reader;
     if (text == nullptr) reader.emplace(path);
+    // Lines with a control byte inside a field, by their offset in the file.
+    std::vector<std::pair<long long, std::string>> refused;
     // Lines gather in a batch until the window is to be told where the
     // merge stands; with nobody to tell, until the batch is full.
     const bool watched = s.ShowCounters || s.ProcessMessages;
@@ -666,7 +693,8 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
         // threads. Its lines refer to its bytes, which the next span may
         // move: the batch is merged before that.
         std::string_view span;
-        for (;;) {
+        long long spanAt = 0;  // where span starts in the file
+        for (;; spanAt += static_cast<long long>(span.size())) {
             try {
                 if (!reader->NextSpan(span, kSpanBytes)) break;
             } catch (...) {
@@ -679,6 +707,7 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
                 std::vector<uint32_t> sources;
                 std::size_t size = 0;
                 EntryCopies copies;
+                std::vector<std::pair<long long, std::string>> refused;  // offsets in bytes
             } parts[2];
             const std::size_t cut =
                 span.size() >= kSharedSpan ? LineReader::LineEndAfter(span, span.size() / 2) : span.size();
@@ -692,8 +721,16 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
             const auto parse = [&](std::size_t k) {
                 Part& p = parts[k];
                 std::string_view source, destination;
+                // Only a part that holds a control byte looks at each line.
+                const bool clean = FindControlByte(p.bytes, true) == std::string_view::npos;
                 LineReader::EachLine(p.bytes, [&](std::string_view line) {
                     if (!SplitLine(line, source, destination)) return;
+                    if (!clean) {
+                        if (std::string why = FieldProblem(source, destination); !why.empty()) {
+                            p.refused.emplace_back(line.data() - p.bytes.data(), std::move(why));
+                            return;
+                        }
+                    }
                     const LineEntry e = EntryOf(source, destination, p.copies);
                     p.entries.emplace_back(e.at, e.size);
                     p.sources.push_back(e.source);
@@ -701,6 +738,9 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
                 });
             };
             ShareOut(cut < span.size() ? 2 : 1, parse);
+            for (std::size_t k = 0; k < 2; ++k)
+                for (auto& [at, why] : parts[k].refused)
+                    refused.emplace_back(spanAt + static_cast<long long>(k == 0 ? 0 : cut) + at, std::move(why));
             // The parts keep their copies until the span is merged.
             for (Part& p : parts) {
                 if (batch.Take(p.entries, p.sources, p.size)) continue;
@@ -711,6 +751,7 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
             }
             Flush(s, batch, definitionsOnly);
         }
+        ReportRefusals(s, path, std::move(refused), reader->CutByByte26At());
         return;
     }
     std::string_view line, source, destination, rest;
@@ -721,7 +762,7 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
         if (text != nullptr) {
             more = !rest.empty();
             if (more) {
-                line = rest.substr(0, rest.find('\r'));
+                line = rest.substr(0, rest.find_first_of("\r\n"));
                 rest.remove_prefix(LineReader::LineEndAfter(rest, 0));
             }
         } else {
@@ -736,7 +777,9 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
         if (!more) break;
         ++number;
         if (SplitLine(line, source, destination)) {
-            if (skipped != nullptr && destination.empty() && line.find('\t') == std::string_view::npos)
+            if (std::string why = FieldProblem(source, destination); !why.empty())
+                s.MergeRefusals.push_back(path + ":" + std::to_string(number) + ": " + why);
+            else if (skipped != nullptr && destination.empty() && line.find('\t') == std::string_view::npos)
                 skipped->Add(number, TrimControl(line), "no TAB between the word and its translation");
             else
                 batch.Add(source, destination);
@@ -752,6 +795,7 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
         }
     }
     Flush(s, batch, definitionsOnly);
+    ReportRefusals(s, path, {}, reader ? reader->CutByByte26At() : -1);
 }
 
 }  // namespace

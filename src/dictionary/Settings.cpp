@@ -11,7 +11,12 @@ namespace {
 
 void ReadFont(const IniFile& ini, const char* section, FontDesc& font) {
     font.Name = ini.ReadString(section, "FontName", "Verdana");
+    // A size no row can show (a hand-edited FontSize=100000 draws every
+    // row as empty boxes) is held to the sizes a row of text can take; 0 or
+    // less leaves the font's own size.
     font.Size = ini.ReadInteger(section, "FontSize", 10);
+    if (font.Size > kLargestFontSize) font.Size = kLargestFontSize;
+    if (font.Size > 0 && font.Size < kSmallestFontSize) font.Size = kSmallestFontSize;
     font.CharSet = ini.ReadInteger(section, "CharSet", 0) & 0xFF;
 }
 

@@ -7,6 +7,10 @@ namespace vadrel {
 // The address a "WWW" line without "=" opens: an online dictionary page.
 inline constexpr const char* kDefaultLookupUrl = "http://www.eki.ee/dict/ies/";
 
+// The font sizes (points) the settings file may set for the rows.
+inline constexpr int kSmallestFontSize = 4;
+inline constexpr int kLargestFontSize = 96;
+
 // Reads SettingsFile into the state: Dicver, UpdatePolicy, BookmarkIndex
 // (pushed onto Bookmarks), the three ticks, language names and fonts, and
 // WebNames/WebUrls (replacing those of the file loaded before). The window

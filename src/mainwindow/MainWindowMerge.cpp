@@ -4,12 +4,14 @@
 #include <exception>
 
 #include "dialogs/UpdateDialog.h"
+#include "dictionary/DictionaryFiles.h"
 #include "dictionary/Exchange.h"
 #include "dictionary/FlagScope.h"
 #include "dictionary/Merge.h"
 #include "widgets/FileNames.h"
 #include "mainwindow/MainWindow.h"
 #include "net/CurlFtpClient.h"
+#include "widgets/WaitCursor.h"
 
 namespace vadrel {
 
@@ -124,13 +126,24 @@ void MainWindow::onSynchronize() {
     // commits them (SaveTo). Declined for good, they are merged again next
     // time.
     pendingMerged_ = merged;
-    // After the merge the dictionary is saved now or the changes kept
-    // unsaved.
-    while (!closeWhenIdle_ && !QuerySave()) {
+    // After the merge the dictionary is saved now, into its own file, or
+    // the changes kept unsaved.
+    while (!closeWhenIdle_ && !QuerySaveMergeInPlace()) {
     }
     // Not saved: the note that a save was under way goes.
     if (pendingMerged_ >= 0) FinishNotedMerge(st);
     if (failed) std::rethrow_exception(failed);
+}
+
+bool MainWindow::QuerySaveMergeInPlace() {
+    if (!st.Modified) return true;
+    const Answer answer =
+        dialogs_.AskYesNoCancel(this, QStringLiteral("Please confirm"),
+                                QStringLiteral("The dictionary has changed. Do you want to save the changes?"));
+    if (answer == Answer::No) return true;
+    if (answer == Answer::Cancel) return false;
+    if (st.FileKind != kBinaryFile && st.FileKind != kTextFile) return SaveCommand();
+    return SaveTo(st.CurrentFile, st.FileKind);
 }
 
 }  // namespace vadrel

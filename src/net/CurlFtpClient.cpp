@@ -113,7 +113,9 @@ int OnProgress(void* p, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal
 int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* p) {
     if (type != CURLINFO_HEADER_IN) return 0;
     const std::string line = OneLine(std::string(data, size));
-    if (!line.empty()) static_cast<CurlFtpClient::Transfer*>(p)->lastReply = line;
+    auto* t = static_cast<CurlFtpClient::Transfer*>(p);
+    if (!line.empty()) t->lastReply = line;
+    if (line.starts_with("213 ")) t->sizeReply = line;
     return 0;
 }
 
@@ -223,6 +225,8 @@ void CurlFtpClient::Perform(const std::string& overLimit) {
     curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
+    curl_easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 0L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, 0L);
     lastCode_ = rc;
     if (rc == kStopped) {
         // Stopped halfway, the control connection is in no known state.
@@ -338,8 +342,7 @@ void CurlFtpClient::ChangeDir(const std::string& path) {
     }
 }
 
-int CurlFtpClient::Exists(const std::string& remoteName) {
-    NeedConnection();
+int CurlFtpClient::AskSize(const std::string& remoteName) {
     CURL* h = H(curl_);
     // Without a body libcurl asks the file's SIZE and fetches nothing.
     curl_easy_setopt(h, CURLOPT_URL, FileUrl(remoteName).c_str());
@@ -349,12 +352,30 @@ int CurlFtpClient::Exists(const std::string& remoteName) {
     } catch (const FtpCancelled&) {
         throw;
     } catch (const FtpError&) {
-        if (lastCode_ == CURLE_REMOTE_FILE_NOT_FOUND) return 0;
-        throw;
+        return lastCode_ == CURLE_REMOTE_FILE_NOT_FOUND ? 0 : -1;
     }
+    return 1;
+}
+
+int CurlFtpClient::Exists(const std::string& remoteName) {
+    NeedConnection();
+    const int asked = AskSize(remoteName);
+    if (asked < 0) throw FtpError(Reason(lastCode_, {}));
+    if (asked == 0) return 0;
     curl_off_t size = -1;
-    curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    curl_easy_getinfo(H(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
     return size >= 0 ? 1 : -1;
+}
+
+int64_t CurlFtpClient::AnnouncedSize(const std::string& remoteName) {
+    // No SIZE, or no such file: the download says which.
+    if (AskSize(remoteName) != 1) return -1;
+    // The reply read as it stands: libcurl takes "213 -5" for 5. Only
+    // digits are a size.
+    const std::string digits = transfer_.sizeReply.size() > 4 ? transfer_.sizeReply.substr(4) : std::string();
+    if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoll(digits);
 }
 
 void CurlFtpClient::Upload(const std::string& localFile, const std::string& remoteName) {
@@ -434,6 +455,17 @@ void CurlFtpClient::Download(const std::string& remoteName, const std::string& l
         ::unlink(tmp.c_str());
     };
 
+    // What the server says the file holds is only compared with what came:
+    // the transfer is read to its end whatever SIZE said (a file that grew
+    // or shrank, or a server that lies, must not be cut or taken short).
+    int64_t announced = -1;
+    try {
+        announced = AnnouncedSize(remoteName);
+    } catch (...) {
+        discardTemp();
+        throw;
+    }
+
     Sink sink;
     sink.file = f;
     sink.cap = timeouts_.maxFileBytes;
@@ -444,11 +476,25 @@ void CurlFtpClient::Download(const std::string& remoteName, const std::string& l
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ToSink);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.cap));
+    curl_easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    // A deadline for the whole transfer: a sender just above the minimum
+    // rate must not keep the exchange going for days.
+    long deadline = timeouts_.maxTransferSeconds;
+    if (announced >= 0 && timeouts_.lowSpeedBytes > 0) {
+        const int64_t bySize = announced / timeouts_.lowSpeedBytes + timeouts_.lowSpeedSeconds;
+        if (bySize < deadline) deadline = static_cast<long>(bySize);
+    }
+    if (deadline > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, deadline);
     try {
         Perform(remoteName + " is larger than " + std::to_string(sink.cap) + " bytes");
     } catch (...) {
         discardTemp();
         throw;
+    }
+    if (announced >= 0 && sink.written != announced) {
+        discardTemp();
+        throw FtpError(remoteName + ": the server announced " + std::to_string(announced) + " bytes, but " +
+                       std::to_string(sink.written) + " came");
     }
     const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     int err = errno;

@@ -25,6 +25,11 @@ public:
         // A name listing larger than this is not an update directory.
         int64_t maxListingBytes = int64_t{4} << 20;
         int64_t maxFileBytes = int64_t{256} << 20;  // one downloaded file
+        // The longest one download may take in all, however steadily it
+        // comes; a file whose size the server tells gets no more than that
+        // size at lowSpeedBytes a second (plus lowSpeedSeconds) when that is
+        // less.
+        long maxTransferSeconds = 6 * 3600;
     };
 
     CurlFtpClient();
@@ -47,6 +52,7 @@ public:
     struct Transfer {
         int64_t done = 0, total = 0;
         std::string lastReply;  // the server's newest reply line
+        std::string sizeReply;  // the server's answer to SIZE ("213 ...")
     };
 
 private:
@@ -59,6 +65,11 @@ private:
     void NeedConnection() const;
     std::string DirUrl() const;
     std::string FileUrl(const std::string& name) const;
+    // Asks SIZE of a file: 1 answered, 0 no such file, -1 another failure
+    // (lastCode_ says which); throws FtpCancelled when stopped.
+    int AskSize(const std::string& remoteName);
+    // The size SIZE gives for a file, or -1 when the server gives none.
+    int64_t AnnouncedSize(const std::string& remoteName);
 
     Timeouts timeouts_;
     void* curl_ = nullptr;   // CURL*, kept for its cached control connection

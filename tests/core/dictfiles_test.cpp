@@ -260,7 +260,7 @@ TEST_F(DictFiles, TextReadLines) {
         {"plain\r\n", {"plain\t"}, 0},
         {src40 + "\t" + dst60 + "\r\n", {std::string(32, 'k') + "\t" + std::string(52, 'v')}, 1},
         {src40 + "\r\n", {std::string(32, 'k') + "\t"}, 0},
-        {"a\tb\nc\td\n", {"a\tb\nc\td"}, 1},                // LF alone does not end a line
+        {"a\tb\nc\td\n", {"a\tb", "c\td"}, 2},               // LF alone ends a line too
         {"a\tb\r\nc\td", {"a\tb", "c\td"}, 2},              // no final line end
         {"a\tb\rc\td\r\r\n\r\n", {"a\tb", "c\td"}, 2},      // CR alone ends a line
         {"a\tb\r\n\x1A" "c\td\r\n", {"a\tb"}, 1},           // byte 26 ends the file

@@ -345,6 +345,25 @@ TEST(RunExchangeSteps, RelativeDirectoryStartsAtTheLoginDirectory) {
     }
 }
 
+// Without the login directory a relative update directory is refused, not
+// looked for wherever the client stands (after the upload, /incoming).
+TEST(RunExchangeSteps, RelativeDirectoryWithoutLoginDirectoryIsRefused) {
+    TempDir work;
+    WriteFile(work.File("en_et.usr"), kJournal);
+    ScriptedFtp ftp;
+    ftp.listing = {"en_et.5"};
+    ExchangeRequest req = ScriptedRequest(work);
+    req.directory = "pub/updates";
+    std::vector<std::string> messages;
+    const ExchangeResult r = RunExchange(ftp, req, [&](const std::string& m) { messages.push_back(m); });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(kNoListing + "\nthe server did not tell its login directory (PWD)", 0), 0u)
+        << messages[0];
+    EXPECT_TRUE(r.listingFailed);
+    EXPECT_EQ(r.version, 4);
+    for (const std::string& call : ftp.calls) EXPECT_EQ(call.find("pub/updates"), std::string::npos) << call;
+}
+
 // A whole update file from an interrupted run is used, and what a broken
 // download left is removed; neither stops the exchange.
 TEST(RunExchangeSteps, UpdateFileAlreadyHereCountsAsFetched) {
@@ -650,6 +669,11 @@ CurlFtpClient::Timeouts Limits(long lowSpeedSeconds, int64_t maxListing, int64_t
     return t;
 }
 
+CurlFtpClient::Timeouts Deadline(CurlFtpClient::Timeouts t, long seconds) {
+    t.maxTransferSeconds = seconds;
+    return t;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Exchange, ExchangeBounds,
     ::testing::Values(
@@ -658,9 +682,43 @@ INSTANTIATE_TEST_SUITE_P(
                   "time-out: Operation too slow"},
         BoundCase{"EndlessListing", {"--endless-listing"}, Limits(5, 64 << 10, 1 << 20), {kNoListing},
                   "is longer than 65536 bytes"},
+        // Steady enough for the minimum rate, too slow for the whole: no
+        // size told, so the overall deadline ends it.
+        BoundCase{"SteadyButEndlessSender", {"--trickle=400", "--no-size"}, Deadline(Limits(60, 1 << 20, 1 << 20), 2),
+                  {kBroken}, "time-out"},
         BoundCase{"UpdateFileOverTheCap", {}, Limits(5, 1 << 20, 1000), {kBroken},
-                  "en_et.5 is larger than 1000 bytes"}),
+                  "en_et.5 is larger than 1000 bytes"},
+        // A server whose SIZE does not match what it sends: the whole
+        // transfer is read and then refused, not cut at the announced size.
+        BoundCase{"SizeAnnouncesLess", {"--size-answer=10"}, Limits(5, 1 << 20, 1 << 20), {kBroken},
+                  "en_et.5: the server announced 10 bytes, but 2007 came"},
+        BoundCase{"SizeAnnouncesMore", {"--size-answer=999999"}, Limits(5, 1 << 20, 1 << 20),
+                  {kBroken}, "en_et.5: the server announced 999999 bytes, but 2007 came"}),
     [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+// A SIZE that is no size (negative) says nothing: the whole file is read.
+// An update whose last line has no line end may have been cut inside it
+// and is refused, and nothing of it stays here.
+TEST_F(ExchangeServerTest, OnlyWholeUpdatesAreKept) {
+    const std::string whole = std::string(2000, 'x') + "\twhole\r\n";
+    WriteFile((Updates() / "en_et.5").string(), whole);
+    {
+        FtpServerProcess server(root_.Path(), {"--size-answer=-5"});
+        const ExchangeResult r = Run(server.Host());
+        EXPECT_TRUE(messages_.empty()) << ::testing::PrintToString(messages_);
+        EXPECT_EQ(r.version, 5);
+        EXPECT_EQ(ReadFile(work_.File("en_et.5")), whole);
+    }
+    fs::remove(work_.File("en_et.5"));
+    WriteFile((Updates() / "en_et.5").string(), whole + "half\tline");
+    FtpServerProcess server(root_.Path());
+    const ExchangeResult r = Run(server.Host());
+    EXPECT_EQ(FirstLines(messages_), (std::vector<std::string>{kBroken}));
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_NE(messages_[0].find("en_et.5 does not end with a line end"), std::string::npos) << messages_[0];
+    EXPECT_FALSE(r.updated);
+    EXPECT_TRUE(FilesIn(work_.Path()).empty());
+}
 
 // The other side of the bound: a slow server that keeps sending above the
 // minimum rate is waited for, however long the whole file takes. The sender
@@ -938,6 +996,12 @@ TEST(LoadExchangeDefaults, SettingsFileOverridesEachDefaultOnItsOwn) {
         EXPECT_EQ(d.directory, c.directory) << (c.content ? c.content : "no file");
         EXPECT_EQ(d.maxUpdateBytes, c.maxUpdateBytes) << (c.content ? c.content : "no file");
     }
+    // The overall deadline of one download, in whole seconds from 1 up.
+    for (const auto& [text, seconds] : std::vector<std::pair<std::string, long>>{
+             {"600", 600}, {"0", builtIn.maxUpdateSeconds}, {"1h", builtIn.maxUpdateSeconds}}) {
+        WriteFile(dir.File("en_et.ini"), "[Update]\r\nMaxUpdateSeconds=" + text + "\r\n");
+        EXPECT_EQ(LoadExchangeDefaults(dir.File("en_et.ini")).maxUpdateSeconds, seconds) << text;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -962,7 +1026,7 @@ TEST_F(ExchangeServerTest, ToolSyncSendsFetchesMergesAndSaves) {
     EXPECT_NE(run.out.find("Dicver 4 -> 6"), std::string::npos) << run.out;
     EXPECT_EQ(ReadFile(dict), "cat\tkiisu\r\ndog\tkoer\r\n");
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
-    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
     EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
 
     // A second run finds nothing new and leaves the dictionary as it is.
@@ -992,7 +1056,7 @@ TEST_F(ExchangeServerTest, ToolSyncWithAnotherBaseExchangesThatBasesFiles) {
     EXPECT_NE(run.out.find("Dicver 4 -> 5"), std::string::npos) << run.out;
     EXPECT_EQ(ReadFile(dict), "kass\tcat\r\nkoer\tdog\r\n");
     EXPECT_EQ(IniFile(work_.File("et_en.ini")).ReadInteger("Global", "Dicver", 0), 5);
-    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"et_en.wbt", "et_en.ini", "en_et.usr"}));
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"et_en.wbt", "et_en.ini", "et_en.lock", "en_et.usr"}));
     const auto sent = FilesIn(Incoming());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.begin()->rfind("et_en_jaan.tamm_mail_.ee", 0), 0u) << *sent.begin();
@@ -1003,6 +1067,54 @@ TEST_F(ExchangeServerTest, ToolSyncWithAnotherBaseExchangesThatBasesFiles) {
     const ToolRun wrong = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
     EXPECT_EQ(wrong.status, 2) << wrong.out;
     EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
+}
+
+// A server that announces 10 bytes and sends the whole update: nothing of
+// it is merged, Dicver stays, and the update is fetched on the next run.
+TEST_F(ExchangeServerTest, ToolSyncRefusesAnUpdateOfAnotherSizeThanAnnounced) {
+    const std::string dict = work_.File("en_et.wbt");
+    WriteFile(dict, "cat\tkass\r\n");
+    WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=4\r\n");
+    std::string update;
+    for (int n = 0; n < 200; ++n) update += "word" + std::to_string(n) + "\tsona\r\n";
+    WriteFile((Updates() / "en_et.5").string(), update);
+    {
+        FtpServerProcess liar(root_.Path(), {"--size-answer=10"});
+        const ToolRun run = RunSync("'" + dict + "' --server " + liar.Host() + " --dir /pub/updates --email " + kEmail);
+        EXPECT_EQ(run.status, 3) << run.out;
+        EXPECT_NE(run.out.find("the server announced 10 bytes"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadFile(dict), "cat\tkass\r\n");
+        EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
+        EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
+    }
+    FtpServerProcess server(root_.Path());
+    const ToolRun run = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 5);
+    EXPECT_NE(ReadFile(dict).find("word199\tsona\r\n"), std::string::npos);
+}
+
+// An update number that says nothing stops the exchange before anything is
+// sent or fetched: counted as 0 it would merge every update again, and a
+// negative one would fetch en_et.0.
+TEST_F(ExchangeServerTest, ToolSyncStopsOnAnUpdateNumberThatSaysNothing) {
+    WriteFile((Updates() / "en_et.0").string(), "zero\tnull\r\n");
+    WriteFile((Updates() / "en_et.1").string(), "dog\tkoer\r\n");
+    FtpServerProcess server(root_.Path());
+    for (const std::string value : {"99999999999999999999", "abc", "1e3", "-1", ""}) {
+        SCOPED_TRACE(value);
+        const std::string dict = work_.File("en_et.wbt");
+        WriteFile(dict, "cat\tkass\r\n");
+        WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=" + value + "\r\n");
+        WriteFile(work_.File("en_et.usr"), kJournal);
+        const ToolRun run =
+            RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find("\"Dicver=" + value + "\" is not a whole number"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadFile(dict), "cat\tkass\r\n");
+        EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.usr", "en_et.lock"}));
+        EXPECT_TRUE(FilesIn(Incoming()).empty());
+    }
 }
 
 TEST(ToolSync, ExitStatusForNoConnectionAndBadUsage) {
@@ -1112,14 +1224,14 @@ TEST_F(ExchangeServerTest, ToolSyncFailedSaveKeepsDicverAndUpdates) {
     EXPECT_EQ(ReadFile(dict), big);
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
     EXPECT_EQ(ReadFile(work_.File("en_et.ini")), "[Global]\r\nDicver=4\r\n\r\n");
-    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.5", "en_et.6"}));
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock", "en_et.5", "en_et.6"}));
 
     const ToolRun again = vadrel::test::RunTool(args);
     EXPECT_EQ(again.status, 0) << again.out;
     EXPECT_NE(again.out.find("Dicver 4 -> 6"), std::string::npos) << again.out;
     EXPECT_EQ(ReadFile(dict), "dog\tkoer\r\nowl\tkull\r\n" + big);
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
-    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
 }
 
 // A run killed at any moment, followed by a second run: every update is
@@ -1164,7 +1276,7 @@ TEST_F(ExchangeServerTest, ToolSyncKilledAtAnyMomentLosesNothing) {
         EXPECT_EQ(ReadFile(dir.File("en_et.wbt")), merged);
         EXPECT_EQ(IniFile(dir.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
         EXPECT_EQ(ReadFile(dir.File("en_et.ini")).find("Merging"), std::string::npos);
-        EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+        EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
         const auto sent = FilesIn(Incoming());
         EXPECT_EQ(sent.size(), std::string(moment) == "uploaded" ? 2u : 1u);
         for (const auto& name : sent) EXPECT_EQ(ReadFile((Incoming() / name).string()), kJournal);
@@ -1205,7 +1317,7 @@ TEST_F(ExchangeServerTest, ToolSyncStopsCleanlyOnSigterm) {
     }
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini"}));
+    EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
     EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 4);
 

@@ -42,10 +42,15 @@ TEST(LineReader, LineEnds) {
         {"one", {"one"}},
         {"one\r\ntwo\r\n", {"one", "two"}},
         {"one\rtwo", {"one", "two"}},
-        {"one\ntwo\n", {"one\ntwo\n"}},
+        // An editor on this system ends lines with LF alone.
+        {"one\ntwo\n", {"one", "two"}},
+        {"one\ntwo", {"one", "two"}},
+        {"\n\n", {"", ""}},
         {"\r\n\r\n", {"", ""}},
         {"a\r\r\nb", {"a", "", "b"}},
-        {"a\r\n\nb", {"a", "\nb"}},  // only one LF is skipped
+        {"a\r\n\nb", {"a", "", "b"}},  // one LF belongs to the CR, the next is a line end
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\tb\nc\td\r\ne\tf\rg", {"a\tb", "c\td", "e\tf", "g"}},
         {"a\x1A" "b\r\nc", {"a"}},
         {"\x1A", {}},
         {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
@@ -69,6 +74,8 @@ TEST(LineReader, BlockBoundaries) {
         WriteFile(path, first + "\r\nnext\r\n");
         EXPECT_EQ(Lines(path), (std::vector<std::string>{first, "next"})) << shift;
         WriteFile(path, first + "\rnext");
+        EXPECT_EQ(Lines(path), (std::vector<std::string>{first, "next"})) << shift;
+        WriteFile(path, first + "\nnext\n");
         EXPECT_EQ(Lines(path), (std::vector<std::string>{first, "next"})) << shift;
         WriteFile(path, first + "\x1A" "after\r\n");
         EXPECT_EQ(Lines(path), (std::vector<std::string>{first})) << shift;
@@ -108,6 +115,8 @@ TEST(LineReader, SpansSplitLikeNext) {
         "\r\n\r\n",
         "a\r\r\nb",
         "a\r\n\nb",
+        "a\n\rb\n\n\r\r",
+        "x\n",
         "a\x1A" "b\r\nc",
         "\r",
         "x\r",

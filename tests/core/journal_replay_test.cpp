@@ -134,7 +134,9 @@ TEST(JournalReplay, UserSessionsReachTheMasterByContent) {
             ASSERT_LE(master.entries.Compare(master.entries.View(k - 1), master.entries.View(k)), 0) << "seed " << seed;
 
         for (const JournalChange& c : NetChanges(changes)) {
-            EXPECT_EQ(ReplayChange(master, c).result, ReplayResult::kAlreadyDone) << "seed " << seed;
+            // Nothing is applied twice. A deletion of a word the journal
+            // itself gave another translation is a conflict the second time.
+            EXPECT_NE(ReplayChange(master, c).result, ReplayResult::kApplied) << "seed " << seed;
         }
         EXPECT_EQ(BagOf(master), expected) << "seed " << seed;
     }
@@ -162,6 +164,12 @@ TEST(JournalReplay, FoldsWhatOneJournalDidToOneEntry) {
         {"an insertion before moves the edited row",
          "O\t5\tgo\trun\r\nC\t5\tgo\twalk\r\nI\t2\tb\t???\r\nO\t6\tgo\twalk\r\nC\t6\tgo\tstroll\r\n",
          {"C go\trun>go\tstroll", "I b\t???"}},
+        {"a journal with LF line ends reads as one with CR LF",
+         "O\t5\tgo\trun\nC\t5\tgo\twalk\n\nI\t2\tb\t???\n",
+         {"C go\trun>go\twalk", "I b\t???"}},
+        {"and one with CR line ends",
+         "O\t5\tgo\trun\rC\t5\tgo\twalk\r\rI\t2\tb\t???\r",
+         {"C go\trun>go\twalk", "I b\t???"}},
         // Entries of one source trade places in the user's list; the text
         // made earlier is found where its row does not match (two entries of
         // the same text are interchangeable, so the outcome is the same).
@@ -203,7 +211,11 @@ TEST(JournalReplay, MalformedLinesAreReportedWithTheirLineAndSkipped) {
         {"D\t1\ta\tb\r\n\r\nC\t1\ta\tb\r\n", 3, 2, "a \"C\" line without"},
         {"O\t1\ta\tb\r\nC\t2\ta\tc\r\n", 1, 1, "an \"O\" line without"},
         {"O\t1\ta\tb\r\n\r\n", 1, 1, "an \"O\" line without"},
-        {"D\t1\ta\tb\nD\t2\tc\td\r\n", 1, 1, "the line holds a lone"},
+        // Bytes that do not come back from a text file as they went in.
+        {std::string("D\t1\ta\0\tb\r\n", 10), 1, 1, "the line holds a NUL"},
+        {"I\t1\ta\tb\r\nD\t1\ta\x1A\tb\r\n", 2, 1, "the line holds byte 26"},
+        {"D\t1\ta\tb\x1B\r\n", 1, 1, "the line holds the control byte 27"},
+        {"D\t1\ta\tb\x7F\r\n", 1, 1, "the line holds the control byte 127"},
     };
     for (const Case& c : cases) {
         const auto problems = Problems(c.journal);

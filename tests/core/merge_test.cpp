@@ -423,3 +423,44 @@ TEST_F(ImportTest, ChosenFileNamesTheFirstBadLinesInFileOrder) {
     EXPECT_EQ(m.find("\r\nline 6: "), std::string::npos);
     EXPECT_EQ(s.entries.Count(), 0);
 }
+
+// Every text file reads alike whatever ends its lines (CR LF, CR or LF);
+// the dictionary is written back with CR LF. A line with a control byte
+// inside a field is not merged but named with its file and line, and so is
+// a byte 26 that cuts the file short; the exit status says something was
+// refused.
+TEST(MergeToolInput, LineEndsAndControlBytes) {
+    struct Case {
+        const char* name;
+        std::string dictionary, update;
+        int status;
+        std::string result, refusal;
+    } cases[] = {
+        {"LF only", "go\trun\nk\xF5ik\t\n", "go\twalk\nk\xF5ik\tall\nnew\tuus\n", 0,
+         "go\twalk\r\nk\xF5ik\tall\r\nnew\tuus\r\n", ""},
+        {"CR only", "go\trun\rk\xF5ik\t\r", "go\twalk\rnew\tuus", 0, "go\twalk\r\nk\xF5ik\t\r\nnew\tuus\r\n", ""},
+        {"mixed", "go\trun\r\n", "a\tb\nc\td\re\tf\r\n", 0, "a\tb\r\nc\td\r\ne\tf\r\ngo\trun\r\n", ""},
+        {"control byte in a source", "go\trun\r\n", "a\x01x\tb\r\nnew\tuus\r\n", 3, "go\trun\r\nnew\tuus\r\n",
+         "u.txt:1: its source holds the control byte 1 at byte 2"},
+        {"NUL in a translation", "go\trun\r\n", "new\tuus\r\nbad\tx" + std::string(1, '\0') + "y\r\n", 3,
+         "go\trun\r\nnew\tuus\r\n", "u.txt:2: its translation holds a NUL byte at byte 2"},
+        {"byte 26 before the end", "go\trun\r\n", "new\tuus\r\n\x1A" "after\tz\r\n", 3,
+         "go\trun\r\nnew\tuus\r\n", "u.txt:2: byte 26 ends the text here"},
+        {"byte 26 as the last byte", "go\trun\r\n", "new\tuus\r\n\x1A", 0, "go\trun\r\nnew\tuus\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir work;
+        const std::string d = work.File("d.wbt"), u = work.File("u.txt");
+        test::WriteFile(d, c.dictionary);
+        test::WriteFile(u, c.update);
+        const test::ToolResult r = test::Tool({"merge", d, u});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(test::ReadFile(d), c.result);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+        }
+    }
+}

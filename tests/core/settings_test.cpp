@@ -55,6 +55,12 @@ TEST_F(SettingsTest, ValuesReadFromTheFile) {
     };
     const Case cases[] = {
         {"[Source]\r\nFontSize=abc\r\n", [](const MainState& m) { EXPECT_EQ(m.SourceFont.Size, 10); }},
+        // A size no row can show is held to one it can.
+        {"[Source]\r\nFontSize=100000\r\n[Destination]\r\nFontSize=1\r\n",
+         [](const MainState& m) {
+             EXPECT_EQ(m.SourceFont.Size, 96);
+             EXPECT_EQ(m.DestFont.Size, 4);
+         }},
         {"[Global]\r\nBookmark=0x1F\r\n", [](const MainState& m) { EXPECT_EQ(m.BookmarkIndex, 31); }},
         // A negative bookmark would make the rows read before the first entry.
         {"[Global]\r\nBookmark=-40\r\n",

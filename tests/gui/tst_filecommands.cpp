@@ -360,10 +360,10 @@ private slots:
         poll.stop();
         QVERIFY(driven);
         QVERIFY(!stuck);
-        QCOMPARE(presetFilter, QStringLiteral("text dictionary files (*.wbt)"));
+        QCOMPARE(presetFilter, QStringLiteral("Text dictionaries (*.wbt)"));
         QCOMPARE(fx.ws->Read(written), binary ? BinaryDictionary(WithExtra(12)) : TextDictionary(WithExtra(12)));
         QCOMPARE(QDir(fx.ws->Path({})).entryList({QStringLiteral("out*")}), QStringList{written});
-        QVERIFY(!f.State().Modified);
+        QVERIFY(f.State().Modified);  // an export leaves the changes unsaved
     }
 
     void exportOfAnEmptyList() {

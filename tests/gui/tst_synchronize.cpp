@@ -311,6 +311,31 @@ private slots:
         QVERIFY(!fx.ws->Exists("en_et.6.partAb12Cd"));
     }
 
+    // A text dictionary takes the merge itself, saved in text into the
+    // open file: no en_et.wb beside it that alone would hold the updates.
+    void mergeIsSavedIntoTheOpenTextDictionary() {
+        fx.ws->Write("en_et.wbt", TextDictionary(MakeEntries(15)));
+        fx.ws->Write("en_et.ini", Settings(0, "Dicver=4\r\nUpdatepolicy=1\r\n"));
+        server = FakeServer{};
+        server.updates = {{"en_et.5", "aaa\tfive\r\nnew5\tx\r\n"}, {"en_et.6", "aaa\tsix\r\n"}};
+        MainWindow& f = fx.Start();
+        f.FtpFactory = [this] { return std::make_unique<FakeFtp>(server); };
+        QCOMPARE(f.State().CurrentFile.substr(f.State().CurrentFile.size() - 4), std::string(".wbt"));
+        QueueOk();
+        fx.dialogs->QueueMessage();
+        fx.dialogs->QueueMessage();
+        fx.dialogs->QueueAnswer(Answer::Yes);
+        f.synchronizeAction->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        QVERIFY(!fx.ws->Exists("en_et.wb"));
+        const std::string text = fx.ws->Read("en_et.wbt");
+        QVERIFY(text.find("aaa\tsix\r\n") != std::string::npos);
+        QVERIFY(text.find("new5\tx\r\n") != std::string::npos);
+        QCOMPARE(IniDicver(), QStringLiteral("6"));
+        QVERIFY(!fx.ws->Exists("en_et.5"));
+        QVERIFY(!fx.ws->Exists("en_et.6"));
+    }
+
     // What would reach the server as a command, or files that nothing would
     // merge, are refused before connecting.
     void refusedBeforeConnecting_data() {
@@ -390,14 +415,14 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<bool>("merged");
         QTest::newRow("nothing unsaved: merged at once, asked until No") << false << "mmccn" << true;
-        QTest::newRow("nothing unsaved: merged, then saved") << false << "mmcy" << true;
+        QTest::newRow("nothing unsaved: merged, then saved") << false << "mmcY" << true;
         QTest::newRow("Cancel skips the merge, asked until No") << true << "ccn" << false;
         QTest::newRow("Cancel skips the merge, asked until Yes") << true << "cy" << false;
         // Declined after the merge, the merged files still go with the first
         // save that writes them.
         QTest::newRow("declined, saved later: committed then") << false << "mmnL" << true;
         QTest::newRow("No merges, then asked again") << true << "nmmcn" << true;
-        QTest::newRow("Yes saves, merges, saves again") << true << "ymmy" << true;
+        QTest::newRow("Yes saves, merges, saves again") << true << "ymmY" << true;
         // A stop request (SIGTERM) while the question is shown answers it as
         // Cancel; the loop must end there, not ask for ever.
         QTest::newRow("a stop request ends the loop before the merge") << true << "X" << false;
@@ -415,6 +440,7 @@ private slots:
             switch (c.toLatin1()) {
                 case 'c': fx.dialogs->QueueAnswer(Answer::Cancel); break;
                 case 'n': fx.dialogs->QueueAnswer(Answer::No); break;
+                case 'Y':
                 case 'y': fx.dialogs->QueueAnswer(Answer::Yes); break;
                 case 'm': fx.dialogs->QueueMessage(); break;
                 case 'X': fx.dialogs->QueueAnswer(Answer::Cancel, [&f] { f.StopRequested(); }); break;
@@ -431,7 +457,7 @@ private slots:
 
         // Dicver rises and the update files go only when the dictionary
         // holding the merge was saved; declined, they wait for the next time.
-        const bool committed = merged && (script.endsWith('y') || script.endsWith('L'));
+        const bool committed = merged && (script.endsWith('y') || script.endsWith('Y') || script.endsWith('L'));
         QVERIFY(!QString::fromStdString(fx.ws->Read("en_et.ini")).contains("Merging"));
         QCOMPARE(st.Dicver, committed ? 6 : 4);
         QCOMPARE(IniDicver(), committed ? QStringLiteral("6") : QStringLiteral("4"));
@@ -450,7 +476,7 @@ private slots:
         }
         QVERIFY(!st.Busy);
         // The last save, if any, wrote what the list held then.
-        if (script.endsWith('y') || script.endsWith('L')) {
+        if (script.endsWith('y') || script.endsWith('Y') || script.endsWith('L')) {
             QVERIFY(!st.Modified);
             QCOMPARE(fx.ws->Read("en_et.wb").find("six") != std::string::npos, merged);
         }
