@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+
+#include "TestUtil.h"
+#include "dictionary/Merge.h"
 
 #include "dictionary/ChangeLog.h"
 #include "dictionary/Editing.h"
@@ -258,6 +263,92 @@ TEST_F(EditingTest, DeleteInTenEntriesThenUndoRestoresTheEnd) {
     EXPECT_EQ(s.LastIndex, 9);
     EXPECT_EQ(s.entries.Get(9), "w9\td9");
 }
+
+// Random sequences of edits (sources and translations), inserts, deletes,
+// undos, saves and merges, as the window runs them: the list stays in order,
+// every entry is found where its text sorts, and the defined-entries count
+// is the number of entries with a translation.
+class EditingProperty : public ::testing::TestWithParam<int> {};
+
+TEST_P(EditingProperty, ListStaysOrderedFindableAndCounted) {
+    const int size = GetParam();
+    test::TempDir dir;
+    std::mt19937 rng(static_cast<unsigned>(size));
+    const auto word = [&rng] {
+        std::string w;
+        const int n = 1 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < n; ++k) w += static_cast<char>("aabcdeosAE\xE4\xF5-"[rng() % 13]);
+        return w;
+    };
+    const auto check = [](const MainState& s, bool everyEntry) {
+        ASSERT_EQ(s.LastIndex, s.entries.Count() - 1);
+        int32_t defined = 0;
+        for (int32_t k = 0; k <= s.LastIndex; ++k) {
+            defined += DefinedWeight(s.entries.View(k));
+            if (k > 0) ASSERT_LE(s.entries.Compare(s.entries.View(k - 1), s.entries.View(k)), 0) << k;
+        }
+        ASSERT_EQ(s.DefinedCount, defined);
+        if (!everyEntry) return;
+        for (int32_t k = 0; k <= s.LastIndex; ++k) ASSERT_GE(FindEntryText(s, s.entries.View(k)), 0) << k;
+    };
+    const int rounds = size >= 10000 ? 1 : 6;
+    const int steps = size >= 10000 ? 3000 : 400;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        MainState s;
+        s.CurrentFile = dir.File("d" + std::to_string(round) + ".wb");
+        s.entries.BeginLoad();
+        for (int k = 0; k < size; ++k) s.entries.LoadText(word() + "\t" + (rng() % 5 == 0 ? "???" : word()));
+        s.entries.EndLoad();
+        s.LastIndex = s.entries.Count() - 1;
+        for (int32_t k = 0; k <= s.LastIndex; ++k) s.DefinedCount += DefinedWeight(s.entries.View(k));
+        s.TopIndex = 0;
+        for (int step = 0; step < steps; ++step) {
+            const int32_t i = static_cast<int32_t>(rng() % static_cast<unsigned>(s.LastIndex + 1));
+            s.TopIndex = std::max(0, i - 4);
+            switch (rng() % 9) {
+                case 0:
+                case 1: {  // a new source, settled when the edit ends
+                    EntryRecord r = GetRecord(s, i);
+                    r.Source = word();
+                    SetRecord(s, i, r);
+                    SettleEntry(s, i);
+                    break;
+                }
+                case 2: {  // a new translation, sometimes none
+                    EntryRecord r = GetRecord(s, i);
+                    r.Destination = rng() % 4 == 0 ? std::string() : word();
+                    SetRecord(s, i, r);
+                    break;
+                }
+                case 3:
+                    DeleteEntry(s, i);
+                    break;
+                case 4:
+                    InsertAfter(s, i);
+                    break;
+                case 5:
+                case 6:
+                    Undo(s);
+                    break;
+                case 7:
+                    FlushJournal(s);  // a save
+                    break;
+                default: {  // a merge of a line; undo cannot reach past it
+                    MergeLine(s, word() + "\t" + word(), rng() % 2 == 0);
+                    ForgetUndo(s);
+                    break;
+                }
+            }
+            if (s.LastIndex < 1) break;
+            if (size < 10000 || step % 500 == 0) check(s, size < 10000 || step % 1500 == 0);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        check(s, true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EditingProperty, ::testing::Values(1000, 100000));
 
 }  // namespace
 }  // namespace vadrel

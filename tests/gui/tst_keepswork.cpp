@@ -1,0 +1,151 @@
+#include <QTest>
+
+#include "GuiTestUtil.h"
+#include "dictionary/ChangeLog.h"
+#include "dictionary/Editing.h"
+#include "dictionary/Entries.h"
+
+using namespace vadrel;
+using namespace vadrel::test;
+using Kind = ScriptedDialogs::Kind;
+
+// What the window does so that no work is lost: edited words go to their
+// place, the modified mark tells the truth, saving keeps every entry, and a
+// new dictionary starts without the last one's exchange state.
+class KeepsWorkTest : public QObject {
+    Q_OBJECT
+
+    Fixture fx;
+
+    MainWindow& StartEditing(int n, bool withEmpty = false) {
+        MainWindow& f = fx.StartWith(n, withEmpty, Settings(0, "Edit=1\r\n"));
+        f.show();
+        QApplication::setActiveWindow(&f);
+        [&f] { QVERIFY(QTest::qWaitForWindowActive(&f)); }();
+        return f;
+    }
+    static bool Sorted(const MainState& st) {
+        for (int32_t k = 1; k <= st.LastIndex; ++k)
+            if (st.entries.Compare(st.entries.View(k - 1), st.entries.View(k)) > 0) return false;
+        return true;
+    }
+
+private slots:
+    void init() { fx.Init(); }
+    void cleanup() { fx.Cleanup(); }
+
+    // A renamed word leaves its old place when the edit ends, the view and
+    // the keyboard follow it, and typing it in the search box finds it.
+    void renamedWordMovesToItsPlace() {
+        MainWindow& f = StartEditing(300);
+        MainState& st = f.State();
+        st.TopIndex = 100;
+        f.RefreshRows();
+        QLineEdit* source = f.sourceEdits[2];
+        const std::string old = st.entries.Get(102);
+        QTest::mouseClick(source, Qt::LeftButton);
+        source->selectAll();
+        QTest::keyClicks(source, QStringLiteral("zzz"));
+        QCOMPARE(st.entries.Get(102), "zzz\t" + old.substr(old.find('\t') + 1));  // in place while typing
+        QTest::mouseClick(f.targetEdits[2], Qt::LeftButton);                      // the edit ends
+        QVERIFY(Sorted(st));
+        const int32_t at = FindEntryText(st, "zzz\t" + old.substr(old.find('\t') + 1));
+        QVERIFY(at > 290);
+        QVERIFY(at >= st.TopIndex && at <= st.TopIndex + 9);
+        QCOMPARE(f.sourceEdits[at - st.TopIndex]->text(), QStringLiteral("zzz"));
+        QCOMPARE(f.focusWidget(), f.targetEdits[at - st.TopIndex]);
+        f.searchBox->setText(QStringLiteral("zzz"));
+        QCOMPARE(st.entries.Get(st.TopIndex + 9).substr(0, 4), std::string("zzz\t"));
+        // Undo puts the old word back at its own place.
+        f.undoAction->trigger();  // shows it first
+        f.undoAction->trigger();
+        QVERIFY(Sorted(st));
+        QCOMPARE(FindEntryText(st, old), 102);
+        QCOMPARE(FindEntryText(st, "zzz\t" + old.substr(old.find('\t') + 1)), -1);
+    }
+
+    // The title's mark says whether the list differs from its file: an
+    // undo after a save sets it, and closing then asks.
+    void undoAfterSaveMarksTheDictionaryModified() {
+        MainWindow& f = StartEditing(30);
+        QLineEdit* dest = f.targetEdits[1];
+        QTest::mouseClick(dest, Qt::LeftButton);
+        QTest::keyClicks(dest, QStringLiteral("x"));
+        f.saveAction->trigger();
+        QVERIFY(!f.isWindowModified());
+        const std::string saved = fx.ws->Read("d.wb");
+        f.undoAction->trigger();
+        QVERIFY(f.State().Modified);
+        QVERIFY(f.isWindowModified());
+        fx.dialogs->QueueAnswer(Answer::Yes);
+        QVERIFY(f.close());
+        QVERIFY(fx.ws->Read("d.wb") != saved);
+        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(30)));
+        // The journal holds the change and its reversal.
+        QCOMPARE(fx.ws->Read("d.usr"), std::string("O\t1\taab\tdaab\r\nC\t1\taab\tdaabx\r\n\r\n"
+                                                   "O\t1\taab\tdaabx\r\nC\t1\taab\tdaab\r\n\r\n"));
+    }
+
+    // "Export empty records" unticked filters an export, never a save.
+    void saveKeepsEmptyEntriesWhateverTheExportSetting() {
+        MainWindow& f = StartEditing(12, true);
+        f.State().ExportEmpty = false;
+        QLineEdit* dest = f.targetEdits[0];
+        QTest::mouseClick(dest, Qt::LeftButton);
+        QTest::keyClicks(dest, QStringLiteral("x"));
+        f.saveAction->trigger();
+        QCOMPARE(fx.ws->Read("d.wb").size(), std::size_t{12 * 84});
+        QVERIFY(!f.State().ExportEmpty);
+    }
+
+    // A dictionary opened without settings starts its own exchange from
+    // update 1 and has no bookmark; the languages may come along.
+    void newDictionaryStartsWithoutTheLastOnesExchange() {
+        MainWindow& f = fx.StartWith(30, false, Settings(20, "Dicver=12\r\n"));
+        QCOMPARE(f.State().Dicver, 12);
+        fx.ws->Write("fresh.wb", BinaryDictionary(MakeEntries(40)));
+        fx.dialogs->QueueOpen(fx.ws->Path("fresh.wb"));
+        fx.dialogs->QueueDialog([](QDialog& d) {
+            QMetaObject::invokeMethod(&d, "accept");
+            return int(QDialog::Accepted);
+        });
+        f.openAction->trigger();
+        QCOMPARE(f.State().Dicver, 0);
+        QCOMPARE(f.State().TopIndex, 0);
+        QVERIFY(!QString::fromStdString(fx.ws->Read("fresh.ini")).contains(QStringLiteral("Dicver=12")));
+    }
+
+    // The counters always say what they count: "???" is no definition, and
+    // typing over it, deleting and undoing keep the count exact.
+    void definedCounterFollowsTheList() {
+        MainWindow& f = StartEditing(20);
+        MainState& st = f.State();
+        const auto count = [&st] {
+            int32_t n = 0;
+            for (int32_t k = 0; k <= st.LastIndex; ++k) n += DefinedWeight(st.entries.View(k));
+            return n;
+        };
+        QCOMPARE(st.DefinedCount, count());
+        QTest::mouseClick(f.targetEdits[0], Qt::LeftButton);
+        f.insertRecordAction->trigger();
+        QCOMPARE(st.DefinedCount, count());
+        QLineEdit* focused = qobject_cast<QLineEdit*>(f.focusWidget());
+        QVERIFY(focused);
+        const int row = f.RowOf(focused);
+        QTest::mouseClick(f.targetEdits[row - 1], Qt::LeftButton);
+        f.targetEdits[row - 1]->selectAll();
+        QTest::keyClicks(f.targetEdits[row - 1], QStringLiteral("word"));
+        QCOMPARE(st.DefinedCount, count());
+        fx.dialogs->QueueYesNo(true);
+        f.deleteRecordAction->trigger();
+        QCOMPARE(st.DefinedCount, count());
+        while (f.undoAction->isEnabled()) {
+            f.undoAction->trigger();
+            QCOMPARE(st.DefinedCount, count());
+        }
+        QCOMPARE(Counters(f).at(2), QString::number(count()));
+    }
+};
+
+QTEST_MAIN(KeepsWorkTest)
+#include "tst_keepswork.moc"
