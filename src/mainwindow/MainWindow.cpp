@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "dictionary/DictionaryLock.h"
 #include "dictionary/IoError.h"
 #include "mainwindow/ButtonIcons.h"
 #include "widgets/Cp1252.h"

@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace vadrel {
 
+class DictionaryLock;
 class FtpClient;
 
 // The main window. The dictionary and everything about it that is not a
@@ -282,6 +283,13 @@ private:
     // The dictionary was read only in part: it is never written over its
     // own file.
     bool partialRead_ = false;
+    // The open dictionary is this window's to change while it holds its
+    // lock. Another program holding it, or a file or folder the user may
+    // not write, opens it read-only: why says readOnly_, and Save goes to
+    // Save As.
+    void TakeDictionary(const std::string& name);
+    std::unique_ptr<DictionaryLock> lock_;
+    QString readOnly_;
     // Update files merged by the exchange but not saved yet: the first save
     // that writes them commits the exchange (-1: none).
     int32_t pendingMerged_ = -1;

@@ -142,7 +142,7 @@ bool MainWindow::QuerySaveMergeInPlace() {
                                 QStringLiteral("The dictionary has changed. Do you want to save the changes?"));
     if (answer == Answer::No) return true;
     if (answer == Answer::Cancel) return false;
-    if (st.FileKind != kBinaryFile && st.FileKind != kTextFile) return SaveCommand();
+    if ((st.FileKind != kBinaryFile && st.FileKind != kTextFile) || !readOnly_.isEmpty()) return SaveCommand();
     return SaveTo(st.CurrentFile, st.FileKind);
 }
 

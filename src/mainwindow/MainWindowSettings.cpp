@@ -27,6 +27,9 @@ void MainWindow::LoadSettings() {
 }
 
 void MainWindow::SaveSettings() {
+    // A read-only dictionary's settings stay as they are on disk; they go
+    // with it when it is saved under another name.
+    if (!readOnly_.isEmpty()) return;
     // The menu ticks are what the user sees; they are what gets stored.
     st.EditMode = editOnAction->isChecked();
     st.ListenClipboard = listenToClipboardAction->isChecked();

@@ -12,6 +12,7 @@
 
 #include "dictionary/ChangeLog.h"
 #include "dictionary/DictionaryFiles.h"
+#include "dictionary/DictionaryLock.h"
 #include "dictionary/Exchange.h"
 #include "dictionary/FlagScope.h"
 #include "dictionary/IoError.h"
@@ -131,7 +132,29 @@ void MainWindow::ReadDictionary(const std::string& name, uint8_t kind) {
     }
 }
 
+void MainWindow::TakeDictionary(const std::string& name) {
+    lock_.reset();
+    readOnly_.clear();
+    auto lock = std::make_unique<DictionaryLock>(name, "vadrel");
+    try {
+        if (lock->TryLock())
+            lock_ = std::move(lock);
+        else
+            readOnly_ = QStringLiteral("another program is changing it (") + QString::fromLocal8Bit(lock->Holder()) +
+                        QStringLiteral(")");
+    } catch (const IoError&) {
+        readOnly_ = QStringLiteral("its folder cannot be written");
+    }
+    const QFileInfo file(FromPath(name));
+    if (readOnly_.isEmpty() && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()))
+        readOnly_ = QStringLiteral("you may not write it or its folder");
+    if (!readOnly_.isEmpty())
+        ShowMessage(file.fileName() + QStringLiteral(" is opened read-only: ") + readOnly_ +
+                    QStringLiteral(". You can change it and save it under another name (File > Save As)."));
+}
+
 void MainWindow::ShowReadDictionary(const std::string& name) {
+    TakeDictionary(name);
     st.CurrentFile = name;
     st.Modified = false;
     st.TopIndex = 0;
@@ -260,6 +283,11 @@ bool MainWindow::SaveAsCommand(const QString& why) {
                     QStringLiteral(" was read only in part; saving over it would lose the rest. Choose another name."));
         return false;
     }
+    if (!readOnly_.isEmpty() && IsOpenFile(target)) {
+        ShowMessage(FromPath(target) + QStringLiteral(" is read-only: ") + readOnly_ +
+                    QStringLiteral(". Choose another name."));
+        return false;
+    }
     if (!MayReplace(target)) return false;
     const bool sameFile = IsOpenFile(target);
     if (!SaveTo(target, kind)) return false;
@@ -271,6 +299,14 @@ bool MainWindow::SaveAsCommand(const QString& why) {
         // bookmark.
         st.SettingsFile = ChangeExt(target, ".ini");
         partialRead_ = false;
+        // The copy is this window's to change, as a dictionary it opened.
+        readOnly_.clear();
+        lock_.reset();
+        auto lock = std::make_unique<DictionaryLock>(target, "vadrel");
+        try {
+            if (lock->TryLock()) lock_ = std::move(lock);
+        } catch (const IoError&) {
+        }
         SaveSettings();
     }
     ShowTitle();
@@ -278,6 +314,9 @@ bool MainWindow::SaveAsCommand(const QString& why) {
 }
 
 bool MainWindow::SaveCommand() {
+    if (!readOnly_.isEmpty() && st.FileKind != kNoFile)
+        return SaveAsCommand(QFileInfo(FromPath(st.CurrentFile)).fileName() + QStringLiteral(" is read-only: ") +
+                             readOnly_ + QStringLiteral(". Choose another name."));
     if (partialRead_ && st.entries.Count() > 0)
         return SaveAsCommand(QFileInfo(FromPath(st.CurrentFile)).fileName() +
                              QStringLiteral(" was read only in part, so it is not saved over its own file. "
@@ -357,7 +396,8 @@ bool MainWindow::MayReplace(const std::string& target) {
 
 void MainWindow::ShowTitle() {
     const QString name = st.CurrentFile.empty() ? QString() : QFileInfo(FromPath(st.CurrentFile)).fileName();
-    const QString title = name.isEmpty() ? QStringLiteral("Vadrel[*]") : name + QStringLiteral("[*] - Vadrel");
+    const QString shown = readOnly_.isEmpty() ? name : name + QStringLiteral(" (read-only)");
+    const QString title = name.isEmpty() ? QStringLiteral("Vadrel[*]") : shown + QStringLiteral("[*] - Vadrel");
     if (windowTitle() != title) setWindowTitle(title);
     if (isWindowModified() != st.Modified) setWindowModified(st.Modified);
 }
@@ -419,6 +459,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Saved changes went to the journal with the save; what is left was
     // declined.
     DiscardChanges(st);
+    lock_.reset();
     event->accept();
 }
 

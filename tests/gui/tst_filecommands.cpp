@@ -349,9 +349,11 @@ private slots:
             while (types->currentIndex() > filter - 1) QTest::keyClick(types, Qt::Key_Up);
             // The dialog opens in the folder it saw last; the user goes to
             // this test's folder and types the name.
+            // The name is set whole: typed key by key, the dialog's completer
+            // (which lists the folder on a thread of its own) could still
+            // change it on a loaded machine.
             dlg->setDirectory(fx.ws->Path({}));
-            name->selectAll();
-            QTest::keyClicks(name, typed);
+            name->setText(typed);
             for (QAbstractButton* b : buttons->buttons())
                 if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) QTest::mouseClick(b, Qt::LeftButton);
         });

@@ -2,7 +2,9 @@
 
 #include "GuiTestUtil.h"
 #include "dictionary/ChangeLog.h"
+#include "dictionary/DictionaryLock.h"
 #include "dictionary/Editing.h"
+#include "widgets/FileNames.h"
 #include "dictionary/Entries.h"
 
 using namespace vadrel;
@@ -113,6 +115,42 @@ private slots:
         QCOMPARE(f.State().Dicver, 0);
         QCOMPARE(f.State().TopIndex, 0);
         QVERIFY(!QString::fromStdString(fx.ws->Read("fresh.ini")).contains(QStringLiteral("Dicver=12")));
+    }
+
+    // A dictionary another program is changing opens read-only and says so
+    // once; edits are allowed, and Save goes to Save As, never over it.
+    // Saved under another name, the copy is the window's own.
+    void lockedDictionaryOpensReadOnly() {
+        fx.ws->Write(QStringLiteral("d.wb"), BinaryDictionary(MakeEntries(12)));
+        fx.ws->Write(QStringLiteral("d.ini"), Settings(0, "Edit=1\r\n"));
+        DictionaryLock other(ToPath(fx.ws->Path("d.wb")), "vadrel-tool merge");
+        QVERIFY(other.TryLock());
+        fx.dialogs->QueueMessage();
+        MainWindow& f = fx.Start();
+        const auto* notice = fx.dialogs->Last(Kind::Information);
+        QVERIFY(notice);
+        QVERIFY2(notice->text.contains(QStringLiteral("read-only")) &&
+                     notice->text.contains(QStringLiteral("vadrel-tool merge")),
+                 qPrintable(notice->text));
+        QVERIFY(f.windowTitle().contains(QStringLiteral("read-only")));
+        f.State().entries.Put(0, "aaa\tchanged");
+        f.State().Modified = true;
+
+        fx.dialogs->QueueMessage();  // why Save asks for a name
+        fx.dialogs->QueueSave(fx.ws->Path("d.wb"), 1);
+        fx.dialogs->QueueMessage();  // not over the read-only file
+        f.saveAction->trigger();
+        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
+        QVERIFY(f.State().Modified);
+
+        fx.dialogs->QueueMessage();
+        fx.dialogs->QueueSave(fx.ws->Path("mine.wb"), 1);
+        f.saveAction->trigger();
+        QVERIFY(!f.State().Modified);
+        QVERIFY(fx.ws->Read("mine.wb").find("changed") != std::string::npos);
+        QVERIFY(fx.ws->Exists(QStringLiteral("mine.ini")));
+        QVERIFY(!f.windowTitle().contains(QStringLiteral("read-only")));
+        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
     }
 
     // The counters always say what they count: "???" is no definition, and
