@@ -288,6 +288,9 @@ private:
     // not write, opens it read-only: why says readOnly_, and Save goes to
     // Save As.
     void TakeDictionary(const std::string& name);
+    // The file to open for chosen: the user's own copy when chosen is the
+    // installed sample.
+    QString UsersCopyOfSample(const QString& chosen);
     std::unique_ptr<DictionaryLock> lock_;
     QString readOnly_;
     // Update files merged by the exchange but not saved yet: the first save

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -87,7 +88,7 @@ void MainWindow::StartUp(const QString& file) {
 // The name is made absolute so that the settings file and the journal are
 // found beside the dictionary whatever the working folder becomes.
 void MainWindow::StartOnFile(const QString& file) {
-    const std::string name = ToPath(QFileInfo(file).absoluteFilePath());
+    const std::string name = ToPath(QFileInfo(UsersCopyOfSample(file)).absoluteFilePath());
     st.FileKind = kNoFile;
     const uint8_t kind = KindByExtension(name);
     if (kind == kNoFile) throw IoError(name, "not a dictionary file (.wb or .wbt)");
@@ -180,6 +181,29 @@ void MainWindow::RestoreBookmark() {
     if (st.BookmarkIndex < st.LastIndex) st.TopIndex = std::max(0, st.BookmarkIndex);
 }
 
+QString MainWindow::UsersCopyOfSample(const QString& chosen) {
+    // The installed sample is read-only for users: the first time it is
+    // chosen it is copied, with its settings, into the user's data folder,
+    // and the copy is what opens, so that it can be edited and saved.
+    if (firstOpenFolder_.isEmpty()) return chosen;
+    const QFileInfo file(chosen);
+    if (file.absolutePath() != QDir(firstOpenFolder_).absolutePath()) return chosen;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data)) return chosen;
+    const QDir to(data);
+    const QString copy = to.filePath(file.fileName());
+    if (!QFileInfo::exists(copy)) {
+        const QString settings = file.completeBaseName() + QStringLiteral(".ini");
+        const QString settingsFrom = QDir(file.absolutePath()).filePath(settings);
+        if (QFileInfo::exists(settingsFrom) && !QFileInfo::exists(to.filePath(settings)))
+            QFile::copy(settingsFrom, to.filePath(settings));
+        if (!QFile::copy(chosen, copy)) return chosen;
+        QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
+        QFile(to.filePath(settings)).setPermissions(QFile(to.filePath(settings)).permissions() | QFileDevice::WriteOwner);
+    }
+    return copy;
+}
+
 void MainWindow::onOpen() {
     if (st.Busy) return;
     SettleEdit();
@@ -189,7 +213,7 @@ void MainWindow::onOpen() {
     openDialog.title = QStringLiteral("Open");
     openDialog.filter = kOpenFilter;
     if (!dialogs_.OpenFile(this, openDialog) || st.Busy) return;
-    const std::string name = ToPath(openDialog.fileName);
+    const std::string name = ToPath(UsersCopyOfSample(openDialog.fileName));
     {
         FlagScope busy(st.Busy);
         // What was not saved was declined: it goes to no journal.
@@ -456,6 +480,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     RunCommand([this] { LeaveClipboardChain(); });
+    // A bookmark set since the settings were written is kept for the next
+    // start, as the other settings are.
+    RunCommand([this] {
+        int32_t newest = 0;
+        if (!st.Bookmarks.empty()) newest = std::atoi(st.Bookmarks.back().c_str());
+        if (!st.SettingsFile.empty() && st.FileKind != kNoFile && newest != st.BookmarkIndex) SaveSettings();
+    });
     // Saved changes went to the journal with the save; what is left was
     // declined.
     DiscardChanges(st);

@@ -153,6 +153,37 @@ private slots:
         QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
     }
 
+    // The installed sample, which users may not write, is copied with its
+    // settings into the user's data folder the first time it is chosen, and
+    // the copy opens, ready to be edited and saved.
+    void sampleIsOpenedAsTheUsersOwnCopy() {
+        QTemporaryDir installed, data;
+        QVERIFY(installed.isValid() && data.isValid());
+        WriteBytes(installed.filePath("en_et.wb"), BinaryDictionary(MakeEntries(20)));
+        WriteBytes(installed.filePath("en_et.ini"), Settings(3));
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        fx.dialogs->QueueOpenCancel();  // the start finds no dictionary here
+        fx.form = std::make_unique<MainWindow>(*fx.dialogs);
+        fx.form->SetFirstOpenFolder(installed.path());
+        fx.form->StartUp();
+        MainWindow& f = *fx.form;
+        fx.dialogs->QueueOpen(installed.filePath("en_et.wb"));
+        f.openAction->trigger();
+        qputenv("XDG_DATA_HOME", oldData);
+        const QString opened = QString::fromStdString(f.State().CurrentFile);
+        QVERIFY2(opened.startsWith(data.path()), qPrintable(opened));
+        QCOMPARE(QFileInfo(opened).fileName(), QStringLiteral("en_et.wb"));
+        QVERIFY(QFileInfo::exists(QFileInfo(opened).dir().filePath("en_et.ini")));
+        QCOMPARE(f.State().TopIndex, 3);  // its settings came along
+        QVERIFY(!f.windowTitle().contains(QStringLiteral("read-only")));
+        f.State().entries.Put(0, "aaa\tmine");
+        f.State().Modified = true;
+        f.saveAction->trigger();
+        QVERIFY(ReadBytes(opened).find("mine") != std::string::npos);
+        QCOMPARE(ReadBytes(installed.filePath("en_et.wb")), BinaryDictionary(MakeEntries(20)));
+    }
+
     // The counters always say what they count: "???" is no definition, and
     // typing over it, deleting and undoing keep the count exact.
     void definedCounterFollowsTheList() {
