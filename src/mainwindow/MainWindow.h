@@ -80,15 +80,12 @@ public:
     void onSaveAs();
     void onExport();
     void onExit();
-    // Asks whether to save unsaved changes: Yes saves them (as Save does),
-    // No leaves them unsaved, Cancel (or a save that did not happen)
-    // returns false. A caller that then drops the list discards them.
-    bool QuerySave();
-    // After an update merge: asks to save and writes the open file itself,
-    // in its own format (.wbt stays .wbt), with no file dialog. Saved under
-    // another name, the updates would count as merged while the open file
-    // lacks them. False for Cancel.
-    bool QuerySaveMergeInPlace();
+    // Asks whether to save unsaved changes: Yes saves them (as Save does,
+    // or with intoItsOwnFile straight into the open file in its own format,
+    // as after an update merge), No leaves them unsaved, Cancel (or a save
+    // that did not happen) returns false. A caller that then drops the list
+    // discards them.
+    bool QuerySave(bool intoItsOwnFile = false);
     // A request to stop from the system (SIGTERM, SIGINT): whatever modal
     // dialog is open is answered as Cancel, a search pass stops, and once
     // the window's own event loop is back the window closes the ordinary

@@ -128,22 +128,11 @@ void MainWindow::onSynchronize() {
     pendingMerged_ = merged;
     // After the merge the dictionary is saved now, into its own file, or
     // the changes kept unsaved.
-    while (!closeWhenIdle_ && !QuerySaveMergeInPlace()) {
+    while (!closeWhenIdle_ && !QuerySave(true)) {
     }
     // Not saved: the note that a save was under way goes.
     if (pendingMerged_ >= 0) FinishNotedMerge(st);
     if (failed) std::rethrow_exception(failed);
-}
-
-bool MainWindow::QuerySaveMergeInPlace() {
-    if (!st.Modified) return true;
-    const Answer answer =
-        dialogs_.AskYesNoCancel(this, QStringLiteral("Please confirm"),
-                                QStringLiteral("The dictionary has changed. Do you want to save the changes?"));
-    if (answer == Answer::No) return true;
-    if (answer == Answer::Cancel) return false;
-    if ((st.FileKind != kBinaryFile && st.FileKind != kTextFile) || !readOnly_.isEmpty()) return SaveCommand();
-    return SaveTo(st.CurrentFile, st.FileKind);
 }
 
 }  // namespace vadrel

@@ -396,13 +396,15 @@ void MainWindow::onExport() {
 
 void MainWindow::onExit() { close(); }
 
-bool MainWindow::QuerySave() {
+bool MainWindow::QuerySave(bool intoItsOwnFile) {
     if (!st.Modified) return true;
     const Answer answer =
         dialogs_.AskYesNoCancel(this, QStringLiteral("Please confirm"),
                                 QStringLiteral("The dictionary has changed. Do you want to save the changes?"));
     if (answer == Answer::No) return true;
     if (answer == Answer::Cancel) return false;
+    const bool ownFile = (st.FileKind == kBinaryFile || st.FileKind == kTextFile) && readOnly_.isEmpty();
+    if (intoItsOwnFile && ownFile) return SaveTo(st.CurrentFile, st.FileKind);
     // Saved as Save saves it (a list without a file gets a name); a save
     // that did not happen keeps the window as it is.
     if (st.FileKind == kNoFile && !partialRead_) return SaveAsCommand({});
