@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -138,7 +139,13 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     searchBox->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The base classes' destructors move the keyboard focus and may touch
+    // the clipboard; the handlers of this window must not run then, on a
+    // window that is half gone.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    QObject::disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+}
 
 void MainWindow::BuildLabels() {
     const QFont big = PixelFont(QStringLiteral("MS Sans Serif"), 23, true);
