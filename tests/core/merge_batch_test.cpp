@@ -34,8 +34,12 @@ int32_t RefDefined(std::string_view entry) {
     return d.empty() || d == "???" ? 0 : 1;
 }
 
+// Whether the list holds text: among the entries that compare equal to it
+// when the list is known to be in order, else anywhere.
 bool RefHolds(const MainState& s, std::string_view text) {
-    for (int32_t k = 0; k < s.entries.Count(); ++k)
+    int32_t from = 0, to = s.entries.Count();
+    if (!s.entries.CountBefore(text, from, to)) from = 0, to = s.entries.Count();
+    for (int32_t k = from; k < to; ++k)
         if (s.entries.View(k) == text) return true;
     return false;
 }
