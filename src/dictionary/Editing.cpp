@@ -187,7 +187,9 @@ bool Undo(MainState& s) {
         PopUndo(s);  // a damaged or foreign entry
         return true;
     }
-    if (!InView(s, at)) {
+    // A deleted entry may come back right after the last one: the view
+    // shows the place it comes back to when it shows the last entry.
+    if (!InView(s, std::min(at, s.LastIndex))) {
         // Show the change before reversing it: the next undo does the work.
         s.TopIndex = std::max(0, std::min(at, s.LastIndex - 9));
         s.Refresh();

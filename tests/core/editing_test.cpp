@@ -264,6 +264,20 @@ TEST_F(EditingTest, DeleteInTenEntriesThenUndoRestoresTheEnd) {
     EXPECT_EQ(s.entries.Get(9), "w9\td9");
 }
 
+// The last entry of a long list, deleted and undone from the top of the
+// list: one undo shows the end, the next brings the entry back.
+TEST_F(EditingTest, UndoOfTheLastEntrysDeletionFromFarAway) {
+    std::vector<std::string> entries;
+    for (char c = 'a'; c <= 't'; ++c) entries.push_back(std::string(1, c) + "\tx");
+    Fill(entries);
+    DeleteEntry(s, 19);
+    s.TopIndex = 0;
+    int calls = 0;
+    while (Undo(s) && calls < 5) ++calls;
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Entries(), entries);
+}
+
 // Random sequences of edits (sources and translations), inserts, deletes,
 // undos, saves and merges, as the window runs them: the list stays in order,
 // every entry is found where its text sorts, and the defined-entries count

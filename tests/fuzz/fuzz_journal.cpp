@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         FUZZ_CHECK(entry.ends_with(e.rest));
         if (entry.empty()) continue;
         s.UndoLog.push_back(entry);
-        journal += entry + "\r\n";
+        // A move only the journal takes is written as the D or I it is.
+        std::string line = entry;
+        if (IsJournalOnly(line)) line[0] = line[0] == kJournalOnlyDelete ? 'D' : 'I';
+        journal += line + "\r\n";
     }
 
     s.CurrentFile = dict;
