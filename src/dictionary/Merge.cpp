@@ -61,8 +61,7 @@ void MergeEntry(MainState& s, std::string_view source, std::string_view destinat
         }
         // An entry without a translation, or one that "insert record" left
         // undefined, is filled.
-        if (e == undefined || (e.size() == undefined.size() + 3 && e.starts_with(undefined) &&
-                               e.substr(undefined.size()) == kUndefinedMarker)) {
+        if (e.starts_with(undefined) && IsUndefined(e.substr(undefined.size()))) {
             s.entries.Put(i, entry);
             ++s.NewCount;
             s.DefinedCount += DefinedWeight(entry);
@@ -273,8 +272,7 @@ Met MeetClass(std::vector<Node>& nodes, int32_t head, std::string_view entry, st
     for (int32_t id = head; id >= 0;) {
         Node& e = nodes[static_cast<std::size_t>(id)];
         if (e.text == entry) return Met::Covered;
-        if (e.text == undefined || (e.text.size() == undefined.size() + 3 && e.text.starts_with(undefined) &&
-                                    e.text.substr(undefined.size()) == kUndefinedMarker)) {
+        if (e.text.starts_with(undefined) && IsUndefined(e.text.substr(undefined.size()))) {
             e.text = entry;
             e.changed = true;
             return Met::Defined;

@@ -324,13 +324,7 @@ bool MainWindow::SaveAsCommand(const QString& why) {
         st.SettingsFile = ChangeExt(target, ".ini");
         partialRead_ = false;
         // The copy is this window's to change, as a dictionary it opened.
-        readOnly_.clear();
-        lock_.reset();
-        auto lock = std::make_unique<DictionaryLock>(target, "vadrel");
-        try {
-            if (lock->TryLock()) lock_ = std::move(lock);
-        } catch (const IoError&) {
-        }
+        TakeDictionary(target);
         SaveSettings();
     }
     ShowTitle();
