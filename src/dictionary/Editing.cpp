@@ -88,13 +88,23 @@ int32_t FindEntryText(const MainState& s, std::string_view text) {
     return -1;
 }
 
-int32_t InsertSorted(MainState& s, std::string_view text) {
+namespace {
+
+// Where text would be inserted: before the entries that compare equal to it.
+int32_t SortedPlace(const MainState& s, std::string_view text) {
     int32_t less = 0, notAfter = 0;
     if (!(s.LastIndex == s.entries.Count() - 1 && s.entries.CountBefore(text, less, notAfter))) {
         // Out of order somewhere: before the first entry that sorts after it.
         less = 0;
         while (less <= s.LastIndex && s.entries.Compare(s.entries.View(less), text) < 0) ++less;
     }
+    return less;
+}
+
+}  // namespace
+
+int32_t InsertSorted(MainState& s, std::string_view text) {
+    const int32_t less = SortedPlace(s, text);
     s.entries.Insert(less, text);
     ++s.LastIndex;
     s.DefinedCount += DefinedWeight(text);
@@ -222,6 +232,23 @@ bool Undo(MainState& s) {
     s.Modified = true;
     s.Refresh();
     return true;
+}
+
+Bookmark MarkTopRow(const MainState& s) {
+    Bookmark mark{s.TopIndex, {}};
+    AnchorBookmark(s, mark);
+    return mark;
+}
+
+void AnchorBookmark(const MainState& s, Bookmark& mark) {
+    if (mark.Entry.empty() && HoldsEntry(s, mark.Row)) mark.Entry = s.entries.Get(mark.Row);
+}
+
+int32_t BookmarkRow(const MainState& s, const Bookmark& mark) {
+    if (mark.Entry.empty()) return mark.Row;
+    if (HoldsEntry(s, mark.Row) && s.entries.View(mark.Row) == mark.Entry) return mark.Row;
+    const int32_t at = FindEntryText(s, mark.Entry);
+    return at >= 0 ? at : SortedPlace(s, mark.Entry);
 }
 
 }  // namespace vadrel

@@ -50,4 +50,17 @@ int32_t SettleEntry(MainState& s, int32_t i);
 // Sets Modified. Returns false when the log was empty.
 bool Undo(MainState& s);
 
+// A bookmark on the first row shown now (TopIndex).
+Bookmark MarkTopRow(const MainState& s);
+
+// Ties a bookmark that knows only its row to the entry in that row, as the
+// list stands now (a bookmark read from the settings once its dictionary is
+// read); one on no entry stays a row.
+void AnchorBookmark(const MainState& s, Bookmark& mark);
+
+// The row a bookmark points at now: where its entry stands, or, when that
+// entry is gone, where it would stand (the entry after it); its row when it
+// knows no entry.
+int32_t BookmarkRow(const MainState& s, const Bookmark& mark);
+
 }  // namespace vadrel

@@ -33,6 +33,15 @@ struct FontDesc {
     bool operator==(const FontDesc&) const = default;
 };
 
+// A bookmark remembers the entry that was the first row shown when it was
+// set, so that inserts, deletes and merges before it do not move it onto
+// another word; the row itself is what the settings file keeps.
+struct Bookmark {
+    int32_t Row = 0;     // the first row shown when it was set (or read)
+    std::string Entry;   // the entry in that row then; empty when none is known
+    bool operator==(const Bookmark&) const = default;
+};
+
 // Kinds of dictionary file.
 enum : uint8_t { kNoFile = 0, kBinaryFile = 1, kTextFile = 2 };
 
@@ -74,7 +83,7 @@ struct MainState {
     // reach of undo. The journal gets them, then UndoLog's unjournaled
     // entries, when the dictionary is next saved.
     std::vector<std::string> JournalPending;
-    std::vector<std::string> Bookmarks;
+    std::vector<Bookmark> Bookmarks;
     std::vector<std::string> WebUrls;
     std::vector<std::string> WebNames;
     int32_t ReadCount = 0, ChangedCount = 0, CoveredCount = 0, NewCount = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dictionary/Editing.h"
 #include "dictionary/IniFile.h"
 #include "dictionary/IoError.h"
 
@@ -39,7 +40,7 @@ void LoadSettingsValues(MainState& s) {
     // counts as the top of the list.
     s.BookmarkIndex = ini.ReadInteger("Global", "Bookmark", 0);
     if (s.BookmarkIndex < 0) s.BookmarkIndex = 0;
-    s.Bookmarks.push_back(std::to_string(s.BookmarkIndex));
+    s.Bookmarks.push_back(Bookmark{s.BookmarkIndex, {}});
 
     s.EditMode = ini.ReadBool("Global", "Edit", false);
     s.ListenClipboard = ini.ReadBool("Global", "Clipboard", false);
@@ -67,9 +68,7 @@ void SaveSettingsValues(MainState& s) {
 
     ini.WriteInteger("Global", "Dicver", s.Dicver);
     ini.WriteInteger("Global", "Updatepolicy", s.UpdatePolicy);
-    int32_t bookmark = 0;
-    if (!s.Bookmarks.empty() && !ParseIniInteger(s.Bookmarks.back(), bookmark)) bookmark = 0;
-    s.BookmarkIndex = bookmark;
+    s.BookmarkIndex = s.Bookmarks.empty() ? 0 : BookmarkRow(s, s.Bookmarks.back());
     ini.WriteInteger("Global", "Bookmark", s.BookmarkIndex);
     ini.WriteBool("Global", "Edit", s.EditMode);
     ini.WriteBool("Global", "Clipboard", s.ListenClipboard);

@@ -18,7 +18,8 @@ inline constexpr int kLargestFontSize = 96;
 void LoadSettingsValues(MainState& s);
 
 // Writes the state's settings into SettingsFile, keeping whatever else the
-// file holds; BookmarkIndex becomes the newest bookmark (0 when none).
+// file holds; BookmarkIndex becomes the row of the newest bookmark as the
+// list stands now (0 when none).
 // Throws IoError (also for an empty SettingsFile).
 void SaveSettingsValues(MainState& s);
 

@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
+#include "dictionary/Editing.h"
 #include "widgets/Cp1252.h"
 #include "mainwindow/MainWindow.h"
 
@@ -131,17 +131,15 @@ void MainWindow::onStayOnTop() {
 
 void MainWindow::onListenToClipboard() { SaveSettings(); }
 
-void MainWindow::onSetBookmark() { st.Bookmarks.push_back(std::to_string(st.TopIndex)); }
+void MainWindow::onSetBookmark() { st.Bookmarks.push_back(MarkTopRow(st)); }
 
 void MainWindow::onBackToBookmark() {
     if (st.Bookmarks.empty()) return;
-    const std::string mark = st.Bookmarks.back();
+    const Bookmark mark = st.Bookmarks.back();
     st.Bookmarks.pop_back();
-    int32_t top = 0;
-    std::from_chars(mark.data(), mark.data() + mark.size(), top);
     // A bookmark set before any dictionary was open is -1: the rows never
     // read before the first entry, so it means the top of the list.
-    st.TopIndex = std::max(top, 0);
+    st.TopIndex = std::max(BookmarkRow(st, mark), 0);
     RefreshRows();
 }
 

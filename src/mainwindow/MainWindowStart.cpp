@@ -14,6 +14,7 @@
 #include "dictionary/ChangeLog.h"
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/DictionaryLock.h"
+#include "dictionary/Editing.h"
 #include "dictionary/Exchange.h"
 #include "dictionary/FlagScope.h"
 #include "dictionary/IoError.h"
@@ -177,6 +178,8 @@ void MainWindow::ShowReadDictionary(const std::string& name) {
 }
 
 void MainWindow::RestoreBookmark() {
+    // Bookmarks read as rows now follow their entries through edits.
+    for (Bookmark& mark : st.Bookmarks) AnchorBookmark(st, mark);
     // A settings file may hold a negative bookmark; it opens at the start.
     if (st.BookmarkIndex < st.LastIndex) st.TopIndex = std::max(0, st.BookmarkIndex);
 }
@@ -479,8 +482,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // A bookmark set since the settings were written is kept for the next
     // start, as the other settings are.
     RunCommand([this] {
-        int32_t newest = 0;
-        if (!st.Bookmarks.empty()) newest = std::atoi(st.Bookmarks.back().c_str());
+        const int32_t newest = st.Bookmarks.empty() ? 0 : BookmarkRow(st, st.Bookmarks.back());
         if (!st.SettingsFile.empty() && st.FileKind != kNoFile && newest != st.BookmarkIndex) SaveSettings();
     });
     // Saved changes went to the journal with the save; what is left was

@@ -52,6 +52,52 @@ protected:
     }
 };
 
+TEST_F(EditingTest, BookmarksFollowTheirEntries) {
+    struct Case {
+        const char* name;
+        int32_t row;
+        std::function<void(MainState&)> change;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"nothing changed", 3, [](MainState&) {}, 3},
+        {"an entry inserted before it", 3, [](MainState& m) { InsertSorted(m, "aardvark\tx"); }, 4},
+        {"an entry deleted before it", 3, [](MainState& m) { DeleteEntry(m, 0); }, 2},
+        {"an entry inserted after it", 3, [](MainState& m) { InsertSorted(m, "zebra\tz"); }, 3},
+        // Gone: the entry after it, as where it would stand.
+        {"its own entry deleted", 3, [](MainState& m) { DeleteEntry(m, 3); }, 3},
+        {"its own entry edited", 3, [](MainState& m) { SetRecord(m, 3, {"grape", "h"}); }, 3},
+        {"deleted, with an insert before it", 3,
+         [](MainState& m) {
+             DeleteEntry(m, 3);
+             InsertSorted(m, "aardvark\tx");
+         },
+         4},
+        // On no entry it can only stay a row.
+        {"beyond the end", 9, [](MainState& m) { InsertSorted(m, "aardvark\tx"); }, 9},
+        {"set before any dictionary", -1, [](MainState& m) { InsertSorted(m, "aardvark\tx"); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill({"apple\ta", "berry\tb", "cherry\tc", "grape\tg", "lemon\tl"});
+        s.TopIndex = c.row;
+        const Bookmark mark = MarkTopRow(s);
+        c.change(s);
+        EXPECT_EQ(BookmarkRow(s, mark), c.expected);
+    }
+}
+
+TEST_F(EditingTest, ABookmarkReadAsARowIsTiedToItsEntryOnceAnchored) {
+    Fill({"apple\ta", "berry\tb", "cherry\tc"});
+    Bookmark read{1, {}};
+    Bookmark unanchored = read;
+    AnchorBookmark(s, read);
+    EXPECT_EQ(read.Entry, "berry\tb");
+    InsertSorted(s, "aardvark\tx");
+    EXPECT_EQ(BookmarkRow(s, read), 2);
+    EXPECT_EQ(BookmarkRow(s, unanchored), 1);
+}
+
 TEST_F(EditingTest, SelectedEntryNeedsASelectedRowThatHoldsAnEntry) {
     FillNumbered(20);
     struct Case {

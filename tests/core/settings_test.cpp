@@ -45,7 +45,7 @@ TEST_F(SettingsTest, OnlyEditGivesDefaultsEverywhereElse) {
     EXPECT_TRUE(s.WebNames.empty());
     EXPECT_TRUE(s.WebUrls.empty());
     EXPECT_EQ(s.BookmarkIndex, 0);
-    EXPECT_EQ(s.Bookmarks, std::vector<std::string>{"0"});
+    EXPECT_EQ(s.Bookmarks, (std::vector<Bookmark>{Bookmark{0, {}}}));
 }
 
 TEST_F(SettingsTest, ValuesReadFromTheFile) {
@@ -66,7 +66,7 @@ TEST_F(SettingsTest, ValuesReadFromTheFile) {
         {"[Global]\r\nBookmark=-40\r\n",
          [](const MainState& m) {
              EXPECT_EQ(m.BookmarkIndex, 0);
-             EXPECT_EQ(m.Bookmarks.back(), "0");
+             EXPECT_EQ(m.Bookmarks.back(), (Bookmark{0, {}}));
          }},
         {"[Global]\r\nEdit=2\r\nClipboard=-1\r\nOnTop=0\r\n",
          [](const MainState& m) {
@@ -107,12 +107,12 @@ TEST_F(SettingsTest, ValuesReadFromTheFile) {
 }
 
 TEST_F(SettingsTest, EveryLoadReplacesLookupsAndPushesABookmark) {
-    s.Bookmarks = {"5"};
+    s.Bookmarks = {Bookmark{5, {}}};
     Load("[Global]\r\nBookmark=12\r\n[WWW]\r\nA=a\r\nB=b\r\nC=c\r\n");
     Load("[Global]\r\nBookmark=30\r\n[WWW]\r\nD=d\r\n");
     EXPECT_EQ(s.WebNames, std::vector<std::string>{"D"});
     EXPECT_EQ(s.WebUrls, std::vector<std::string>{"d"});
-    EXPECT_EQ(s.Bookmarks, (std::vector<std::string>{"5", "12", "30"}));
+    EXPECT_EQ(s.Bookmarks, (std::vector<Bookmark>{{5, {}}, {12, {}}, {30, {}}}));
 }
 
 TEST_F(SettingsTest, NewFileGetsEveryKeyInOrder) {
@@ -149,10 +149,10 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotWrite) {
 
 TEST_F(SettingsTest, BookmarkWrittenIsTheNewest) {
     struct Case {
-        std::vector<std::string> bookmarks;
+        std::vector<Bookmark> bookmarks;
         int32_t written;
     };
-    const Case cases[] = {{{}, 0}, {{"40", "200"}, 200}, {{"7"}, 7}};
+    const Case cases[] = {{{}, 0}, {{{40, {}}, {200, {}}}, 200}, {{{7, {}}}, 7}};
     for (const Case& c : cases) {
         s.Bookmarks = c.bookmarks;
         s.BookmarkIndex = 99;
@@ -177,7 +177,7 @@ TEST_F(SettingsTest, NamelessLookupIsNotMultipliedBySaving) {
 
 TEST_F(SettingsTest, SavingWithoutADictionaryFails) {
     s.SettingsFile.clear();
-    s.Bookmarks = {"3"};
+    s.Bookmarks = {Bookmark{3, {}}};
     try {
         SaveSettingsValues(s);
         FAIL() << "no error";

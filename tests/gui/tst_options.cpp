@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "GuiTestUtil.h"
+#include "dictionary/Editing.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -45,9 +46,39 @@ private slots:
         QVERIFY(st.Bookmarks.empty());
     }
 
+    // A bookmark stays on its word while entries before it come and go, and
+    // the settings keep the row that word has when the window closes.
+    void bookmarkFollowsItsEntry() {
+        MainWindow& f = fx.StartWith(300);
+        MainState& st = f.State();
+        st.TopIndex = 40;
+        f.RefreshRows();
+        const QString marked = RowText(f, "row1Source");
+        f.bookmarkPushButton->click();
+
+        // Two entries come in before it with a merged file, one goes.
+        fx.ws->Write("merge.txt", std::string("a\tx\r\naa\ty\r\n"));
+        fx.dialogs->QueueOpen(fx.ws->Path("merge.txt"));
+        fx.dialogs->QueueMessage();
+        f.importAction->trigger();
+        DeleteEntry(st, 5);
+        st.TopIndex = 0;
+        f.RefreshRows();
+
+        f.bookmarkPopButton->click();
+        QCOMPARE(st.TopIndex, 41);
+        QCOMPARE(RowText(f, "row1Source"), marked);
+        f.bookmarkPushButton->click();
+        st.TopIndex = 0;
+        f.RefreshRows();
+        f.saveAction->trigger();
+        QVERIFY(f.close());
+        QVERIFY(Ini().contains("Bookmark=41\r\n"));
+    }
+
     void bookmarkBeyondTheEndShowsEmptyRows() {
         MainWindow& f = fx.StartWith(30);
-        f.State().Bookmarks.push_back("25");
+        f.State().Bookmarks.push_back(Bookmark{25, {}});
         f.bookmarkPopButton->click();
         QCOMPARE(f.State().TopIndex, 25);
         QCOMPARE(RowText(f, "row5Source"), QStringLiteral("acj"));
@@ -66,7 +97,7 @@ private slots:
         MainWindow& f = dictionary ? fx.StartWith(30) : fx.Start();
         MainState& st = f.State();
         if (dictionary) {
-            st.Bookmarks.push_back("-1");
+            st.Bookmarks.push_back(Bookmark{-1, {}});
             st.TopIndex = 12;
             f.RefreshRows();
         } else {

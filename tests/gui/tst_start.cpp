@@ -150,7 +150,8 @@ private slots:
         }
         QCOMPARE(f.findChild<QLineEdit*>("row1Target")->font().family(), QStringLiteral("Verdana"));
         QCOMPARE(f.findChild<QLineEdit*>("row1Target")->font().pointSize(), 10);
-        QCOMPARE(f.State().Bookmarks, (std::vector<std::string>{"0"}));
+        QCOMPARE(f.State().Bookmarks.size(), std::size_t{1});
+        QCOMPARE(f.State().Bookmarks[0].Row, 0);
     }
 
     void designedWindow() {
