@@ -6,6 +6,10 @@
 //             a merge does
 //   line      merging an update file of one line of N bytes into a
 //             dictionary of 1,000 entries
+//   wbtline   reading a text dictionary (.wbt) whose middle line is N bytes
+//             long, as opening or looking up in it does
+// The files are written a megabyte at a time, so that peak_kb is what the
+// work itself held.
 // Prints one line per size: "KIND n=<N> ms=<time> peak_kb=<VmHWM>"; the time
 // is the best of VADREL_BENCH_RUNS runs (default 3).
 // Usage: bench_bounds FOLDER KIND N...
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "BenchUtil.h"
+#include "dictionary/DictionaryFiles.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/IniFile.h"
 #include "dictionary/JournalReplay.h"
@@ -63,6 +68,27 @@ void MergeLongLine(const std::string& file) {
     ImportFile(s, file);
 }
 
+void ReadLongLineDictionary(const std::string& file) {
+    MainState s;
+    ReadTextDictionary(s, file);
+    if (s.entries.Count() != 3) std::abort();
+}
+
+// head, then n bytes of one line (its TAB at byte 10), then tail.
+void WriteLongLine(const std::string& path, const std::string& head, long long n, const std::string& tail) {
+    AtomicFile out(path);
+    out.Write(head);
+    std::string chunk(std::size_t{1} << 20, 'x');
+    for (long long at = 0; at < n; at += static_cast<long long>(chunk.size())) {
+        const std::size_t len = static_cast<std::size_t>(std::min<long long>(n - at, static_cast<long long>(chunk.size())));
+        std::string piece = chunk.substr(0, len);
+        if (at <= 10 && 10 < at + static_cast<long long>(len)) piece[static_cast<std::size_t>(10 - at)] = '\t';
+        out.Write(piece);
+    }
+    out.Write(tail);
+    out.Commit();
+}
+
 Work Prepare(const std::string& dir, const std::string& kind, long long n) {
     std::string bytes;
     if (kind == "journal") {
@@ -83,11 +109,12 @@ Work Prepare(const std::string& dir, const std::string& kind, long long n) {
         return {dir + "/bounds.ini", ReadSettings};
     }
     if (kind == "line") {
-        bytes.assign(static_cast<std::size_t>(n), 'x');
-        bytes[10] = '\t';
-        bytes += "\r\n";
-        WriteFileAtomically(dir + "/bounds.txt", bytes);
+        WriteLongLine(dir + "/bounds.txt", {}, n, "\r\n");
         return {dir + "/bounds.txt", MergeLongLine};
+    }
+    if (kind == "wbtline") {
+        WriteLongLine(dir + "/bounds.wbt", "aaa\tfirst\r\n", n, "\r\nzzz\tlast\r\n");
+        return {dir + "/bounds.wbt", ReadLongLineDictionary};
     }
     std::fprintf(stderr, "bench_bounds: unknown kind %s\n", kind.c_str());
     std::exit(2);
@@ -97,7 +124,7 @@ Work Prepare(const std::string& dir, const std::string& kind, long long n) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s FOLDER journal|settings|line N...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER journal|settings|line|wbtline N...\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1], kind = argv[2];

@@ -30,7 +30,8 @@ namespace {
     "Prints the records of the input, how many entries were read and added, and\n"    \
     "the count of each reason.\n"                                                      \
     "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"       \
-    "3 the dictionary was written but entries were cut or left out."
+    "3 the dictionary was written but entries were cut or left out, or an input\n"   \
+    "holds (or inflates to) more than 1 GiB: nothing is written."
 
 const char* const kTsvUsage =
     "vadrel-tool import-tsv TSV -o OUT [--verbose] [--rejects FILE]\n"
@@ -71,7 +72,13 @@ int RunImport(const char* name, const char* usage, const Args& args, std::size_t
         MainState s;
         ImportReport r;
         SetImportWidths(r, out);
-        read(s, p.positional, r);
+        try {
+            read(s, p.positional, r);
+        } catch (const InputTooLarge& e) {
+            // Stopped before it could hold the input: nothing is written.
+            std::fprintf(stderr, "vadrel-tool %s: %s\n", name, e.what());
+            return kPartly;
+        }
         s.LastIndex = s.entries.Count() - 1;
         const LossOptions options = LossOptionsOf(p);
         const int saved = SaveDictionary(s, out, name);

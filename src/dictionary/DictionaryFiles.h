@@ -28,6 +28,7 @@ bool WriteBinaryDictionary(MainState& s, const std::string& path);
 // TextHeader: the comment lines before the first entry line as they stand
 // (a line's end becomes CR LF, as every line the writer writes), with the
 // blank lines between them. Comment lines after the first entry are skipped.
+// A file of more than kMaxTextDictionaryBytes is refused (InputTooLarge).
 void ReadTextDictionary(MainState& s, const std::string& path);
 
 // An entry that a text dictionary does not give back as it was written: its

@@ -105,17 +105,6 @@ std::string Absolute(const std::string& startDir, const std::string& dir) {
     return InDir(startDir, dir);
 }
 
-// The dictionary file as it stands: device, inode, size and change time. A
-// save replaces the file by a new one, which changes all of them but the
-// device.
-std::string FileStamp(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return "-";
-    std::ostringstream out;
-    out << st.st_dev << ':' << st.st_ino << ':' << st.st_size << ':' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec;
-    return out.str();
-}
-
 constexpr const char* kNoteSection = "Update";
 constexpr const char* kNoteKey = "Merging";
 

@@ -81,6 +81,7 @@ bool LineReader::Fill() {
     if (eof_) return false;
     if (pos_ > 0) {
         buf_.erase(0, pos_);
+        bufStart_ += static_cast<long long>(pos_);
         pos_ = 0;
     }
     const std::size_t old = buf_.size();
@@ -105,6 +106,129 @@ bool LineReader::Fill() {
     }
     if (got == 0) eof_ = true;
     return got > 0;
+}
+
+namespace {
+
+bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Builds the part of an over-long line that its fields can show, block by
+// block (see LineReader).
+class LongLineKeeper {
+public:
+    LongLineKeeper(std::string& out, std::size_t keep) : out_(out), keep_(keep) { out_.clear(); }
+
+    void Add(const char* p, std::size_t n) {
+        const char* const end = p + n;
+        while (p < end) {
+            switch (phase_) {
+                case kLeading:
+                    while (p < end && IsBlankByte(*p)) ++p;
+                    if (p < end) phase_ = kHead;
+                    break;
+                case kHead: {
+                    const std::size_t limit = tab_ == std::string::npos ? keep_ : tab_ + 1 + keep_;
+                    while (p < end && out_.size() < limit) {
+                        if (*p == '\t' && tab_ == std::string::npos) {
+                            tab_ = out_.size();
+                            out_ += *p++;
+                            break;  // the limit grows
+                        }
+                        out_ += *p++;
+                    }
+                    if (out_.size() >= (tab_ == std::string::npos ? keep_ : tab_ + 1 + keep_)) {
+                        CutWhole();
+                        phase_ = tab_ == std::string::npos ? kToTab : kRest;
+                    }
+                    break;
+                }
+                case kToTab: {
+                    const void* t = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
+                    const char* stop = t ? static_cast<const char*>(t) : end;
+                    Dropped(p, stop);
+                    p = stop;
+                    if (t) {
+                        // What was dropped before the TAB lies inside the line.
+                        droppedWord_ = false;
+                        out_ += *p++;
+                        tab_ = out_.size() - 1;
+                        phase_ = kHead;
+                    }
+                    break;
+                }
+                case kRest:
+                    Dropped(p, end);
+                    p = end;
+                    break;
+            }
+        }
+    }
+
+    void Finish() {
+        if (phase_ == kToTab || phase_ == kRest) {
+            CutWhole();
+            if (droppedWord_) out_ += '~';
+        }
+        // A line of nothing but blanks stays a (blank) line.
+        if (out_.empty()) out_ = " ";
+    }
+
+private:
+    void Dropped(const char* p, const char* end) {
+        if (droppedWord_) return;
+        for (; p < end; ++p)
+            if (!IsBlankByte(*p)) {
+                droppedWord_ = true;
+                return;
+            }
+    }
+    // Takes a UTF-8 character that the cut split off the end.
+    void CutWhole() {
+        std::size_t k = out_.size(), continuation = 0;
+        while (k > 0 && continuation < 3 && (static_cast<unsigned char>(out_[k - 1]) & 0xC0) == 0x80) --k, ++continuation;
+        if (k == 0) return;
+        const auto lead = static_cast<unsigned char>(out_[k - 1]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length > 1 && continuation + 1 < length && k - 1 > (tab_ == std::string::npos ? 0 : tab_)) {
+            out_.resize(k - 1);
+            droppedWord_ = true;
+        }
+    }
+
+    enum Phase { kLeading, kHead, kToTab, kRest } phase_ = kLeading;
+    std::string& out_;
+    std::size_t keep_;
+    std::size_t tab_ = std::string::npos;
+    bool droppedWord_ = false;  // a byte above 32 was dropped after the last one kept
+};
+
+}  // namespace
+
+void LineReader::KeepLongLine() {
+    LongLineKeeper keeper(longLine_, kLongLineKeep);
+    for (;;) {
+        const char* start = buf_.data() + pos_;
+        const std::size_t avail = buf_.size() - pos_;
+        const std::size_t len = FindLineBreak(start, avail);
+        keeper.Add(start, len);
+        if (len < avail) {
+            // After a CR, the next byte says whether an LF belongs to it.
+            if (start[len] == '\r' && len + 1 == avail && !eof_) {
+                pos_ += len;
+                Fill();
+                if (buf_.size() > 1 && buf_[1] == '\n') ++pos_;
+                ++pos_;
+                break;
+            }
+            pos_ += PastLineBreak(start, avail, len);
+            break;
+        }
+        pos_ = buf_.size();
+        if (eof_ || !Fill()) break;
+    }
+    keeper.Finish();
+    scanned_ = 0;
+    ++longLines_;
 }
 
 bool LineReader::Next(std::string& line) {
@@ -134,6 +258,11 @@ bool LineReader::Next(std::string_view& line) {
             return true;
         }
         scanned_ = avail;
+        if (avail > kLongLineBytes && !eof_) {
+            KeepLongLine();
+            line = longLine_;
+            return true;
+        }
         if (eof_) {
             scanned_ = 0;
             if (avail == 0) return false;
@@ -167,6 +296,7 @@ bool LineReader::NextSpan(std::string_view& span, std::size_t want) {
     };
     const auto take = [&](std::size_t len) {
         scanned_ = 0;
+        spanStart_ = bufStart_ + static_cast<long long>(pos_);
         span = {buf_.data() + pos_, len};
         pos_ += len;
         return true;
@@ -176,6 +306,13 @@ bool LineReader::NextSpan(std::string_view& span, std::size_t want) {
             const std::size_t len = wholeLines();
             if (len > 0) return take(len);
             if (eof_) return false;
+            if (buf_.size() - pos_ > kLongLineBytes) {
+                // One line longer than a line is held whole: it alone.
+                spanStart_ = bufStart_ + static_cast<long long>(pos_);
+                KeepLongLine();
+                span = longLine_;
+                return true;
+            }
             // One line longer than want: read on until it ends, looking for
             // its end each time the bytes held have doubled, so that a very
             // long line costs time in proportion to its length.
@@ -344,7 +481,8 @@ AtomicFile::AtomicFile(std::string target) : target_(ResolveLinks(std::move(targ
     std::string stem = base;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = dir + "." + stem + ".tmp" + std::to_string(rd() % 1000000);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Readable too: a target with other hard links gets a copy of it.
+        fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) break;
         // A name near the length limit has no room for the suffix.
         if (errno == ENAMETOOLONG && stem == base) {
@@ -411,6 +549,11 @@ void AtomicFile::Write(std::string_view bytes) {
 void AtomicFile::Commit() {
     Flush();
     if (::fsync(fd_) != 0) throw IoError::FromErrno(target_, errno);
+    struct stat now {};
+    if (::stat(target_.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink > 1) {
+        CopyOverTarget();
+        return;
+    }
     // Renamed while still open and locked, so that a write of the same
     // target starting now cannot take it for a left-over.
     if (::rename(temp_.c_str(), target_.c_str()) != 0) throw IoError::FromErrno(target_, errno);
@@ -429,6 +572,53 @@ void AtomicFile::Commit() {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+void AtomicFile::CopyOverTarget() {
+    // A rename would give this name a new file and leave the other names
+    // of the old one on the old content. The whole new content is on the
+    // disk in the temporary file by now (a full disk has failed before
+    // this), so the target is written over in place, every name seeing it.
+    const int out = OpenRegular(target_, O_WRONLY);
+    int err = 0;
+    std::string chunk(std::size_t{1} << 20, '\0');
+    for (off_t at = 0; err == 0 && at < written_;) {
+        const ssize_t r = ::pread(fd_, chunk.data(), chunk.size(), at);
+        if (r <= 0) {
+            if (r < 0 && errno == EINTR) continue;
+            err = r < 0 ? errno : EIO;
+            break;
+        }
+        for (ssize_t done = 0; done < r;) {
+            const ssize_t w = ::pwrite(out, chunk.data() + done, static_cast<std::size_t>(r - done), at + done);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            done += w;
+        }
+        at += r;
+    }
+    // Written over without cutting first, so that a file that shrinks keeps
+    // its blocks until the new content stands in them.
+    if (err == 0 && ::ftruncate(out, written_) != 0) err = errno;
+    if (err == 0 && ::fsync(out) != 0) err = errno;
+    if (::close(out) != 0 && err == 0) err = errno;
+    UnregisterTemp(tempSlot_);
+    tempSlot_ = -1;
+    committed_ = true;  // either way the temporary file is not simply dropped
+    if (err != 0) {
+        // The target may be half written: the whole new content stays in
+        // the temporary file for the user to take.
+        ::close(fd_);
+        fd_ = -1;
+        throw IoError(target_, std::string(std::strerror(err)) + " while writing it in place over its other hard links; "
+                                                                   "the whole new content is kept in " + temp_);
+    }
+    ::unlink(temp_.c_str());
+    ::close(fd_);
+    fd_ = -1;
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {
@@ -487,6 +677,13 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string FileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' +
+           std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
 }
 
 void RemoveFile(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "dictionary/InputLimits.h"
 #include "dictionary/IoError.h"
 
 namespace vadrel {
@@ -67,9 +68,25 @@ inline std::size_t PastLineBreak(const char* p, std::size_t n, std::size_t at) {
 
 // Reads a text file line by line: a line ends at CR LF, CR or LF alike
 // (files written on any system read the same), byte 26 ends the file.
+//
+// A line of more than kLongLineBytes is not held whole: the reader gives
+// what its fields can show, which every reader of entries parses as it
+// would the whole line (trimmed of bytes up to 32 at both ends, split at its
+// first TAB, each side cut to a field's width). That is the line without
+// its leading blanks, its first kLongLineKeep bytes, and, when its first TAB
+// comes later, that TAB and the kLongLineKeep bytes after it; a line whose
+// dropped rest holds more than blanks ends in one "~" instead, so that
+// trimming stops where it stopped before; a line of nothing but blanks
+// gives one blank. A cut never splits a UTF-8 character. Memory stays at a few blocks whatever the line's length.
 class LineReader {
 public:
+    static constexpr std::size_t kLongLineKeep = std::size_t{1} << 12;
     explicit LineReader(const std::string& path);
+    long long FileSize() { return file_.Size(); }
+    // Where in the file the last span NextSpan gave starts.
+    long long SpanStart() const { return spanStart_; }
+    // How many lines were given in part (see above) so far.
+    long long LongLines() const { return longLines_; }
     // False at the end of the file.
     bool Next(std::string& line);
     // The same without a copy: the line stays valid until the next call.
@@ -108,6 +125,13 @@ public:
 private:
     static constexpr std::size_t kBlock = std::size_t{1} << 14;
     bool Fill();
+    // Reads the line that starts at pos_ (longer than kLongLineBytes) to its
+    // end into longLine_, kept in part; pos_ goes past its line end.
+    void KeepLongLine();
+    std::string longLine_;
+    long long longLines_ = 0;
+    long long bufStart_ = 0;  // where buf_ starts in the file
+    long long spanStart_ = 0;
     InputFile file_;
     std::string buf_;
     std::size_t pos_ = 0;
@@ -133,7 +157,11 @@ std::vector<long long> LineNumbersAt(const std::string& path, const std::vector<
 // set them. Temporary files of the same target left behind by a killed
 // write are removed first. A name too long for the temporary suffix gets a
 // short temporary name in the same folder. A device, pipe or folder is never
-// replaced.
+// replaced. A target with more than one hard link is not renamed over (that
+// would cut it from its other names): once the whole new content is on the
+// disk in the temporary file, it is copied over the target in place, so that
+// every name shows it; should that copy fail, the error names the temporary
+// file, which is kept with the whole new content.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target);
@@ -146,6 +174,7 @@ public:
 
 private:
     void Flush();
+    void CopyOverTarget();
     std::string target_, temp_;
     int fd_ = -1;
     std::string buf_;
@@ -175,6 +204,11 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 bool ReadWholeFile(const std::string& path, std::string& out);
 
 bool FileExists(const std::string& path);
+
+// The file as it stands: device, inode, size and modification time (to the
+// nanosecond), as one text; "-" when it is not there. A save by any program
+// changes it: a replacement gives a new inode, a write in place a new time.
+std::string FileStamp(const std::string& path);
 
 // Deletes a file; throws IoError on failure.
 void RemoveFile(const std::string& path);

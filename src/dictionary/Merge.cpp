@@ -691,14 +691,16 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
         // threads. Its lines refer to its bytes, which the next span may
         // move: the batch is merged before that.
         std::string_view span;
-        long long spanAt = 0;  // where span starts in the file
-        for (;; spanAt += static_cast<long long>(span.size())) {
+        for (;;) {
             try {
                 if (!reader->NextSpan(span, kSpanBytes)) break;
             } catch (...) {
                 Flush(s, batch, definitionsOnly);
                 throw;
             }
+            // Where span starts in the file (an over-long line comes kept in
+            // part, shorter than in the file).
+            const long long spanAt = reader->SpanStart();
             struct Part {
                 std::string_view bytes;
                 std::vector<std::string_view> entries;
@@ -807,6 +809,15 @@ std::string MergeStatistics(const MainState& s) {
     return "Statistika: \r\nloetud : " + std::to_string(s.ReadCount) + "\r\np\xE4ris uusi : " +
            std::to_string(s.NewCount) + "\r\nkattus : " + std::to_string(s.CoveredCount) + "\r\nmuutus : " +
            std::to_string(s.ChangedCount);
+}
+
+std::string MergeRefusalsText(const std::vector<std::string>& refusals, std::size_t shown) {
+    if (refusals.empty()) return {};
+    std::string text = std::to_string(refusals.size()) + (refusals.size() == 1 ? " line was" : " lines were") +
+                       " not merged:";
+    for (std::size_t k = 0; k < refusals.size() && k < shown; ++k) text += "\r\n" + refusals[k];
+    if (refusals.size() > shown) text += "\r\n...";
+    return text;
 }
 
 void ImportFile(MainState& s, const std::string& path) {

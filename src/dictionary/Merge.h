@@ -14,6 +14,11 @@ void MergeLine(MainState& s, std::string_view line, bool definitionsOnly);
 // The five-line statistics message of the last merge.
 std::string MergeStatistics(const MainState& s);
 
+// What the merges refused (MainState's MergeRefusals, "FILE:LINE: reason"):
+// their count and the first `shown` of them, one a line; empty when there
+// were none.
+std::string MergeRefusalsText(const std::vector<std::string>& refusals, std::size_t shown = 5);
+
 // Merges every line of a file, resets the view, flushes the journal (import
 // only), empties the change log, refreshes and shows the statistics through
 // ShowMessage. Throws IoError; steps after a failure do not run. Emptying

@@ -213,16 +213,21 @@ void AddImportedEntry(MainState& s, std::string_view word, std::string_view tran
     ++r.added;
 }
 
-std::string ReadAllBytes(const std::string& path) {
+std::string ReadAllBytes(const std::string& path, long long maxBytes) {
     InputFile f(path);
+    if (f.Size() > maxBytes) throw InputTooLarge(path, "holds", maxBytes);
     std::string out;
     char buf[1 << 16];
-    while (const std::size_t n = f.Read(buf, sizeof buf)) out.append(buf, n);
+    while (const std::size_t n = f.Read(buf, sizeof buf)) {
+        // A file that grows while it is read.
+        if (static_cast<long long>(out.size() + n) > maxBytes) throw InputTooLarge(path, "holds", maxBytes);
+        out.append(buf, n);
+    }
     return out;
 }
 
-std::string ReadMaybeCompressed(const std::string& path) {
-    std::string raw = ReadAllBytes(path);
+std::string ReadMaybeCompressed(const std::string& path, long long maxBytes) {
+    std::string raw = ReadAllBytes(path, maxBytes);
     if (raw.size() < 2 || static_cast<unsigned char>(raw[0]) != 0x1F || static_cast<unsigned char>(raw[1]) != 0x8B)
         return raw;
 
@@ -246,7 +251,12 @@ std::string ReadMaybeCompressed(const std::string& path) {
         z.next_out = reinterpret_cast<Bytef*>(chunk.data());
         z.avail_out = static_cast<uInt>(chunk.size());
         const int rc = inflate(&z, Z_NO_FLUSH);
-        out.append(chunk.data(), chunk.size() - z.avail_out);
+        const std::size_t produced = chunk.size() - z.avail_out;
+        if (static_cast<long long>(out.size() + produced) > maxBytes) {
+            inflateEnd(&z);
+            throw InputTooLarge(path, "inflates to", maxBytes);
+        }
+        out.append(chunk.data(), produced);
         if (rc == Z_STREAM_END) {
             // gzip allows several members one after another.
             if (z.avail_in == 0 && fed == raw.size()) break;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dictionary/InputLimits.h"
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/MainState.h"
 
@@ -82,11 +83,14 @@ std::size_t SenseNumberLength(std::string_view line);
 // The first line of text that is not blank, trimmed.
 std::string_view FirstLine(std::string_view text);
 
-// The whole file. Throws IoError.
-std::string ReadAllBytes(const std::string& path);
+// The whole file. Throws IoError; InputTooLarge for a file of more than
+// maxBytes.
+std::string ReadAllBytes(const std::string& path, long long maxBytes = kMaxImportBytes);
 
 // The whole file; a gzip file (a dictzip .dz among them) is inflated. Throws
-// IoError, also for damaged compressed data.
-std::string ReadMaybeCompressed(const std::string& path);
+// IoError, also for damaged compressed data; InputTooLarge when the file, or
+// what it inflates to, is larger than maxBytes (found while inflating, so
+// memory stays near maxBytes whatever the data claims).
+std::string ReadMaybeCompressed(const std::string& path, long long maxBytes = kMaxImportBytes);
 
 }  // namespace vadrel

@@ -272,6 +272,17 @@ private:
     bool SaveAsCommand(const QString& why);
     // Save without asking where when the open file can take it.
     bool SaveCommand();
+    // The open dictionary's file as this window read or last wrote it
+    // (FileStamp), to see before a save whether another program changed it.
+    void RecordDiskStamp();
+    std::string diskStamp_;
+    // Before the open dictionary's own file is written: when another program
+    // changed it since, asks whether to write over it (Yes), save under
+    // another name (No) or not save (Cancel).
+    Answer AskIfChangedOnDisk();
+    // Saves into the open dictionary's own file after that question, or
+    // under another name when the user chose so.
+    bool SaveIntoOpenFile(uint8_t kind);
     // The entry whose source the user edited moves to its place in the
     // collation order once the edit ends, and the view follows it.
     void SettleEdit();
@@ -307,6 +318,9 @@ private:
     // The two merge commands, and the window's part after a merge.
     void ImportCommand(bool definitionsOnly);
     void AfterMerge();
+    // The lines the merges refused (a control byte inside a field), in a
+    // message: how many, and the first few with their file and line.
+    void ShowMergeRefusals();
 
     void ReportError(const QString& message);
 

@@ -29,7 +29,9 @@ const QString kImportFilter =
 void MainWindow::SetupMerging() {
     FtpFactory = [this] {
         CurlFtpClient::Timeouts limits;
-        limits.maxFileBytes = LoadExchangeDefaults(st.SettingsFile).maxUpdateBytes;
+        const ExchangeDefaults defaults = LoadExchangeDefaults(st.SettingsFile);
+        limits.maxFileBytes = defaults.maxUpdateBytes;
+        limits.maxTransferSeconds = defaults.maxUpdateSeconds;
         return std::make_unique<CurlFtpClient>(limits);
     };
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
@@ -70,6 +72,14 @@ void MainWindow::AfterMerge() {
     SetScrollMaximum();
     searchBox->clear();
     undoAction->setEnabled(false);
+    ShowMergeRefusals();
+}
+
+void MainWindow::ShowMergeRefusals() {
+    const std::string text = MergeRefusalsText(st.MergeRefusals);
+    st.MergeRefusals.clear();
+    // File names in the system's encoding, the reasons in ASCII.
+    if (!text.empty()) ShowMessage(QString::fromLocal8Bit(text));
 }
 
 void MainWindow::onSynchronize() {

@@ -16,6 +16,7 @@
 #include "dictionary/DictionaryLock.h"
 #include "dictionary/Editing.h"
 #include "dictionary/Exchange.h"
+#include "dictionary/FileIo.h"
 #include "dictionary/FlagScope.h"
 #include "dictionary/IoError.h"
 #include "dictionary/Paths.h"
@@ -158,6 +159,7 @@ void MainWindow::TakeDictionary(const std::string& name) {
 void MainWindow::ShowReadDictionary(const std::string& name) {
     TakeDictionary(name);
     st.CurrentFile = name;
+    RecordDiskStamp();
     st.Modified = false;
     st.TopIndex = 0;
     st.LastIndex = st.entries.Count() - 1;
@@ -279,6 +281,7 @@ bool MainWindow::SaveTo(const std::string& target, uint8_t kind) {
         written = kind == kBinaryFile ? WriteBinaryDictionary(st, target) : WriteTextDictionary(st, target);
     }
     if (!written) return false;
+    if (IsOpenFile(target)) RecordDiskStamp();
     st.Modified = false;
     if (pendingMerged_ >= 0) {
         CommitMergedUpdates(st, pendingMerged_);
@@ -317,9 +320,15 @@ bool MainWindow::SaveAsCommand(const QString& why) {
     }
     if (!MayReplace(target)) return false;
     const bool sameFile = IsOpenFile(target);
+    if (sameFile) {
+        const Answer changed = AskIfChangedOnDisk();
+        if (changed == Answer::Cancel) return false;
+        if (changed == Answer::No) return SaveAsCommand({});
+    }
     if (!SaveTo(target, kind)) return false;
     st.FileKind = kind;
     st.CurrentFile = target;
+    RecordDiskStamp();
     if (!sameFile) {
         // The copy is the open dictionary now, with its own settings beside
         // it, so that it opens next time with its languages, fonts and
@@ -342,9 +351,29 @@ bool MainWindow::SaveCommand() {
         return SaveAsCommand(QFileInfo(FromPath(st.CurrentFile)).fileName() +
                              QStringLiteral(" was read only in part, so it is not saved over its own file. "
                                             "Choose another name."));
-    if (st.FileKind == kBinaryFile) return SaveTo(st.CurrentFile, kBinaryFile);
+    if (st.FileKind == kBinaryFile) return SaveIntoOpenFile(kBinaryFile);
     if (st.FileKind == kTextFile) return SaveAsCommand({});
     return false;  // no dictionary open: Save does nothing
+}
+
+void MainWindow::RecordDiskStamp() { diskStamp_ = st.CurrentFile.empty() ? std::string() : FileStamp(st.CurrentFile); }
+
+Answer MainWindow::AskIfChangedOnDisk() {
+    // A file that is gone (or is no file now) loses nothing by the save.
+    if (diskStamp_.empty() || !QFileInfo(FromPath(st.CurrentFile)).isFile() || FileStamp(st.CurrentFile) == diskStamp_)
+        return Answer::Yes;
+    return dialogs_.AskYesNoCancel(
+        this, QStringLiteral("Please confirm"),
+        QFileInfo(FromPath(st.CurrentFile)).fileName() +
+            QStringLiteral(" was changed by another program after it was read here. Saving over it loses that "
+                           "change.\n\nYes: save over it. No: save under another name. Cancel: do not save."));
+}
+
+bool MainWindow::SaveIntoOpenFile(uint8_t kind) {
+    const Answer changed = AskIfChangedOnDisk();
+    if (changed == Answer::Cancel) return false;
+    if (changed == Answer::No) return SaveAsCommand({});
+    return SaveTo(st.CurrentFile, kind);
 }
 
 void MainWindow::onSave() {
@@ -387,6 +416,8 @@ void MainWindow::onExport() {
         WaitCursor hourglass;
         written = binary ? WriteBinaryDictionary(st, target) : WriteTextDictionary(st, target);
     }
+    // Written by this window: no change by another program.
+    if (written && IsOpenFile(target)) RecordDiskStamp();
     st.Modified = modified;
     ShowTitle();
 }
@@ -401,7 +432,7 @@ bool MainWindow::QuerySave(bool intoItsOwnFile) {
     if (answer == Answer::No) return true;
     if (answer == Answer::Cancel) return false;
     const bool ownFile = (st.FileKind == kBinaryFile || st.FileKind == kTextFile) && readOnly_.isEmpty();
-    if (intoItsOwnFile && ownFile) return SaveTo(st.CurrentFile, st.FileKind);
+    if (intoItsOwnFile && ownFile) return SaveIntoOpenFile(st.FileKind);
     // Saved as Save saves it (a list without a file gets a name); a save
     // that did not happen keeps the window as it is.
     if (st.FileKind == kNoFile && !partialRead_) return SaveAsCommand({});

@@ -64,12 +64,14 @@ TEST(LineReader, LineEnds) {
 }
 
 TEST(LineReader, BlockBoundaries) {
-    // The reader takes the file in blocks of 64 KiB; put a CR LF pair, a
-    // lone CR and a byte 26 right on the edges.
-    constexpr std::size_t kBlock = 1 << 16;
+    // The reader takes the file in blocks of 16 KiB; put a CR LF pair, a
+    // lone CR and a byte 26 right on the edges of the first and of the last
+    // block that a line held whole may end in.
+    constexpr std::size_t kBlock = 1 << 14;
+    static_assert(kLongLineBytes % kBlock == 0);
     TempDir dir;
     const std::string path = dir.File("t.txt");
-    for (std::size_t shift : {kBlock - 2, kBlock - 1, kBlock, kBlock + 1}) {
+    for (std::size_t shift : {kBlock - 2, kBlock - 1, kBlock, kBlock + 1, kLongLineBytes - 2, kLongLineBytes - 1}) {
         const std::string first(shift, 'x');
         WriteFile(path, first + "\r\nnext\r\n");
         EXPECT_EQ(Lines(path), (std::vector<std::string>{first, "next"})) << shift;
@@ -80,10 +82,11 @@ TEST(LineReader, BlockBoundaries) {
         WriteFile(path, first + "\x1A" "after\r\n");
         EXPECT_EQ(Lines(path), (std::vector<std::string>{first})) << shift;
     }
-    // A line far longer than a block.
-    const std::string huge(5 * kBlock + 123, 'h');
+    // A line longer than a line held whole comes kept in part (see the
+    // LongLines tests), and the lines after it as they are.
+    const std::string huge(5 * kLongLineBytes + 123, 'h');
     WriteFile(path, "a\r\n" + huge + "\r\nz");
-    EXPECT_EQ(Lines(path), (std::vector<std::string>{"a", huge, "z"}));
+    EXPECT_EQ(Lines(path), (std::vector<std::string>{"a", std::string(LineReader::kLongLineKeep, 'h') + "~", "z"}));
 }
 
 // Lines of every length with every kind of end, over several megabytes,

@@ -86,6 +86,39 @@ TEST(SavingOverLinks, ALinkToADeviceIsNotReplaced) {
     EXPECT_TRUE(fs::is_symlink(link));
 }
 
+// A dictionary with a second hard link (a copy kept under another name in
+// another folder) is written in place: both names show the new content and
+// stay one file, also for content that grows past the copy's chunk or
+// shrinks, and no temporary file is left.
+TEST(SavingOverLinks, AHardLinkedFileIsWrittenInPlaceForEveryName) {
+    const std::string big(3 << 20, 'b');
+    const struct {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"grows past a chunk", "old", big + "end"},
+        {"shrinks", big, "short"},
+        {"empties", "old", ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        fs::create_directory(dir.Path() / "other");
+        const std::string path = dir.File("d.wb"), second = dir.File("other/copy.wb");
+        WriteFile(path, c.before);
+        ::chmod(path.c_str(), 0640);
+        fs::create_hard_link(path, second);
+        WriteFileAtomically(path, c.after);
+        EXPECT_EQ(ReadFile(path), c.after) << c.name;
+        EXPECT_EQ(ReadFile(second), c.after) << c.name;
+        EXPECT_TRUE(fs::equivalent(path, second)) << c.name;
+        EXPECT_EQ(fs::hard_link_count(path), 2u) << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << c.name;
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"d.wb", "other"})) << c.name;
+    }
+}
+
 TEST(SavingKeepsOwner, ReplacedFileKeepsOwnerGroupAndMode) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
     TempDir dir;
@@ -220,11 +253,12 @@ TEST(OutOfMemory, TheToolSaysSoAndExitsWithOne) {
     GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
 #endif
     TempDir dir;
-    // One line of 400 MB (a sparse file, so it costs no disk).
-    const std::string big = dir.File("big.wbt");
+    // An import's input of 400 MB, which the import holds whole (a sparse
+    // file, so it costs no disk).
+    const std::string big = dir.File("big.tsv");
     WriteFile(big, "");
     fs::resize_file(big, 400u << 20);
-    const ToolResult r = RunToolWithin(60, {"convert", big, dir.File("out.wb")}, 256u << 20);
+    const ToolResult r = RunToolWithin(60, {"import-tsv", big, "-o", dir.File("out.wb")}, 256u << 20);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("out of memory"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir.File("out.wb")));

@@ -197,6 +197,55 @@ private slots:
         QVERIFY(!f.State().Modified);
     }
 
+    // Another program changed the dictionary's file after the window read
+    // it (in place, or by a new file renamed over it): before Save writes
+    // over it the window asks; Yes writes over it, No saves under another
+    // name and leaves the other program's file, Cancel writes nothing. A
+    // save of the window's own takes its file as the one it knows: the next
+    // save does not ask.
+    void saveAfterAnotherProgramChangedTheFile_data() {
+        QTest::addColumn<bool>("renamedOver");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("written in place, Yes") << false << int(Answer::Yes);
+        QTest::newRow("renamed over, No") << true << int(Answer::No);
+        QTest::newRow("written in place, Cancel") << false << int(Answer::Cancel);
+    }
+    void saveAfterAnotherProgramChangedTheFile() {
+        QFETCH(bool, renamedOver);
+        QFETCH(int, answer);
+        MainWindow& f = fx.StartWith(12);
+        AddEntry(f, "zzz", "new");
+        // The same size and another file, or another size in the same file.
+        const std::string theirs = BinaryDictionary(MakeEntries(renamedOver ? 12 : 20));
+        if (renamedOver) {
+            fx.ws->Write("other.tmp", theirs);
+            QVERIFY(QFile::remove(fx.ws->Path("d.wb")));
+            QVERIFY(QFile::rename(fx.ws->Path("other.tmp"), fx.ws->Path("d.wb")));
+        } else {
+            fx.ws->Write("d.wb", theirs);
+        }
+        fx.dialogs->QueueAnswer(static_cast<Answer>(answer));
+        if (answer == int(Answer::No)) fx.dialogs->QueueSave(fx.ws->Path("mine.wb"), 1);
+        f.saveAction->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        const auto* q = fx.dialogs->Last(Kind::YesNoCancel);
+        QVERIFY(q);
+        QVERIFY2(q->text.startsWith(QStringLiteral("d.wb was changed by another program")), qPrintable(q->text));
+        const std::string mine = BinaryDictionary(WithExtra(12));
+        QCOMPARE(fx.ws->Read("d.wb"), answer == int(Answer::Yes) ? mine : theirs);
+        QCOMPARE(f.State().Modified, answer == int(Answer::Cancel));
+        if (answer == int(Answer::No)) {
+            QCOMPARE(fx.ws->Read("mine.wb"), mine);
+            QCOMPARE(QString::fromStdString(f.State().CurrentFile), fx.ws->Path("mine.wb"));
+        }
+        if (answer == int(Answer::Cancel)) return;
+        const std::size_t asked = fx.dialogs->asked.size();
+        AddEntry(f, "zzzz", "more");
+        f.saveAction->trigger();
+        QCOMPARE(fx.dialogs->asked.size(), asked);
+        QVERIFY(!f.State().Modified);
+    }
+
     void saveWhileBusyWritesNothing() {
         MainWindow& f = fx.StartWith(12);
         AddEntry(f, "zzz", "new");

@@ -152,6 +152,38 @@ private slots:
         }
     }
 
+    // Lines refused for a control byte inside a field are not dropped in
+    // silence: after the statistics a message counts them and names the
+    // first few by file and line, for either encoding of the file.
+    void refusedLinesAreNamed_data() {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::newRow("code page") << QByteArray();
+        QTest::newRow("UTF-8") << QByteArray("zoa\tv\xC3\xB5ti\r\n");
+    }
+    void refusedLinesAreNamed() {
+        QFETCH(QByteArray, extra);
+        MainWindow& f = StartWithPolicyOne();
+        std::string lines = "zoo\tloomaaed\r\n";
+        for (int k = 0; k < 7; ++k) lines += "ba" + std::string(1, char('a' + k)) + "\x01\tx\r\n";
+        fx.ws->Write("merge.txt", lines + "zyx\ty\x1Fz\r\n" + extra.toStdString());
+        fx.dialogs->QueueOpen(fx.ws->Path("merge.txt"));
+        fx.dialogs->QueueMessage();
+        fx.dialogs->QueueMessage();
+        f.importAction->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        const auto* message = fx.dialogs->Last(Kind::Information);
+        QVERIFY(message);
+        const QStringList shown = message->text.split(QStringLiteral("\r\n"));
+        QCOMPARE(shown.size(), 7);
+        QCOMPARE(shown[0], QStringLiteral("8 lines were not merged:"));
+        for (int k = 1; k <= 5; ++k)
+            QVERIFY2(shown[k].startsWith(fx.ws->Path("merge.txt") + QStringLiteral(":%1: its source").arg(k + 1)),
+                     qPrintable(shown[k]));
+        QCOMPARE(shown[6], QStringLiteral("..."));
+        QVERIFY(Holds(f.State(), "zoo\tloomaaed"));
+        QVERIFY(f.State().MergeRefusals.empty());
+    }
+
     // The statistics box is wide enough for its whole title.
     void statisticsBoxShowsItsTitle() {
         QtDialogs real;

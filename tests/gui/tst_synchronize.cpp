@@ -1,7 +1,9 @@
 #include <QFont>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -334,6 +336,78 @@ private slots:
         QCOMPARE(IniDicver(), QStringLiteral("6"));
         QVERIFY(!fx.ws->Exists("en_et.5"));
         QVERIFY(!fx.ws->Exists("en_et.6"));
+    }
+
+    // The lines of an update that the merge refuses (a control byte inside
+    // a field) are named after the merge, with the update file and line.
+    void refusedUpdateLinesAreNamed() {
+        MainWindow& f = StartExchange();
+        server.updates["en_et.5"] = "aaa\tfive\r\nba\x01d\tx\r\nnew5\tx\r\n";
+        QueueOk();
+        for (int k = 0; k < 3; ++k) fx.dialogs->QueueMessage();
+        fx.dialogs->QueueAnswer(Answer::Yes);
+        f.synchronizeAction->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        const QStringList messages = Messages();
+        QCOMPARE(messages.size(), 3);
+        QCOMPARE(messages[0], Statistics(2, 1, 0, 1));
+        const QStringList refused = messages[2].split(QStringLiteral("\r\n"));
+        QCOMPARE(refused.size(), 2);
+        QCOMPARE(refused[0], QStringLiteral("1 line was not merged:"));
+        QVERIFY2(refused[1].contains(QStringLiteral("en_et.5:2: its source")), qPrintable(refused[1]));
+        QVERIFY(Holds(f.State(), "new5\tx"));
+        QCOMPARE(IniDicver(), QStringLiteral("6"));
+    }
+
+    // A download that comes steadily but too slowly for the settings file's
+    // MaxUpdateSeconds is given up at that deadline, from a real FTP server
+    // that tells no size: the broken download is reported, nothing is
+    // merged or left behind, Dicver stays.
+    void slowDownloadEndsAtTheDeadline() {
+        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")}) != 0)
+            QSKIP("pyftpdlib is missing from /usr/bin/python3 (Debian package python3-pyftpdlib)");
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("pub/updates")));
+        // Twenty seconds at 400 bytes a second.
+        WriteBytes(root.filePath(QStringLiteral("pub/updates/en_et.5")), std::string(8000, 'x') + "\tslow\r\n");
+        QProcess ftp;
+        ftp.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral(VADREL_SOURCE_DIR "/tests/ftp_server.py"), root.path(), QStringLiteral("--trickle"),
+                   QStringLiteral("400"), QStringLiteral("--no-size")});
+        QVERIFY(ftp.waitForReadyRead(20000));
+        const QString port = QString::fromLatin1(ftp.readLine()).trimmed();
+        QVERIFY(port.toInt() > 0);
+        struct Stop {
+            QProcess& p;
+            ~Stop() {
+                p.terminate();
+                p.waitForFinished(5000);
+            }
+        } stop{ftp};
+
+        fx.ws->Write("en_et.wb", BinaryDictionary(MakeEntries(15)));
+        fx.ws->Write("en_et.ini", Settings(0, "Dicver=4\r\n") + "[Update]\r\nMaxUpdateSeconds=2\r\n");
+        MainWindow& f = fx.Start();
+        fx.dialogs->QueueDialog([&](QDialog& d) {
+            auto* dlg = qobject_cast<UpdateDialog*>(&d);
+            if (!dlg) return int(QDialog::Rejected);
+            dlg->serverEdit->setText(QStringLiteral("127.0.0.1:") + port);
+            dlg->directoryEdit->setText(QStringLiteral("/pub/updates"));
+            dlg->emailEdit->setText(QStringLiteral("mari@example.ee"));
+            dlg->okButton->click();
+            return dlg->result();
+        });
+        fx.dialogs->QueueMessage();
+        f.synchronizeAction->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        const QStringList messages = Messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(Broken() + QStringLiteral("\n")), qPrintable(messages[0]));
+        QVERIFY2(messages[0].contains(QStringLiteral("time-out")), qPrintable(messages[0]));
+        QCOMPARE(f.State().entries.Count(), 15);
+        QCOMPARE(f.State().Dicver, 4);
+        QCOMPARE(IniDicver(), QStringLiteral("4"));
+        QCOMPARE(QDir(fx.ws->Path({})).entryList({QStringLiteral("en_et.5*")}, QDir::Files), QStringList());
     }
 
     // What would reach the server as a command, or files that nothing would
