@@ -37,9 +37,11 @@ const char* const kUsageText =
     "  --server HOST[:PORT]  the FTP server (port 21 when none is given)\n"
     "  --dir DIR             the server's update directory (a relative one starts\n"
     "                        at the directory the login puts you in)\n"
-    "  --base NAME           base name of the exchanged files (default en_et)\n"
-    "Without --server or --dir the keys Server and Directory of the section\n"
-    "[Update] of the settings file are used, else the program's defaults;\n"
+    "  --base NAME           base name of the exchanged files (letters, digits,\n"
+    "                        _ - and ., not starting with .)\n"
+    "Without --server, --dir or --base the keys Server, Directory and BaseName\n"
+    "of the section [Update] of the settings file are used, else the program's\n"
+    "defaults (BaseName en_et);\n"
     "MaxUpdateSize there caps the size of one update file (bytes, default 256 MB).\n"
     "A transfer slower than 100 bytes a second for 60 seconds is given up.\n"
     "Each message of the exchange is printed on standard output, followed for a\n"
@@ -141,8 +143,21 @@ int RunSync(const Args& args) {
         RequireOperands(p, 1, 1);
         if (!p.Has("--email")) throw UsageError{"--email ADDRESS is required"};
         const std::string dict = p.positional[0];
-        const std::string base = p.Value("--base", "en_et");
-        if (base.empty() || base.find('/') != std::string::npos) throw UsageError{"bad base name '" + base + "'"};
+        // The base name is --base, else the key BaseName of the settings
+        // file's [Update], else en_et; it becomes part of file names on
+        // both sides, so it is checked before anything is read or sent.
+        std::string base;
+        if (p.Has("--base")) {
+            base = p.Value("--base");
+            if (const std::string why = BaseNameProblem(base); !why.empty()) throw UsageError{"--base: " + why};
+        } else {
+            const std::string settings = ChangeExt(dict, ".ini");
+            base = LoadExchangeDefaults(settings).baseName;
+            if (const std::string why = BaseNameProblem(base); !why.empty()) {
+                PrintLine("sync: " + settings + ": [Update] BaseName: " + why + "; nothing exchanged");
+                return kFileError;
+            }
+        }
         // The upload name has one "_" per character of the address, as the
         // dictionary's code page counts them.
         const std::string email = Utf8AddressToCodePage(p.Value("--email"));

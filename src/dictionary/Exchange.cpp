@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -171,6 +172,7 @@ ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile) {
     const IniFile ini(settingsFile);
     d.server = ini.ReadString("Update", "Server", d.server);
     d.directory = ini.ReadString("Update", "Directory", d.directory);
+    d.baseName = ini.ReadString("Update", "BaseName", d.baseName);
     const std::string max = ini.ReadString("Update", "MaxUpdateSize", "");
     if (!max.empty()) {
         char* end = nullptr;
@@ -210,7 +212,8 @@ int32_t DosDateTime(const std::tm& local) {
 std::string MakeUploadName(const std::string& email, const std::string& baseName, std::time_t now) {
     std::string cleaned = email;
     for (char& c : cleaned) {
-        const bool keep = c == '.' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        // Digits stay, so that user1 and user2 send journals of other names.
+        const bool keep = c == '.' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (!keep) c = '_';
     }
     std::tm local{};
@@ -226,6 +229,25 @@ std::string UnsafeForServer(const std::string& text, const std::string& what) {
             std::snprintf(code, sizeof code, "0x%02X", c);
             return "the " + what + " holds a control character (byte " + code + " at position " +
                    std::to_string(i + 1) + ")";
+        }
+    }
+    return {};
+}
+
+std::string BaseNameProblem(const std::string& name) {
+    constexpr std::size_t kLongest = 64;
+    if (name.empty()) return "the base name is empty";
+    if (name.size() > kLongest) return "the base name is longer than " + std::to_string(kLongest) + " characters";
+    if (name.front() == '.') return "the base name \"" + name + "\" starts with \".\"";
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool fits = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c == '-' || c == '.';
+        if (!fits) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
+            return "the base name holds byte " + std::string(code) + " at position " + std::to_string(i + 1) +
+                   "; only letters, digits, \"_\", \"-\" and \".\" may make it";
         }
     }
     return {};
@@ -271,6 +293,12 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
             say(kNoConnection, why);
             return r;
         }
+    }
+
+    // The base name becomes part of remote and local file names.
+    if (const std::string why = BaseNameProblem(req.baseName); !why.empty()) {
+        say(kNoConnection, why);
+        return r;
     }
 
     // What an interrupted run left behind: a partial download is worth
