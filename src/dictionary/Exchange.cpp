@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/IniFile.h"
 #include "dictionary/Merge.h"
@@ -447,12 +448,53 @@ void ExchangeMoment(const char* moment) {
     if (const ExchangeMomentHook hook = momentHook.load()) hook(moment);
 }
 
+std::string UpdateFileProblem(const std::string& path) {
+    {
+        InputFile file(path);
+        std::string block(std::size_t{1} << 16, '\0');
+        long long offset = 0;
+        for (std::size_t got; (got = file.Read(block.data(), block.size())) > 0;
+             offset += static_cast<long long>(got)) {
+            const std::string_view bytes(block.data(), got);
+            // Byte 26 ends the text where it stands; every other is refused.
+            std::size_t from = 0;
+            for (;;) {
+                const std::size_t hit = FindControlByte(bytes.substr(from), true);
+                if (hit == std::string_view::npos) break;
+                const std::size_t at = from + hit;
+                const auto c = static_cast<unsigned char>(bytes[at]);
+                if (c != 26) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "0x%02X", c);
+                    return std::string("holds byte ") + code + " at offset " +
+                           std::to_string(offset + static_cast<long long>(at)) + ", which no line of text holds";
+                }
+                from = at + 1;
+            }
+        }
+    }
+    LineReader reader(path);
+    std::string_view line;
+    while (reader.Next(line)) {
+        const std::string_view text = TrimControl(line);
+        if (text.empty() || text.front() == '#') continue;
+        const auto tab = text.find('\t');
+        if (tab != std::string_view::npos && tab > 0) return {};
+    }
+    return "holds no line with a word, a TAB and its translation";
+}
+
 void ApplyLocalUpdates(MainState& s, int32_t& merged) {
     // Files merged into the list already, but not saved yet, are not merged twice.
     merged = std::max(merged, s.Dicver);
     while (merged < INT32_MAX) {
         const std::string name = ChangeExt(s.CurrentFile, UpdateExt(merged + 1));
         if (!FileExists(name)) break;
+        // A file that is no update is not merged at all, nor any after it.
+        if (const std::string why = UpdateFileProblem(name); !why.empty())
+            throw IoError(name, "refused as an update: it " + why +
+                                    "; nothing of it was merged, and it stays in the folder (remove it to have it "
+                                    "fetched again)");
         ImportFile(s, name);
         ++merged;
         ExchangeMoment(("merged " + std::to_string(merged)).c_str());

@@ -143,10 +143,18 @@ std::string UpdatesMissTheDictionary(const std::string& dictPath, const std::str
 ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                            const std::function<void(const std::string&)>& message, const ExchangeWatch& watch = {});
 
+// Why the file at path cannot be an update, or empty when it can: a byte
+// that no text line holds (a NUL or another control byte; TAB, CR, LF and
+// byte 26 aside), or no line that gives an entry (a word, a TAB, its
+// translation). Such a file is not merged at all.
+std::string UpdateFileProblem(const std::string& path);
+
 // Merges the numbered update files beside the dictionary that follow
 // Dicver (or merged, when the list holds later ones already), in order;
 // merged starts at the larger and counts each file merged, also
-// when a later one fails (ImportFile's IoError goes on to the caller).
+// when a later one fails (ImportFile's IoError goes on to the caller). A
+// file that UpdateFileProblem refuses stops the merge before it with an
+// IoError naming it; it stays in the folder.
 // Dicver, the settings file and the update files stay as they are: the merge
 // is only in memory until the dictionary is saved.
 void ApplyLocalUpdates(MainState& s, int32_t& merged);

@@ -14,12 +14,14 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "TestUtil.h"
+#include "ToolProcess.h"
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/Exchange.h"
 #include "dictionary/IniFile.h"
@@ -1121,6 +1123,51 @@ TEST_F(ExchangeServerTest, ToolSyncTakesTheBaseNameFromTheSettingsAndChecksIt) {
     EXPECT_EQ(sent.begin()->rfind("et_en_jaan.tamm_mail2.ee", 0), 0u) << *sent.begin();
     // The key stands as it stood.
     EXPECT_NE(ReadFile(work_.File("et_en.ini")).find("[Update]\r\nBaseName=et_en\r\n"), std::string::npos);
+}
+
+// A published file that is no update is refused whole before anything of
+// it is merged: the message names it, Dicver stays at the last good one,
+// the file stays for the next run, and the exit status says a step failed.
+TEST_F(ExchangeServerTest, ToolSyncRefusesAnUpdateFileThatIsNoText) {
+    std::mt19937 random(20261215);
+    std::string noise;
+    for (int i = 0; i < 3000; ++i) noise += static_cast<char>(random() & 0xFF);
+    noise += "\r\n";  // whole as a download: only its bytes are wrong
+    struct {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    } const cases[] = {
+        {"3,000 random bytes", noise, "refused as an update: it holds byte 0x"},
+        {"a NUL inside a line", std::string("horse\thobune\r\nsheep\tlam\0mas\r\n", 29), "holds byte 0x00 at offset 23"},
+        {"no line with a translation", "# update\r\nhorse\r\nsheep\r\n",
+         "holds no line with a word, a TAB and its translation"},
+    };
+    FtpServerProcess server(root_.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(work_.Path())) fs::remove(e.path());
+        const std::string dict = work_.File("en_et.wbt");
+        WriteFile(dict, "cat\tkass\r\n");
+        WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=4\r\n");
+        // The good update before it is merged and counted; the bad one and
+        // the one after it are not.
+        WriteFile((Updates() / "en_et.5").string(), "dog\tkoer\r\n");
+        WriteFile((Updates() / "en_et.6").string(), c.bytes);
+        WriteFile((Updates() / "en_et.7").string(), "bird\tlind\r\n");
+
+        const vadrel::test::ToolResult run = vadrel::test::RunProgram(
+            {VADREL_TOOL_PATH, "sync", dict, "--server", server.Host(), "--dir", "/pub/updates", "--email", kEmail});
+
+        EXPECT_NE(run.status, 0) << run.out << run.err;
+        const std::string said = run.out + run.err;
+        EXPECT_NE(said.find("en_et.6: refused as an update"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.why), std::string::npos) << said;
+        EXPECT_EQ(ReadFile(dict), "cat\tkass\r\ndog\tkoer\r\n");
+        EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 5);
+        EXPECT_EQ(ReadFile(work_.File("en_et.6")), c.bytes);
+        EXPECT_FALSE(fs::exists(work_.File("en_et.5")));
+    }
 }
 
 // A server that announces 10 bytes and sends the whole update: nothing of

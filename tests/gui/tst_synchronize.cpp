@@ -381,6 +381,39 @@ private slots:
         QVERIFY(!fx.ws->Exists("en_et.5"));
     }
 
+    // A fetched file that is no update (binary bytes, or no line with a
+    // word and its translation) is refused whole before anything is merged:
+    // the message names it, Dicver stays, the file stays for the next run.
+    void updateFileThatIsNoTextIsRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("NUL") << QByteArray("aaa\tfive\r\nbbb\0x\tz\r\n", 19)
+                             << QStringLiteral("holds byte 0x00 at offset 13");
+        QTest::newRow("escape") << QByteArray("aaa\tfi\x1Bve\r\n") << QStringLiteral("holds byte 0x1B at offset 6");
+        QTest::newRow("no entry line") << QByteArray("# header\r\nwords without a tab\r\n")
+                                       << QStringLiteral("holds no line with a word, a TAB and its translation");
+    }
+    void updateFileThatIsNoTextIsRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        MainWindow& f = StartExchange();
+        server.updates = {{"en_et.5", bytes.toStdString()}};
+        const std::string before = fx.ws->Read("en_et.wb");
+        QueueOk();
+        fx.dialogs->QueueMessage();  // the refusal
+        f.synchronizeAction->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        const QStringList shown = Messages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QStringLiteral("en_et.5")) && shown[0].contains(why), qPrintable(shown[0]));
+        QVERIFY(!Holds(f.State(), "aaa\tfive"));
+        QVERIFY(!f.State().Modified);
+        QCOMPARE(f.State().Dicver, 4);
+        QCOMPARE(IniDicver(), QStringLiteral("4"));
+        QVERIFY(fx.ws->Exists("en_et.5"));
+        QCOMPARE(fx.ws->Read("en_et.wb"), before);
+    }
+
     // The base name comes from the settings file: another pair of languages
     // sends its own journal and fetches its own updates, and leaves the
     // en_et files alone.
@@ -394,8 +427,8 @@ private slots:
         fx.ws->Write("et_en.usr", "C\t0\taaa\tx\r\n\r\n");
         fx.ws->Write("en_et.usr", "C\t0\taaa\ty\r\n\r\n");
         QueueOk();
-        fx.dialogs->QueueMessage();                // the statistics
-        fx.dialogs->QueueAnswer(Answer::Yes);      // saved in place
+        fx.dialogs->QueueMessage();            // the statistics
+        fx.dialogs->QueueAnswer(Answer::Yes);  // saved in place
         f.State().Modified = false;
         f.synchronizeAction->trigger();
         QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
