@@ -15,17 +15,24 @@ namespace vadrel::tool {
 namespace {
 
 const char* const kDiffUsage =
-    "vadrel-tool diff OLD NEW [-o UPDATE]\n"
+    "vadrel-tool diff OLD NEW [-o UPDATE] [--append-only]\n"
     "Writes the update file (text entry lines, CR LF) that takes the\n"
     "dictionary OLD to NEW when merged as the program merges updates: the\n"
     "entries that are new or changed in NEW. The update is checked by merging\n"
     "it into OLD with policy 1. Entries that NEW deleted cannot travel in an\n"
     "update file and are listed on standard error, as are entries of NEW that\n"
     "the merge would not bring over as they are (a second translation of one\n"
-    "source, text the line format trims or cuts).\n"
-    "  -o UPDATE  write the update to UPDATE (default: standard output)\n"
+    "source, text the line format trims or cuts). A merge line replaces the\n"
+    "first translation of its word it meets: where a word has several, the\n"
+    "untouched translations the update would overwrite are listed with the\n"
+    "lines that overwrite them.\n"
+    "  -o UPDATE      write the update to UPDATE (default: standard output)\n"
+    "  --append-only  leave out of the update every line of a word whose\n"
+    "                 untouched translation it would overwrite, and list them,\n"
+    "                 so that merging it replaces nothing that NEW kept\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
-    "3 the update was written but does not carry every entry of NEW.";
+    "3 the update was written but does not carry every entry of NEW (also:\n"
+    "lines were left out).";
 
 const char* const kNextUsage =
     "vadrel-tool next-update BASE UPDATE_DIR\n"
@@ -41,14 +48,14 @@ const char* const kNextUsage =
 
 int RunDiff(const Args& args) {
     return RunGuarded("diff", kDiffUsage, args, [&] {
-        const ParsedArgs p = ParseArgs(args, {"-o"});
+        const ParsedArgs p = ParseArgs(args, {"-o"}, {"--append-only"});
         RequireOperands(p, 2, 2);
         std::optional<DictionaryLock> lock;
         if (p.Has("-o")) lock.emplace(LockForChange(p.Value("-o"), "diff"));
         MainState oldDict, newDict;
         LoadDictionary(oldDict, p.positional[0]);
         LoadDictionary(newDict, p.positional[1]);
-        const DictionaryDiff d = DiffDictionaries(oldDict, newDict);
+        const DictionaryDiff d = DiffDictionaries(oldDict, newDict, p.Has("--append-only"));
 
         if (p.Has("-o"))
             WriteFileAtomically(p.Value("-o"), d.update);
@@ -61,9 +68,22 @@ int RunDiff(const Args& args) {
             std::fprintf(stderr, "deleted in NEW, stays after the update: %s\n", DescribeEntry(e).c_str());
         for (const std::string& e : d.notCarried)
             std::fprintf(stderr, "not carried by the update as it is: %s\n", DescribeEntry(e).c_str());
-        std::fprintf(stderr, "%zu update lines, %zu entries deleted in NEW, %zu not carried\n", d.lines.size(),
+        for (const Overwrite& o : d.overwritten) {
+            std::string by;
+            for (const std::string& line : o.by) by += (by.empty() ? "" : ", ") + DescribeEntry(line);
+            std::fprintf(stderr, "overwritten by the update, though NEW keeps it: %s (by %s)\n",
+                         DescribeEntry(o.entry).c_str(), by.c_str());
+        }
+        for (const std::string& e : d.leftOut)
+            std::fprintf(stderr, "left out of the update, it would overwrite another translation: %s\n",
+                         DescribeEntry(e).c_str());
+        std::fprintf(stderr, "%zu update lines, %zu entries deleted in NEW, %zu not carried", d.lines.size(),
                      d.leftOver.size(), d.notCarried.size());
-        return d.notCarried.empty() ? kOk : kPartly;
+        if (p.Has("--append-only"))
+            std::fprintf(stderr, ", %zu left out\n", d.leftOut.size());
+        else
+            std::fprintf(stderr, ", %zu untouched overwritten\n", d.overwritten.size());
+        return d.notCarried.empty() && d.leftOut.empty() ? kOk : kPartly;
     });
 }
 

@@ -32,14 +32,19 @@ const char* const kUsageText =
     "does Dicver rise in the settings file (DICT with .ini) and are the merged\n"
     "files deleted; an update file already in the folder counts as fetched, so a\n"
     "run that was stopped or failed to save is taken up by the next one. DICT\n"
-    "must be NAME.wb or NAME.wbt.\n"
+    "must be NAME.wb or NAME.wbt. An update file that holds a NUL or another\n"
+    "control byte (TAB, CR, LF and byte 26 aside), or no line with a word, a TAB\n"
+    "and a translation, is refused before anything of it is merged: the updates\n"
+    "before it are merged, it stays in the folder, and the run exits with 1.\n"
     "  --email ADDRESS       your e-mail address: the anonymous login's password\n"
     "  --server HOST[:PORT]  the FTP server (port 21 when none is given)\n"
     "  --dir DIR             the server's update directory (a relative one starts\n"
     "                        at the directory the login puts you in)\n"
-    "  --base NAME           base name of the exchanged files (default en_et)\n"
-    "Without --server or --dir the keys Server and Directory of the section\n"
-    "[Update] of the settings file are used, else the program's defaults;\n"
+    "  --base NAME           base name of the exchanged files (letters, digits,\n"
+    "                        _ - and ., not starting with .)\n"
+    "Without --server, --dir or --base the keys Server, Directory and BaseName\n"
+    "of the section [Update] of the settings file are used, else the program's\n"
+    "defaults (BaseName en_et);\n"
     "MaxUpdateSize there caps the size of one update file (bytes, default 256 MB).\n"
     "A transfer slower than 100 bytes a second for 60 seconds is given up.\n"
     "Each message of the exchange is printed on standard output, followed for a\n"
@@ -141,8 +146,21 @@ int RunSync(const Args& args) {
         RequireOperands(p, 1, 1);
         if (!p.Has("--email")) throw UsageError{"--email ADDRESS is required"};
         const std::string dict = p.positional[0];
-        const std::string base = p.Value("--base", "en_et");
-        if (base.empty() || base.find('/') != std::string::npos) throw UsageError{"bad base name '" + base + "'"};
+        // The base name is --base, else the key BaseName of the settings
+        // file's [Update], else en_et; it becomes part of file names on
+        // both sides, so it is checked before anything is read or sent.
+        std::string base;
+        if (p.Has("--base")) {
+            base = p.Value("--base");
+            if (const std::string why = BaseNameProblem(base); !why.empty()) throw UsageError{"--base: " + why};
+        } else {
+            const std::string settings = ChangeExt(dict, ".ini");
+            base = LoadExchangeDefaults(settings).baseName;
+            if (const std::string why = BaseNameProblem(base); !why.empty()) {
+                PrintLine("sync: " + settings + ": [Update] BaseName: " + why + "; nothing exchanged");
+                return kFileError;
+            }
+        }
         // The upload name has one "_" per character of the address, as the
         // dictionary's code page counts them.
         const std::string email = Utf8AddressToCodePage(p.Value("--email"));

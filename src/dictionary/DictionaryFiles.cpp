@@ -283,18 +283,21 @@ uint8_t ReadDictionaryByExtension(MainState& s, const std::string& path) {
     return kNoFile;
 }
 
+std::vector<TextLoss> BinaryLosses(const MainState& s, bool withEmpty) {
+    std::vector<TextLoss> losses;
+    for (int32_t k = 0; k < s.entries.Count(); ++k) {
+        const std::string_view e = s.entries.View(k);
+        if (!withEmpty && (e.find('\t') == std::string_view::npos || e.back() == '\t')) continue;
+        TextLoss::Kind kind = TextLoss::kOther;
+        std::string problem = BinaryRoundTripProblem(e, kind);
+        if (!problem.empty()) losses.push_back({k, std::string(e), std::move(problem), kind});
+    }
+    return losses;
+}
+
 bool WriteDictionaryByExtension(MainState& s, const std::string& path, std::vector<TextLoss>* losses) {
     if (LowerExt(path) == ".wb") {
-        if (losses != nullptr) {
-            losses->clear();
-            for (int32_t k = 0; k < s.entries.Count(); ++k) {
-                const std::string_view e = s.entries.View(k);
-                if (!s.ExportEmpty && (e.find('\t') == std::string_view::npos || e.back() == '\t')) continue;
-                TextLoss::Kind kind = TextLoss::kOther;
-                std::string problem = BinaryRoundTripProblem(e, kind);
-                if (!problem.empty()) losses->push_back({k, std::string(e), std::move(problem), kind});
-            }
-        }
+        if (losses != nullptr) *losses = BinaryLosses(s, s.ExportEmpty);
         return WriteBinaryDictionary(s, path);
     }
     return WriteTextDictionary(s, path, losses);

@@ -46,6 +46,11 @@ struct TextLoss {
 // reads back the same.
 std::string BinaryRoundTripProblem(std::string_view entry, TextLoss::Kind& kind);
 
+// The entries that a binary dictionary written now would cut (see
+// BinaryRoundTripProblem); withEmpty counts the entries without a
+// destination too, as a save writes them (an export may leave them out).
+std::vector<TextLoss> BinaryLosses(const MainState& s, bool withEmpty);
+
 // Why an entry, written as a line of a text dictionary, would not read back
 // as the same entry (byte 26 ends the file, a CR splits the line, a "#"
 // start makes it a comment, blanks and control characters at either end

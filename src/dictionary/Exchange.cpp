@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/IniFile.h"
 #include "dictionary/Merge.h"
@@ -160,6 +162,7 @@ ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile) {
     const IniFile ini(settingsFile);
     d.server = ini.ReadString("Update", "Server", d.server);
     d.directory = ini.ReadString("Update", "Directory", d.directory);
+    d.baseName = ini.ReadString("Update", "BaseName", d.baseName);
     const std::string max = ini.ReadString("Update", "MaxUpdateSize", "");
     if (!max.empty()) {
         char* end = nullptr;
@@ -199,7 +202,8 @@ int32_t DosDateTime(const std::tm& local) {
 std::string MakeUploadName(const std::string& email, const std::string& baseName, std::time_t now) {
     std::string cleaned = email;
     for (char& c : cleaned) {
-        const bool keep = c == '.' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        // Digits stay, so that user1 and user2 send journals of other names.
+        const bool keep = c == '.' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (!keep) c = '_';
     }
     std::tm local{};
@@ -215,6 +219,25 @@ std::string UnsafeForServer(const std::string& text, const std::string& what) {
             std::snprintf(code, sizeof code, "0x%02X", c);
             return "the " + what + " holds a control character (byte " + code + " at position " +
                    std::to_string(i + 1) + ")";
+        }
+    }
+    return {};
+}
+
+std::string BaseNameProblem(const std::string& name) {
+    constexpr std::size_t kLongest = 64;
+    if (name.empty()) return "the base name is empty";
+    if (name.size() > kLongest) return "the base name is longer than " + std::to_string(kLongest) + " characters";
+    if (name.front() == '.') return "the base name \"" + name + "\" starts with \".\"";
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool fits = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c == '-' || c == '.';
+        if (!fits) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
+            return "the base name holds byte " + std::string(code) + " at position " + std::to_string(i + 1) +
+                   "; only letters, digits, \"_\", \"-\" and \".\" may make it";
         }
     }
     return {};
@@ -260,6 +283,12 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
             say(kNoConnection, why);
             return r;
         }
+    }
+
+    // The base name becomes part of remote and local file names.
+    if (const std::string why = BaseNameProblem(req.baseName); !why.empty()) {
+        say(kNoConnection, why);
+        return r;
     }
 
     // What an interrupted run left behind: a partial download is worth
@@ -408,12 +437,53 @@ void ExchangeMoment(const char* moment) {
     if (const ExchangeMomentHook hook = momentHook.load()) hook(moment);
 }
 
+std::string UpdateFileProblem(const std::string& path) {
+    {
+        InputFile file(path);
+        std::string block(std::size_t{1} << 16, '\0');
+        long long offset = 0;
+        for (std::size_t got; (got = file.Read(block.data(), block.size())) > 0;
+             offset += static_cast<long long>(got)) {
+            const std::string_view bytes(block.data(), got);
+            // Byte 26 ends the text where it stands; every other is refused.
+            std::size_t from = 0;
+            for (;;) {
+                const std::size_t hit = FindControlByte(bytes.substr(from), true);
+                if (hit == std::string_view::npos) break;
+                const std::size_t at = from + hit;
+                const auto c = static_cast<unsigned char>(bytes[at]);
+                if (c != 26) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "0x%02X", c);
+                    return std::string("holds byte ") + code + " at offset " +
+                           std::to_string(offset + static_cast<long long>(at)) + ", which no line of text holds";
+                }
+                from = at + 1;
+            }
+        }
+    }
+    LineReader reader(path);
+    std::string_view line;
+    while (reader.Next(line)) {
+        const std::string_view text = TrimControl(line);
+        if (text.empty() || text.front() == '#') continue;
+        const auto tab = text.find('\t');
+        if (tab != std::string_view::npos && tab > 0) return {};
+    }
+    return "holds no line with a word, a TAB and its translation";
+}
+
 void ApplyLocalUpdates(MainState& s, int32_t& merged) {
     // Files merged into the list already, but not saved yet, are not merged twice.
     merged = std::max(merged, s.Dicver);
     while (merged < INT32_MAX) {
         const std::string name = ChangeExt(s.CurrentFile, UpdateExt(merged + 1));
         if (!FileExists(name)) break;
+        // A file that is no update is not merged at all, nor any after it.
+        if (const std::string why = UpdateFileProblem(name); !why.empty())
+            throw IoError(name, "refused as an update: it " + why +
+                                    "; nothing of it was merged, and it stays in the folder (remove it to have it "
+                                    "fetched again)");
         ImportFile(s, name);
         ++merged;
         ExchangeMoment(("merged " + std::to_string(merged)).c_str());

@@ -57,13 +57,17 @@ public:
 struct ExchangeDefaults {
     std::string server = "ftp.vadrel.org";
     std::string directory = "/pub/vadrel/updates";
+    // The base name of the exchanged files: the journal NAME.usr sent, the
+    // updates NAME.N fetched.
+    std::string baseName = "en_et";
     int64_t maxUpdateBytes = int64_t{256} << 20;
     long maxUpdateSeconds = 6 * 3600;  // the longest one download may take
 };
 
-// The defaults, overridden by the keys "Server", "Directory",
+// The defaults, overridden by the keys "Server", "Directory", "BaseName",
 // "MaxUpdateSize" (bytes) and "MaxUpdateSeconds" of the section "Update" of
-// a dictionary settings file when it has them.
+// a dictionary settings file when it has them. The base name comes as it
+// stands: BaseNameProblem says whether it may be used.
 ExchangeDefaults LoadExchangeDefaults(const std::string& settingsFile);
 
 // Why the "Dicver" of a settings file cannot say which update comes next
@@ -106,14 +110,20 @@ struct ExchangeResult {
     bool AllDone() const { return connected && !journalFailed && !listingFailed && !downloadFailed && !cancelled; }
 };
 
-// The remote name of a sent journal: baseName "_" cleaned address and the
-// MS-DOS date-time of now.
+// The remote name of a sent journal: baseName "_", the address with every
+// byte other than a letter, a digit or "." made "_", and the MS-DOS
+// date-time of now.
 std::string MakeUploadName(const std::string& email, const std::string& baseName, std::time_t now);
 int32_t DosDateTime(const std::tm& local);
 
 // Why text cannot go to the server as an e-mail address or a directory (a
 // control character in it), or empty when it can.
 std::string UnsafeForServer(const std::string& text, const std::string& what);
+
+// Why name cannot be the base name of exchanged files (it becomes part of
+// remote and local file names: only letters, digits, "_", "-" and ".", not
+// starting with "."), or empty when it can.
+std::string BaseNameProblem(const std::string& name);
 
 // An address typed as UTF-8 in the dictionary's code page (Windows-1252),
 // so that each letter is one byte; text that is not UTF-8 comes back as it
@@ -133,10 +143,18 @@ std::string UpdatesMissTheDictionary(const std::string& dictPath, const std::str
 ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                            const std::function<void(const std::string&)>& message, const ExchangeWatch& watch = {});
 
+// Why the file at path cannot be an update, or empty when it can: a byte
+// that no text line holds (a NUL or another control byte; TAB, CR, LF and
+// byte 26 aside), or no line that gives an entry (a word, a TAB, its
+// translation). Such a file is not merged at all.
+std::string UpdateFileProblem(const std::string& path);
+
 // Merges the numbered update files beside the dictionary that follow
 // Dicver (or merged, when the list holds later ones already), in order;
 // merged starts at the larger and counts each file merged, also
-// when a later one fails (ImportFile's IoError goes on to the caller).
+// when a later one fails (ImportFile's IoError goes on to the caller). A
+// file that UpdateFileProblem refuses stops the merge before it with an
+// IoError naming it; it stays in the folder.
 // Dicver, the settings file and the update files stay as they are: the merge
 // is only in memory until the dictionary is saved.
 void ApplyLocalUpdates(MainState& s, int32_t& merged);

@@ -283,6 +283,15 @@ private:
     // Saves into the open dictionary's own file after that question, or
     // under another name when the user chose so.
     bool SaveIntoOpenFile(uint8_t kind);
+    // Save As once target and kind are chosen: the checks, the save, and
+    // the copy made the open dictionary.
+    bool SaveAsFile(const std::string& target, uint8_t kind);
+    // Before a .wb is written (kind binary): counts the entries it would
+    // cut (withEmpty: also those without a translation) and, when there are
+    // any, asks whether to save them as a text dictionary instead (target
+    // and kind become the .wbt), to save the .wb all the same, or not at
+    // all (false).
+    bool AcceptBinaryCuts(std::string& target, uint8_t& kind, bool withEmpty);
     // The entry whose source the user edited moves to its place in the
     // collation order once the edit ends, and the view follows it.
     void SettleEdit();

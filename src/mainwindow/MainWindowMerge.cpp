@@ -89,8 +89,10 @@ void MainWindow::onSynchronize() {
     FinishNotedMerge(st);
     bool updated = false;
     {
-        UpdateDialog dlg(this, dialogs_, FtpFactory, LoadExchangeDefaults(st.SettingsFile));
-        dlg.BaseName = "en_et";
+        const ExchangeDefaults defaults = LoadExchangeDefaults(st.SettingsFile);
+        UpdateDialog dlg(this, dialogs_, FtpFactory, defaults);
+        // The exchange refuses a base name that may not become a file name.
+        dlg.BaseName = defaults.baseName;
         // Updates merged before but not saved yet count as fetched.
         dlg.Version = std::max(st.Dicver, pendingMerged_);
         dlg.Dictionary = st.CurrentFile;

@@ -20,6 +20,7 @@
 #include "dictionary/FlagScope.h"
 #include "dictionary/IoError.h"
 #include "dictionary/Paths.h"
+#include "widgets/Cp1252.h"
 #include "widgets/FileNames.h"
 #include "widgets/Fonts.h"
 #include "mainwindow/MainWindow.h"
@@ -307,7 +308,12 @@ bool MainWindow::SaveAsCommand(const QString& why) {
     uint8_t kind = KindByExtension(chosen);
     const bool named = kind != kNoFile;
     if (!named) kind = saveDialog.filterIndex == 1 ? kBinaryFile : kTextFile;
-    const std::string target = named ? chosen : ChangeExt(chosen, kind == kBinaryFile ? ".wb" : ".wbt");
+    std::string target = named ? chosen : ChangeExt(chosen, kind == kBinaryFile ? ".wb" : ".wbt");
+    if (!AcceptBinaryCuts(target, kind, true)) return false;
+    return SaveAsFile(target, kind);
+}
+
+bool MainWindow::SaveAsFile(const std::string& target, uint8_t kind) {
     if (partialRead_ && IsOpenFile(target)) {
         ShowMessage(FromPath(target) +
                     QStringLiteral(" was read only in part; saving over it would lose the rest. Choose another name."));
@@ -370,6 +376,11 @@ Answer MainWindow::AskIfChangedOnDisk() {
 }
 
 bool MainWindow::SaveIntoOpenFile(uint8_t kind) {
+    // Entries a .wb would cut may go to a text dictionary instead.
+    std::string target = st.CurrentFile;
+    uint8_t chosen = kind;
+    if (!AcceptBinaryCuts(target, chosen, true)) return false;
+    if (chosen != kind) return SaveAsFile(target, chosen);
     const Answer changed = AskIfChangedOnDisk();
     if (changed == Answer::Cancel) return false;
     if (changed == Answer::No) return SaveAsCommand({});
@@ -400,8 +411,11 @@ void MainWindow::onExport() {
                                 .absoluteFilePath();
     if (!dialogs_.SaveFile(this, exportDialog)) return;
     const std::string chosen = ToPath(exportDialog.fileName);
-    const bool binary = exportDialog.filterIndex == 1 || LowerExt(chosen) == ".wb";
-    const std::string target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
+    bool binary = exportDialog.filterIndex == 1 || LowerExt(chosen) == ".wb";
+    std::string target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
+    uint8_t kind = binary ? kBinaryFile : kTextFile;
+    if (!AcceptBinaryCuts(target, kind, st.ExportEmpty)) return;
+    binary = kind == kBinaryFile;
     if (partialRead_ && IsOpenFile(target)) {
         ShowMessage(FromPath(target) +
                     QStringLiteral(" was read only in part; exporting over it would lose the rest. Choose another name."));
@@ -437,6 +451,43 @@ bool MainWindow::QuerySave(bool intoItsOwnFile) {
     // that did not happen keeps the window as it is.
     if (st.FileKind == kNoFile && !partialRead_) return SaveAsCommand({});
     return SaveCommand();
+}
+
+bool MainWindow::AcceptBinaryCuts(std::string& target, uint8_t& kind, bool withEmpty) {
+    if (kind != kBinaryFile) return true;
+    const std::vector<TextLoss> cuts = BinaryLosses(st, withEmpty);
+    if (cuts.empty()) return true;
+    std::size_t sources = 0;
+    for (const TextLoss& cut : cuts) sources += cut.kind == TextLoss::kSourceCut ? 1 : 0;
+    const std::string text = ChangeExt(target, ".wbt");
+    const QString binaryName = QFileInfo(FromPath(target)).fileName(), textName = QFileInfo(FromPath(text)).fileName();
+    QString message = QStringLiteral("%1 %2 longer than %3 holds (31 characters of a word, 53 of a translation) "
+                                     "and would be cut there: %4 in the word, %5 in the translation.")
+                          .arg(cuts.size())
+                          .arg(cuts.size() == 1 ? QStringLiteral("entry is") : QStringLiteral("entries are"))
+                          .arg(binaryName)
+                          .arg(sources)
+                          .arg(cuts.size() - sources);
+    constexpr std::size_t kShown = 3;
+    for (std::size_t k = 0; k < cuts.size() && k < kShown; ++k) {
+        QString entry = Cp1252ToQString(cuts[k].entry);
+        entry.replace(QLatin1Char('\t'), QStringLiteral(" -- "));
+        const std::string& why = cuts[k].reason;
+        message += QStringLiteral("\n\"") + entry + QStringLiteral("\" ") +
+                   QString::fromLatin1(why.data(), static_cast<qsizetype>(why.size()));
+    }
+    if (cuts.size() > kShown) message += QStringLiteral("\n...");
+    message += QStringLiteral("\n\nSave as the text dictionary %1 instead, which keeps them whole?\n"
+                              "Yes: save as %1\nNo: save %2 with the entries cut\nCancel: save nothing")
+                   .arg(textName, binaryName);
+    switch (dialogs_.AskYesNoCancel(this, QStringLiteral("Please confirm"), message)) {
+        case Answer::Cancel: return false;
+        case Answer::No: return true;
+        case Answer::Yes: break;
+    }
+    target = text;
+    kind = kTextFile;
+    return true;
 }
 
 bool MainWindow::MayReplace(const std::string& target) {

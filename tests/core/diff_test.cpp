@@ -9,8 +9,10 @@
 
 #include "TestUtil.h"
 #include "ToolProcess.h"
+#include "dictionary/DictionaryDiff.h"
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/MainState.h"
+#include "dictionary/Merge.h"
 #include "dictionary/UpdateNames.h"
 
 using namespace vadrel;
@@ -46,7 +48,152 @@ std::string RandomWord(std::mt19937& rng, std::size_t maxLen) {
     return w;
 }
 
+// Reads a dictionary as the tool does.
+void Load(MainState& s, const std::string& path) {
+    ReadDictionaryByExtension(s, path);
+    s.LastIndex = s.entries.Count() - 1;
+}
+
+Bag BagOf(const std::vector<std::string>& entries) {
+    Bag b;
+    for (const auto& e : entries) ++b[e];
+    return b;
+}
+
+// a less b, as bags.
+Bag Less(Bag a, const Bag& b) {
+    for (const auto& [e, n] : b)
+        if (auto it = a.find(e); it != a.end()) it->second -= n;
+    std::erase_if(a, [](const auto& kv) { return kv.second <= 0; });
+    return a;
+}
+
+// A dictionary where about half the words have two to four translations,
+// and a copy of it after 1,000 random edits: translations changed, added
+// to a word, deleted, new words.
+struct EditedDictionary {
+    std::vector<std::string> before, after;
+};
+
+EditedDictionary EditRandomly(unsigned seed) {
+    std::mt19937 rng(seed);
+    EditedDictionary d;
+    std::set<std::string> words;
+    while (words.size() < 2000) words.insert(RandomWord(rng, 20));
+    for (const std::string& w : words) {
+        const int translations = rng() % 2 == 0 ? 1 : 2 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < translations; ++k) d.before.push_back(w + "\t" + RandomWord(rng, 40));
+    }
+    d.after = d.before;
+    for (int edit = 0; edit < 1000; ++edit) {
+        std::string& some = d.after[rng() % d.after.size()];
+        const std::string word = some.substr(0, some.find('\t'));
+        switch (rng() % 4) {
+            case 0: some = word + "\t" + RandomWord(rng, 40); break;
+            case 1: d.after.push_back(word + "\t" + RandomWord(rng, 40)); break;
+            case 2: d.after.erase(d.after.begin() + (&some - d.after.data())); break;
+            default: {
+                std::string fresh;
+                do fresh = RandomWord(rng, 20);
+                while (!words.insert(fresh).second);
+                d.after.push_back(fresh + "\t" + RandomWord(rng, 40));
+            }
+        }
+    }
+    return d;
+}
+
 }  // namespace
+
+// Merging an update replaces the first translation of its word that it
+// meets: the plain diff names every untouched entry that will be
+// overwritten, and the append-only diff leaves those words out and lists
+// them, so that its update, merged as a published update is merged, keeps
+// every entry that NEW kept.
+TEST(Diff, AppendOnlyUpdateOverwritesNoUntouchedEntry) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        const EditedDictionary edited = EditRandomly(seed);
+        TempDir dir;
+        WriteFile(dir.File("old.wbt"), Lines(edited.before));
+        WriteFile(dir.File("new.wbt"), Lines(edited.after));
+        MainState newDict;
+        Load(newDict, dir.File("new.wbt"));
+        const Bag before = ReadBag(dir.File("old.wbt")), after = ReadBag(dir.File("new.wbt"));
+        const Bag untouched = Less(before, Less(before, after));
+
+        // The update merged into OLD as the exchange merges a fetched file.
+        const auto merge = [&](const std::string& update) {
+            WriteFile(dir.File("en_et.1"), update);
+            MainState s;
+            Load(s, dir.File("old.wbt"));
+            s.UpdatePolicy = 1;
+            ImportFile(s, dir.File("en_et.1"));
+            Bag b;
+            for (int32_t i = 0; i < s.entries.Count(); ++i) ++b[s.entries.Get(i)];
+            return b;
+        };
+
+        MainState plainOld;
+        Load(plainOld, dir.File("old.wbt"));
+        const DictionaryDiff plain = DiffDictionaries(plainOld, newDict);
+        const Bag lost = Less(untouched, merge(plain.update));
+        ASSERT_FALSE(lost.empty()) << "the edits overwrite nothing: the test proves nothing";
+        Bag named;
+        for (const Overwrite& o : plain.overwritten) {
+            ++named[o.entry];
+            const std::string word = o.entry.substr(0, o.entry.find('\t'));
+            ASSERT_FALSE(o.by.empty());
+            for (const std::string& line : o.by) EXPECT_EQ(line.substr(0, line.find('\t')), word);
+        }
+        EXPECT_EQ(named, lost);
+
+        MainState appendOld;
+        Load(appendOld, dir.File("old.wbt"));
+        const DictionaryDiff appendOnly = DiffDictionaries(appendOld, newDict, true);
+        EXPECT_TRUE(appendOnly.overwritten.empty());
+        ASSERT_FALSE(appendOnly.leftOut.empty());
+        const Bag result = merge(appendOnly.update);
+        EXPECT_EQ(Less(untouched, result), Bag{});
+        // What NEW has and the update does not bring is listed, left out
+        // or not carried.
+        Bag listed = BagOf(appendOnly.leftOut);
+        for (const auto& [e, n] : BagOf(appendOnly.notCarried)) listed[e] += n;
+        EXPECT_EQ(Less(Less(after, result), listed), Bag{});
+        // Every left-out line belongs to a word whose untouched translation
+        // the plain update overwrote.
+        std::set<std::string> overwrittenWords;
+        for (const Overwrite& o : plain.overwritten) overwrittenWords.insert(o.entry.substr(0, o.entry.find('\t')));
+        for (const std::string& line : appendOnly.leftOut)
+            EXPECT_TRUE(overwrittenWords.count(line.substr(0, line.find('\t')))) << line;
+        EXPECT_EQ(appendOnly.lines.size() + appendOnly.leftOut.size(), plain.lines.size());
+    }
+}
+
+// The tool names what it overwrites, and --append-only what it leaves out.
+TEST(Diff, ToolNamesOverwritesAndLeavesThemOutOnRequest) {
+    TempDir dir;
+    WriteFile(dir.File("old.wbt"), "go\trun\r\ngo\twalk\r\nsee\tlook\r\n");
+    WriteFile(dir.File("new.wbt"), "go\trun\r\ngo\twalk\r\ngo\tstroll\r\nsee\twatch\r\n");
+    const auto plain = Tool({"diff", dir.File("old.wbt"), dir.File("new.wbt")});
+    EXPECT_EQ(plain.status, 3) << plain.err;
+    EXPECT_EQ(plain.out, "go\tstroll\r\nsee\twatch\r\n");
+    EXPECT_NE(plain.err.find("overwritten by the update, though NEW keeps it: \"go\" = \"run\" (by \"go\" = "
+                             "\"stroll\")\n"),
+              std::string::npos)
+        << plain.err;
+
+    const auto appendOnly = Tool({"diff", dir.File("old.wbt"), dir.File("new.wbt"), "--append-only", "-o",
+                                  dir.File("update.txt")});
+    EXPECT_EQ(appendOnly.status, 3) << appendOnly.err;
+    EXPECT_EQ(ReadFile(dir.File("update.txt")), "see\twatch\r\n");
+    EXPECT_NE(appendOnly.err.find("left out of the update, it would overwrite another translation: \"go\" = "
+                                  "\"stroll\"\n"),
+              std::string::npos)
+        << appendOnly.err;
+    EXPECT_EQ(appendOnly.err.find("overwritten"), std::string::npos) << appendOnly.err;
+    EXPECT_EQ(appendOnly.err.find("not carried by"), std::string::npos) << appendOnly.err;
+}
 
 // OLD and NEW differ by edited translations, renamed words, new words and
 // deleted words; the update that diff writes, merged into OLD with policy 1

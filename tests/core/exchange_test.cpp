@@ -14,12 +14,14 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "TestUtil.h"
+#include "ToolProcess.h"
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/Exchange.h"
 #include "dictionary/IniFile.h"
@@ -40,7 +42,7 @@ const std::string kBroken = "\xDChendus katkes";
 const std::string kUpToDate = "Uuendusi pole. Teie s\xF5nastik on nii v\xE4rske kui olla saab!";
 
 const std::string kEmail = "jaan.tamm@mail2.ee";
-const std::string kUploadPrefix = "en_et_jaan.tamm_mail_.ee";
+const std::string kUploadPrefix = "en_et_jaan.tamm_mail2.ee";
 const std::string kJournal = "O\t3\tcat\tkass\r\nC\t3\tcat\tkiisu\r\n\r\n";
 
 std::set<std::string> FilesIn(const fs::path& dir) {
@@ -99,14 +101,18 @@ private:
     std::unique_ptr<std::string> saved_;
 };
 
-TEST(MakeUploadName, KeepsLettersAndDotsOnlyAndAppendsTheDosTime) {
+TEST(MakeUploadName, KeepsLettersDigitsAndDotsOnlyAndAppendsTheDosTime) {
     UtcZone utc;
     const std::time_t now = 1715953531;  // 2024-05-17 13:45:31 UTC
     struct {
         std::string email, base, expected;
     } const cases[] = {
-        {kEmail, "en_et", "en_et_jaan.tamm_mail_.ee1488022959"},
-        {"Mari-Liis_99@Example.COM", "en_et", "en_et_Mari_Liis____Example.COM1488022959"},
+        {kEmail, "en_et", "en_et_jaan.tamm_mail2.ee1488022959"},
+        {"Mari-Liis_99@Example.COM", "en_et", "en_et_Mari_Liis_99_Example.COM1488022959"},
+        // Users told apart by a digit keep apart on the server.
+        {"user1@example.ee", "en_et", "en_et_user1_example.ee1488022959"},
+        {"user2@example.ee", "en_et", "en_et_user2_example.ee1488022959"},
+        {"a b/c\\d:e*?@1.ee", "en_et", "en_et_a_b_c_d_e___1.ee1488022959"},
         {"\xE4mber x@y.ee", "et_en", "et_en__mber_x_y.ee1488022959"},
         {"", "en_et", "en_et_1488022959"},
     };
@@ -1028,6 +1034,10 @@ TEST_F(ExchangeServerTest, ToolSyncSendsFetchesMergesAndSaves) {
     EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 6);
     EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.lock"}));
     EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
+    // The maintainer's first step, as the README writes it, finds the upload.
+    const ToolRun shown = vadrel::test::RunTool("journal show '" + Incoming().string() + "'/en_et_*");
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("kiisu"), std::string::npos) << shown.out;
 
     // A second run finds nothing new and leaves the dictionary as it is.
     const ToolRun again = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
@@ -1059,7 +1069,7 @@ TEST_F(ExchangeServerTest, ToolSyncWithAnotherBaseExchangesThatBasesFiles) {
     EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"et_en.wbt", "et_en.ini", "et_en.lock", "en_et.usr"}));
     const auto sent = FilesIn(Incoming());
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent.begin()->rfind("et_en_jaan.tamm_mail_.ee", 0), 0u) << *sent.begin();
+    EXPECT_EQ(sent.begin()->rfind("et_en_jaan.tamm_mail2.ee", 0), 0u) << *sent.begin();
     EXPECT_EQ(ReadFile((Incoming() / *sent.begin()).string()), kJournal);
 
     // The dictionary must be named after the base: en_et updates are not
@@ -1067,6 +1077,97 @@ TEST_F(ExchangeServerTest, ToolSyncWithAnotherBaseExchangesThatBasesFiles) {
     const ToolRun wrong = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
     EXPECT_EQ(wrong.status, 2) << wrong.out;
     EXPECT_EQ(FilesIn(Incoming()).size(), 1u);
+}
+
+// The base name may come from the settings file ([Update] BaseName) and is
+// checked before anything is sent: it becomes part of file names on both
+// sides.
+TEST_F(ExchangeServerTest, ToolSyncTakesTheBaseNameFromTheSettingsAndChecksIt) {
+    FtpServerProcess server(root_.Path());
+    const std::string common = " --server " + server.Host() + " --dir /pub/updates --email " + kEmail;
+    WriteFile((Updates() / "et_en.5").string(), "koer\tdog\r\n");
+    const std::string dict = work_.File("et_en.wbt");
+    const auto prepare = [&](const std::string& update) {
+        WriteFile(dict, "kass\tcat\r\n");
+        WriteFile(work_.File("et_en.ini"), "[Global]\r\nDicver=4\r\n[Update]\r\n" + update);
+        WriteFile(work_.File("et_en.usr"), kJournal);
+    };
+
+    struct {
+        const char* name;
+        std::string update, options;
+        int status;
+    } const refused[] = {
+        {"setting with a folder", "BaseName=../et_en\r\n", "", 1},
+        {"setting with a leading dot", "BaseName=.et_en\r\n", "", 1},
+        {"setting with a blank", "BaseName=et en\r\n", "", 1},
+        {"option with a folder", "BaseName=et_en\r\n", " --base ../et_en", 2},
+        {"option with a control byte", "BaseName=et_en\r\n", " --base \"$(printf 'et_en\\r')\"", 2},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        prepare(c.update);
+        const ToolRun run = RunSync("'" + dict + "'" + c.options + common);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_TRUE(FilesIn(Incoming()).empty());
+        EXPECT_EQ(ReadFile(dict), "kass\tcat\r\n");
+        EXPECT_TRUE(fs::exists(work_.File("et_en.usr")));
+    }
+
+    prepare("BaseName=et_en\r\n");
+    const ToolRun run = RunSync("'" + dict + "'" + common);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(ReadFile(dict), "kass\tcat\r\nkoer\tdog\r\n");
+    const auto sent = FilesIn(Incoming());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.begin()->rfind("et_en_jaan.tamm_mail2.ee", 0), 0u) << *sent.begin();
+    // The key stands as it stood.
+    EXPECT_NE(ReadFile(work_.File("et_en.ini")).find("[Update]\r\nBaseName=et_en\r\n"), std::string::npos);
+}
+
+// A published file that is no update is refused whole before anything of
+// it is merged: the message names it, Dicver stays at the last good one,
+// the file stays for the next run, and the exit status says a step failed.
+TEST_F(ExchangeServerTest, ToolSyncRefusesAnUpdateFileThatIsNoText) {
+    std::mt19937 random(20261215);
+    std::string noise;
+    for (int i = 0; i < 3000; ++i) noise += static_cast<char>(random() & 0xFF);
+    noise += "\r\n";  // whole as a download: only its bytes are wrong
+    struct {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    } const cases[] = {
+        {"3,000 random bytes", noise, "refused as an update: it holds byte 0x"},
+        {"a NUL inside a line", std::string("horse\thobune\r\nsheep\tlam\0mas\r\n", 29), "holds byte 0x00 at offset 23"},
+        {"no line with a translation", "# update\r\nhorse\r\nsheep\r\n",
+         "holds no line with a word, a TAB and its translation"},
+    };
+    FtpServerProcess server(root_.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(work_.Path())) fs::remove(e.path());
+        const std::string dict = work_.File("en_et.wbt");
+        WriteFile(dict, "cat\tkass\r\n");
+        WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=4\r\n");
+        // The good update before it is merged and counted; the bad one and
+        // the one after it are not.
+        WriteFile((Updates() / "en_et.5").string(), "dog\tkoer\r\n");
+        WriteFile((Updates() / "en_et.6").string(), c.bytes);
+        WriteFile((Updates() / "en_et.7").string(), "bird\tlind\r\n");
+
+        const vadrel::test::ToolResult run = vadrel::test::RunProgram(
+            {VADREL_TOOL_PATH, "sync", dict, "--server", server.Host(), "--dir", "/pub/updates", "--email", kEmail});
+
+        EXPECT_NE(run.status, 0) << run.out << run.err;
+        const std::string said = run.out + run.err;
+        EXPECT_NE(said.find("en_et.6: refused as an update"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.why), std::string::npos) << said;
+        EXPECT_EQ(ReadFile(dict), "cat\tkass\r\ndog\tkoer\r\n");
+        EXPECT_EQ(IniFile(work_.File("en_et.ini")).ReadInteger("Global", "Dicver", 0), 5);
+        EXPECT_EQ(ReadFile(work_.File("en_et.6")), c.bytes);
+        EXPECT_FALSE(fs::exists(work_.File("en_et.5")));
+    }
 }
 
 // A server that announces 10 bytes and sends the whole update: nothing of

@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(this->server.calls, calls);
         QCOMPARE(this->server.incoming.size(), std::size_t{1});
         const auto& [remote, bytes] = *this->server.incoming.begin();
-        QVERIFY2(QString::fromStdString(remote).contains(QRegularExpression("^en_et_Mari\\.Maasikas___post\\.ee-?\\d+$")),
+        QVERIFY2(QString::fromStdString(remote).contains(QRegularExpression("^en_et_Mari\\.Maasikas_7_post\\.ee-?\\d+$")),
                  remote.c_str());
         QCOMPARE(bytes, journal);
         QVERIFY(!fx.ws->Exists("en_et.usr"));
@@ -416,21 +416,31 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("dictionary");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("update");  // the settings file's [Update] keys
         QTest::newRow("line break in the address")
             << QStringLiteral("a@b.c\r\nMKD /incoming/x") << QStringLiteral("en_et.wb")
-            << NoConnection() + "\nthe e-mail address holds a control character (byte 0x0D at position 6)";
+            << NoConnection() + "\nthe e-mail address holds a control character (byte 0x0D at position 6)"
+            << QString();
         QTest::newRow("dictionary of another name")
             << QStringLiteral("a@b.c") << QStringLiteral("words.wb")
             << QStringLiteral("Uuendus \u00E4pardus - uuendusi ei saa sellesse s\u00F5nastikku liita.\n"
                               "the update files en_et.N are merged only into a dictionary named en_et.wb "
-                              "or en_et.wbt, not words.wb");
+                              "or en_et.wbt, not words.wb")
+            << QString();
+        QTest::newRow("base name that is no file name")
+            << QStringLiteral("a@b.c") << QStringLiteral("en et.wb")
+            << NoConnection() + "\nthe base name holds byte 0x20 at position 3; only letters, digits, \"_\", "
+                                "\"-\" and \".\" may make it"
+            << QStringLiteral("BaseName=en et\r\n");
     }
     void refusedBeforeConnecting() {
         QFETCH(QString, email);
         QFETCH(QString, dictionary);
         QFETCH(QString, message);
+        QFETCH(QString, update);
         fx.ws->Write(dictionary, BinaryDictionary(MakeEntries(15)));
-        fx.ws->Write(QFileInfo(dictionary).completeBaseName() + ".ini", Settings(0, "Dicver=4\r\n"));
+        fx.ws->Write(QFileInfo(dictionary).completeBaseName() + ".ini",
+                     Settings(0, "Dicver=4\r\n[Update]\r\n" + update.toStdString()));
         server = FakeServer{};
         server.updates = {{"en_et.5", "aaa\tfive\r\n"}};
         MainWindow& f = fx.Start();
@@ -443,6 +453,71 @@ private slots:
         QVERIFY(server.calls.isEmpty());
         QVERIFY(fx.ws->Exists("en_et.usr"));
         QVERIFY(!fx.ws->Exists("en_et.5"));
+    }
+
+    // A fetched file that is no update (binary bytes, or no line with a
+    // word and its translation) is refused whole before anything is merged:
+    // the message names it, Dicver stays, the file stays for the next run.
+    void updateFileThatIsNoTextIsRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("NUL") << QByteArray("aaa\tfive\r\nbbb\0x\tz\r\n", 19)
+                             << QStringLiteral("holds byte 0x00 at offset 13");
+        QTest::newRow("escape") << QByteArray("aaa\tfi\x1Bve\r\n") << QStringLiteral("holds byte 0x1B at offset 6");
+        QTest::newRow("no entry line") << QByteArray("# header\r\nwords without a tab\r\n")
+                                       << QStringLiteral("holds no line with a word, a TAB and its translation");
+    }
+    void updateFileThatIsNoTextIsRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        MainWindow& f = StartExchange();
+        server.updates = {{"en_et.5", bytes.toStdString()}};
+        const std::string before = fx.ws->Read("en_et.wb");
+        QueueOk();
+        fx.dialogs->QueueMessage();  // the refusal
+        f.synchronizeAction->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        const QStringList shown = Messages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QStringLiteral("en_et.5")) && shown[0].contains(why), qPrintable(shown[0]));
+        QVERIFY(!Holds(f.State(), "aaa\tfive"));
+        QVERIFY(!f.State().Modified);
+        QCOMPARE(f.State().Dicver, 4);
+        QCOMPARE(IniDicver(), QStringLiteral("4"));
+        QVERIFY(fx.ws->Exists("en_et.5"));
+        QCOMPARE(fx.ws->Read("en_et.wb"), before);
+    }
+
+    // The base name comes from the settings file: another pair of languages
+    // sends its own journal and fetches its own updates, and leaves the
+    // en_et files alone.
+    void baseNameFromSettings() {
+        fx.ws->Write("et_en.wb", BinaryDictionary(MakeEntries(15)));
+        fx.ws->Write("et_en.ini", Settings(0, "Dicver=4\r\nUpdatepolicy=1\r\n[Update]\r\nBaseName=et_en\r\n"));
+        server = FakeServer{};
+        server.updates = {{"et_en.5", "aaa\tviis\r\n"}, {"en_et.5", "aaa\tfive\r\n"}};
+        MainWindow& f = fx.Start();
+        f.FtpFactory = [this] { return std::make_unique<FakeFtp>(server); };
+        fx.ws->Write("et_en.usr", "C\t0\taaa\tx\r\n\r\n");
+        fx.ws->Write("en_et.usr", "C\t0\taaa\ty\r\n\r\n");
+        QueueOk();
+        fx.dialogs->QueueMessage();            // the statistics
+        fx.dialogs->QueueAnswer(Answer::Yes);  // saved in place
+        f.State().Modified = false;
+        f.synchronizeAction->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        QCOMPARE(server.calls.filter("get ").join(','), QStringLiteral("get et_en.5"));
+        QCOMPARE(server.incoming.size(), std::size_t{1});
+        QVERIFY2(server.incoming.begin()->first.rfind("et_en_mari_example.ee", 0) == 0,
+                 server.incoming.begin()->first.c_str());
+        QVERIFY(Holds(f.State(), "aaa\tviis"));
+        QVERIFY(!fx.ws->Exists("et_en.usr"));
+        QVERIFY(fx.ws->Exists("en_et.usr"));
+        QVERIFY(!fx.ws->Exists("et_en.5"));
+        // Dicver rose; the base name stands as it stood.
+        const std::string settingsAfter = fx.ws->Read("et_en.ini");
+        QVERIFY2(settingsAfter.find("Dicver=5\r\n") != std::string::npos, settingsAfter.c_str());
+        QVERIFY2(settingsAfter.find("[Update]\r\nBaseName=et_en\r\n") != std::string::npos, settingsAfter.c_str());
     }
 
     // Cancel in the progress dialog stops a download that would never end:
