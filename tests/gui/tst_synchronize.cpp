@@ -338,11 +338,12 @@ private slots:
         QVERIFY(!fx.ws->Exists("en_et.6"));
     }
 
-    // The lines of an update that the merge refuses (a control byte inside
-    // a field) are named after the merge, with the update file and line.
+    // What the merge of an update leaves unread (here after a byte 26; a
+    // control byte inside a field refuses the whole file before merging) is
+    // named after the merge, with the update file and line.
     void refusedUpdateLinesAreNamed() {
         MainWindow& f = StartExchange();
-        server.updates["en_et.5"] = "aaa\tfive\r\nba\x01d\tx\r\nnew5\tx\r\n";
+        server.updates["en_et.5"] = "aaa\tfive\r\nnew5\tx\r\n\x1A" "bad\tx\r\n";
         QueueOk();
         for (int k = 0; k < 3; ++k) fx.dialogs->QueueMessage();
         fx.dialogs->QueueAnswer(Answer::Yes);
@@ -354,7 +355,7 @@ private slots:
         const QStringList refused = messages[2].split(QStringLiteral("\r\n"));
         QCOMPARE(refused.size(), 2);
         QCOMPARE(refused[0], QStringLiteral("1 line was not merged:"));
-        QVERIFY2(refused[1].contains(QStringLiteral("en_et.5:2: its source")), qPrintable(refused[1]));
+        QVERIFY2(refused[1].contains(QStringLiteral("en_et.5:3: byte 26")), qPrintable(refused[1]));
         QVERIFY(Holds(f.State(), "new5\tx"));
         QCOMPARE(IniDicver(), QStringLiteral("6"));
     }
