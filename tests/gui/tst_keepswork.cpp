@@ -1,4 +1,7 @@
 #include <QTest>
+#include <sys/resource.h>
+
+#include <fstream>
 
 #include "GuiTestUtil.h"
 #include "dictionary/ChangeLog.h"
@@ -186,6 +189,62 @@ private slots:
 
     // The counters always say what they count: "???" is no definition, and
     // typing over it, deleting and undoing keep the count exact.
+    // A dictionary read only in part (here the reader runs out of address
+    // space part-way) is shown, but never written over its own file: Save,
+    // Save As onto it and the question at closing all want another name.
+    void partlyReadDictionaryIsNeverSavedOverItself() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer reserves more address space than the limit allows");
+#endif
+        MainWindow& f = fx.StartWith(10);
+        // 1,000,000 entries of 60 bytes: far more than the limit lets the
+        // reader hold. Written in parts, so that the test holds none of it.
+        const int total = 1000000;
+        const auto part = [](int from, int to) {
+            Entries entries;
+            for (int i = from; i < to; ++i) entries.emplace_back("w" + std::to_string(i), std::string(52, 't'));
+            return BinaryDictionary(entries);
+        };
+        {
+            std::ofstream out(fx.ws->Path("big.wb").toStdString(), std::ios::binary);
+            for (int from = 0; from < total; from += 100000) out << part(from, from + 100000);
+        }
+        fx.ws->Write("big.ini", Settings());
+        fx.dialogs->QueueOpen(fx.ws->Path("big.wb"));
+        fx.dialogs->QueueMessage();  // what went wrong
+        {
+            long long mapped = 0;
+            std::ifstream("/proc/self/statm") >> mapped;
+            rlimit saved{};
+            getrlimit(RLIMIT_AS, &saved);
+            rlimit small = saved;
+            small.rlim_cur = static_cast<rlim_t>(mapped * sysconf(_SC_PAGESIZE) + (16 << 20));
+            QCOMPARE(setrlimit(RLIMIT_AS, &small), 0);
+            f.openAction->trigger();
+            setrlimit(RLIMIT_AS, &saved);
+        }
+        MainState& st = f.State();
+        const int32_t read = st.entries.Count();
+        QVERIFY2(read > 0 && read < total, qPrintable(QString::number(read)));
+
+        // Save asks for another name and says why; the file read in part is
+        // refused when chosen.
+        fx.dialogs->QueueMessage();
+        fx.dialogs->QueueSave(fx.ws->Path("big.wb"));
+        fx.dialogs->QueueMessage();
+        f.saveAction->trigger();
+        QVERIFY(fx.dialogs->Last(Kind::Information)->text.contains(QStringLiteral("read only in part")));
+        // The question at closing saves under another name only.
+        DeleteEntry(st, 0);
+        fx.dialogs->QueueAnswer(Answer::Yes);
+        fx.dialogs->QueueMessage();
+        fx.dialogs->QueueSave(fx.ws->Path("part.wb"));
+        QVERIFY(f.close());
+        QCOMPARE(QFileInfo(fx.ws->Path("big.wb")).size(), qint64(total) * 84);
+        QVERIFY(fx.ws->Read("big.wb").substr(std::size_t(total - 100000) * 84) == part(total - 100000, total));
+        QCOMPARE(fx.ws->Read("part.wb").size(), std::size_t(read - 1) * 84);
+    }
+
     void definedCounterFollowsTheList() {
         MainWindow& f = StartEditing(20);
         MainState& st = f.State();
