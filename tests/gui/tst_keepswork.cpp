@@ -10,6 +10,14 @@
 #include "widgets/FileNames.h"
 #include "dictionary/Entries.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 using namespace vadrel;
 using namespace vadrel::test;
 using Kind = ScriptedDialogs::Kind;
@@ -193,7 +201,7 @@ private slots:
     // space part-way) is shown, but never written over its own file: Save,
     // Save As onto it and the question at closing all want another name.
     void partlyReadDictionaryIsNeverSavedOverItself() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(UNDER_ADDRESS_SANITIZER)
         QSKIP("the address sanitizer reserves more address space than the limit allows");
 #endif
         MainWindow& f = fx.StartWith(10);
