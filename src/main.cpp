@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <atomic>
 #include <csignal>
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     window.SetFirstOpenFolder(vadrel::InstalledSampleFolder());
     CloseOnTerminate(window);
     window.StartUp(*file);
+    // The window's size and place are the user's, kept with the desktop's
+    // other settings, not in the dictionary's.
+    window.KeepPlacement(std::make_unique<QSettings>(QStringLiteral("vadrel"), QStringLiteral("vadrel")));
     window.show();
     return app.exec();
 }

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSettings>
 #include <QToolButton>
 
 #include "dictionary/DictionaryLock.h"
@@ -26,8 +27,11 @@ namespace vadrel {
 namespace {
 
 const QColor kGreen(0, 128, 0);
-const QColor kSilver(192, 192, 192);
-const QColor kAqua(0, 255, 255);
+// The labels' text and the row marker on the green: white (5.1:1) and
+// yellow (4.8:1) read as well as the guidelines for text ask (4.5:1),
+// where silver (2.8:1) and aqua (4.1:1) did not.
+const QColor kSilver(255, 255, 255);
+const QColor kAqua(255, 255, 0);
 
 QFont PixelFont(const QString& family, int pixels, bool bold = false) {
     QFont f(family);
@@ -54,30 +58,37 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     return l;
 }
 
-// A scroll bar that shows when it has the keyboard focus: the style draws
-// none for scroll bars, so a frame in the highlight colour goes round it.
-class FocusScrollBar : public QScrollBar {
+// A control that shows when it has the keyboard focus: the style draws no
+// frame for scroll bars and a faint dotted one for check boxes, so a frame
+// in a colour that stands out against what is around it goes round it.
+template <class Control>
+class FocusFramed : public Control {
 public:
-    explicit FocusScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+    template <class... Args>
+    explicit FocusFramed(QPalette::ColorRole frame, Args&&... args)
+        : Control(std::forward<Args>(args)...), frame_(frame) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QScrollBar::paintEvent(event);
-        if (!hasFocus()) return;
+        Control::paintEvent(event);
+        if (!this->hasFocus()) return;
         QPainter p(this);
-        QPen pen(palette().color(QPalette::Highlight));
+        QPen pen(this->palette().color(frame_));
         pen.setWidth(2);
         p.setPen(pen);
-        p.drawRect(rect().adjusted(1, 1, -1, -1));
+        p.drawRect(this->rect().adjusted(1, 1, -1, -1));
     }
     void focusInEvent(QFocusEvent* event) override {
-        QScrollBar::focusInEvent(event);
-        update();
+        Control::focusInEvent(event);
+        this->update();
     }
     void focusOutEvent(QFocusEvent* event) override {
-        QScrollBar::focusOutEvent(event);
-        update();
+        Control::focusOutEvent(event);
+        this->update();
     }
+
+private:
+    QPalette::ColorRole frame_;
 };
 
 QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
@@ -93,11 +104,10 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Vadrel[*]"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     surface = new QWidget(this);
     surface->setObjectName(QStringLiteral("surface"));
-    surface->setFixedSize(618, 345);
     surface->setAutoFillBackground(true);
     QPalette p = surface->palette();
     p.setColor(QPalette::Window, kGreen);
@@ -118,7 +128,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     BuildSearchArea();
     BuildMenus();
     BuildPopupMenu();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    BuildStatusBar();
+    OpenAtDefaultSize();
 
     st.ProcessMessages = [] { QCoreApplication::processEvents(); };
     st.RefreshRows = [this] { RefreshRows(); };
@@ -166,41 +177,50 @@ void MainWindow::BuildLabels() {
     definedCountLabel = MakeLabel(surface, "definedCountLabel", QStringLiteral("0"), {272, 288, 88, 13}, small, kSilver);
 }
 
-void MainWindow::BuildRows() {
-    const QFont sourceFont = PixelFont(QStringLiteral("Times New Roman"), 16);
-    for (int r = 1; r <= 10; ++r) {
-        const int top = 32 + 24 * (r - 1);
-        auto* s = new QLineEdit(surface);
-        s->setObjectName(QStringLiteral("row%1Source").arg(r));
-        s->setGeometry(16, top, 249, 25);
-        s->setFont(sourceFont);
-        auto* d = new QLineEdit(surface);
-        d->setObjectName(QStringLiteral("row%1Target").arg(r));
-        d->setGeometry(264, top, 329, 25);
-        for (QLineEdit* e : {s, d}) {
-            e->setStyle(FlatEditStyle::Instance());
-            e->setProperty("tag", r);
-            // Rows are never reached by Tab, and only a left click focuses
-            // one (the event filter gives the focus): a right click opens
-            // the pop-up menu and leaves the keyboard where it was.
-            e->setFocusPolicy(Qt::NoFocus);
-            e->setContextMenuPolicy(Qt::NoContextMenu);
-            e->setReadOnly(true);
-            e->installEventFilter(this);
+void MainWindow::AddRow() {
+    const int r = static_cast<int>(sourceEdits.size()) + 1;
+    auto* s = new QLineEdit(surface);
+    s->setObjectName(QStringLiteral("row%1Source").arg(r));
+    auto* d = new QLineEdit(surface);
+    d->setObjectName(QStringLiteral("row%1Target").arg(r));
+    if (r == 1) {
+        s->setFont(PixelFont(QStringLiteral("Times New Roman"), 16));
+    } else {
+        // A row added to a taller window looks like the first one: the
+        // dictionary's fonts and colours.
+        for (auto [e, first] : {std::pair{s, sourceEdits[0]}, std::pair{d, targetEdits[0]}}) {
+            e->setFont(first->font());
+            e->setPalette(first->palette());
         }
-        // What a row can keep: typing and pasting stop here, not silently
-        // further on when the entry is stored.
-        s->setMaxLength(static_cast<int>(EntryRecord::kSourceWidth));
-        d->setMaxLength(static_cast<int>(EntryRecord::kDestinationWidth));
-        sourceEdits[r - 1] = s;
-        targetEdits[r - 1] = d;
     }
+    for (QLineEdit* e : {s, d}) {
+        e->setStyle(FlatEditStyle::Instance());
+        e->setProperty("tag", r);
+        // Rows are never reached by Tab, and only a left click focuses
+        // one (the event filter gives the focus): a right click opens
+        // the pop-up menu and leaves the keyboard where it was.
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+        e->setReadOnly(true);
+        e->installEventFilter(this);
+    }
+    // What a row can keep: typing and pasting stop here, not silently
+    // further on when the entry is stored.
+    s->setMaxLength(static_cast<int>(EntryRecord::kSourceWidth));
+    d->setMaxLength(static_cast<int>(EntryRecord::kDestinationWidth));
+    sourceEdits.push_back(s);
+    targetEdits.push_back(d);
+    NameRow(r);
+    ConnectRowEditing(s, d);
+}
+
+void MainWindow::BuildRows() {
+    for (int r = 1; r <= st.RowCount; ++r) AddRow();
     // The marker is drawn over the rows' left margin, not under them.
     rowMarker->raise();
 
-    scrollBar = new FocusScrollBar(surface);
+    scrollBar = new FocusFramed<QScrollBar>(QPalette::Highlight, Qt::Vertical, surface);
     scrollBar->setObjectName(QStringLiteral("scrollBar"));
-    scrollBar->setGeometry(598, 34, 16, 239);
     scrollBar->setRange(0, 0);
     scrollBar->setSingleStep(1);
     scrollBar->setPageStep(10);
@@ -247,7 +267,7 @@ void MainWindow::BuildSearchArea() {
     connect(searchSourceButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSearchSource(); }); });
     connect(searchTargetButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSearchTarget(); }); });
 
-    exactWordsCheckBox = new QCheckBox(QStringLiteral("Exact words"), surface);
+    exactWordsCheckBox = new FocusFramed<QCheckBox>(QPalette::WindowText, QStringLiteral("Exact words"), surface);
     exactWordsCheckBox->setObjectName(QStringLiteral("exactWordsCheckBox"));
     exactWordsCheckBox->setGeometry(304, 312, 97, 17);
     exactWordsCheckBox->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
@@ -259,41 +279,47 @@ void MainWindow::BuildSearchArea() {
 void MainWindow::BuildMenus() {
     fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    openAction = MakeAction(fileMenu, "openAction", QStringLiteral("&Open"));
+    openAction = MakeAction(fileMenu, "openAction", QStringLiteral("&Open..."));
     openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     saveAction = MakeAction(fileMenu, "saveAction", QStringLiteral("&Save"));
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveAsAction = MakeAction(fileMenu, "saveAsAction", QStringLiteral("Save &As..."));
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    exportAction = MakeAction(fileMenu, "exportAction", QStringLiteral("&export"));
-    importAction = MakeAction(fileMenu, "importAction", QStringLiteral("&import"));
-    importDefinitionsAction = MakeAction(fileMenu, "importDefinitionsAction", QStringLiteral("import &definitions"));
-    synchronizeAction = MakeAction(fileMenu, "synchronizeAction", QStringLiteral("S&ynchronize"));
-    propertiesAction = MakeAction(fileMenu, "propertiesAction", QStringLiteral("Set &properties"));
-    stayOnTopAction = MakeAction(fileMenu, "stayOnTopAction", QStringLiteral("Stay on &top"));
+    exportAction = MakeAction(fileMenu, "exportAction", QStringLiteral("&Export..."));
+    importAction = MakeAction(fileMenu, "importAction", QStringLiteral("&Import..."));
+    importDefinitionsAction = MakeAction(fileMenu, "importDefinitionsAction", QStringLiteral("Import &Definitions..."));
+    synchronizeAction = MakeAction(fileMenu, "synchronizeAction", QStringLiteral("S&ynchronize..."));
+    propertiesAction = MakeAction(fileMenu, "propertiesAction", QStringLiteral("Set &Properties..."));
+    stayOnTopAction = MakeAction(fileMenu, "stayOnTopAction", QStringLiteral("Stay on &Top"));
     stayOnTopAction->setCheckable(true);
-    listenToClipboardAction = MakeAction(fileMenu, "listenToClipboardAction", QStringLiteral("&Listen to clipboard"));
+    listenToClipboardAction = MakeAction(fileMenu, "listenToClipboardAction", QStringLiteral("&Listen to Clipboard"));
     listenToClipboardAction->setCheckable(true);
     exitAction = MakeAction(fileMenu, "exitAction", QStringLiteral("E&xit"));
 
     editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
     editMenu->setObjectName(QStringLiteral("editMenu"));
-    editOnAction = MakeAction(editMenu, "editOnAction", QStringLiteral("&on"));
+    // One checkable item switches editing on and off; editOffAction is its
+    // other half for the code, not shown in the menu.
+    editOnAction = MakeAction(editMenu, "editOnAction", QStringLiteral("&Edit Entries"));
     editOnAction->setCheckable(true);
-    editOffAction = MakeAction(editMenu, "editOffAction", QStringLiteral("o&ff"));
+    editOnAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    editOffAction = new QAction(QStringLiteral("Stop Editing"), this);
+    editOffAction->setObjectName(QStringLiteral("editOffAction"));
     editOffAction->setCheckable(true);
     editOffAction->setChecked(true);
-    undoAction = MakeAction(editMenu, "undoAction", QStringLiteral("&undo"));
+    undoAction = MakeAction(editMenu, "undoAction", QStringLiteral("&Undo"));
     undoAction->setEnabled(false);
     // A shortcut of a disabled item does nothing: Ctrl+Z undoes only while
     // the change log holds entries, as the menu item does.
     undoAction->setShortcut(QKeySequence::Undo);
-    insertRecordAction = MakeAction(editMenu, "insertRecordAction", QStringLiteral("&insert record"));
+    insertRecordAction = MakeAction(editMenu, "insertRecordAction", QStringLiteral("&Insert Record"));
     insertRecordAction->setEnabled(false);
-    deleteRecordAction = MakeAction(editMenu, "deleteRecordAction", QStringLiteral("&delete record"));
+    insertRecordAction->setShortcut(QKeySequence(Qt::Key_Insert));
+    deleteRecordAction = MakeAction(editMenu, "deleteRecordAction", QStringLiteral("&Delete Record"));
     deleteRecordAction->setEnabled(false);
+    deleteRecordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
-    aboutAction = menuBar()->addAction(QStringLiteral("&About"));
+    aboutAction = menuBar()->addAction(QStringLiteral("&About..."));
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {

@@ -100,11 +100,13 @@ void MainWindow::ApplySourceFont(const FontDesc& font) {
     const QFont f = ToQFont(font);
     for (QLineEdit* e : sourceEdits) SetFontAndColor(e, f, font);
     SetFontAndColor(searchBox, f, font);
+    RowFontsChanged();
 }
 
 void MainWindow::ApplyDestFont(const FontDesc& font) {
     const QFont f = ToQFont(font);
     for (QLineEdit* e : targetEdits) SetFontAndColor(e, f, font);
+    RowFontsChanged();
 }
 
 void MainWindow::SetEditMode(bool on) {
@@ -116,6 +118,7 @@ void MainWindow::SetEditMode(bool on) {
     if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); on && focused)
         focused->setReadOnly(false);
     if (!on) RowEditEnded();
+    ShowWindowState();
 }
 
 void MainWindow::onProperties() { PropertiesCommand({}); }

@@ -420,6 +420,7 @@ void MainWindow::ShowTitle() {
     const QString title = name.isEmpty() ? QStringLiteral("Vadrel[*]") : shown + QStringLiteral("[*] - Vadrel");
     if (windowTitle() != title) setWindowTitle(title);
     if (isWindowModified() != st.Modified) setWindowModified(st.Modified);
+    ShowWindowState();
 }
 
 void MainWindow::StopRequested() {
@@ -487,6 +488,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // declined.
     DiscardChanges(st);
     lock_.reset();
+    SavePlacement();
     event->accept();
 }
 
