@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GuardedApplication.h"
+#include "widgets/Language.h"
 #include "mainwindow/MainWindow.h"
 
 namespace {
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     vadrel::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vadrel"));
     vadrel::IdentifyApplication();
+    vadrel::InstallTranslations(vadrel::ChosenLanguage());
     const auto file = vadrel::DictionaryArgument(argc, argv);
     if (!file) return 2;
     vadrel::QtDialogs dialogs;

@@ -115,12 +115,12 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     surface->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     setCentralWidget(surface);
 
-    openDialog.filter = QStringLiteral("Dictionary files (*.wb);;All files (*)");
+    openDialog.filter = tr("Dictionary files (*.wb);;All files (*)");
     openDialog.defaultSuffix = QStringLiteral("wbt");
-    saveDialog.title = QStringLiteral("Save As");
-    saveDialog.filter = QStringLiteral("dictionary files (*.wb);;text dictionary files (*.wbt)");
-    exportDialog.title = QStringLiteral("Export");
-    exportDialog.filter = QStringLiteral("Binary dictionaries (*.wb);;Text dictionaries (*.wbt)");
+    saveDialog.title = tr("Save As");
+    saveDialog.filter = tr("dictionary files (*.wb);;text dictionary files (*.wbt)");
+    exportDialog.title = tr("Export");
+    exportDialog.filter = tr("Binary dictionaries (*.wb);;Text dictionaries (*.wbt)");
     exportDialog.filterIndex = 2;
 
     BuildLabels();
@@ -161,16 +161,16 @@ MainWindow::~MainWindow() {
 void MainWindow::BuildLabels() {
     const QFont big = PixelFont(QStringLiteral("MS Sans Serif"), 23, true);
     const QFont small = PixelFont(QStringLiteral("MS Sans Serif"), 11, true);
-    sourceHeading = MakeLabel(surface, "sourceHeading", QStringLiteral("Source"), {32, 0, 217, 29}, big,
+    sourceHeading = MakeLabel(surface, "sourceHeading", tr("Source"), {32, 0, 217, 29}, big,
                                  kSilver, Qt::AlignHCenter | Qt::AlignTop);
-    targetHeading = MakeLabel(surface, "targetHeading", QStringLiteral("Destination"), {280, 0, 289, 29}, big,
+    targetHeading = MakeLabel(surface, "targetHeading", tr("Destination"), {280, 0, 289, 29}, big,
                                kSilver, Qt::AlignHCenter | Qt::AlignTop);
     rowMarker = MakeLabel(surface, "rowMarker", QString(QChar(0x2022)), {6, 32, 10, 24},
                        PixelFont(QStringLiteral("Arial"), 21, true), kAqua);
     rowMarker->hide();
     positionLabel = MakeLabel(surface, "positionLabel", QStringLiteral("0"), {544, 279, 65, 17}, small, kSilver,
                        Qt::AlignRight | Qt::AlignTop);
-    searchCaption = MakeLabel(surface, "searchCaption", QStringLiteral("Search:"), {16, 288, 45, 13}, small, kSilver);
+    searchCaption = MakeLabel(surface, "searchCaption", tr("Search:"), {16, 288, 45, 13}, small, kSilver);
     // entryCountLabel is right-aligned and grows to the left as the count gets longer.
     entryCountLabel = MakeLabel(surface, "entryCountLabel", QStringLiteral("0"), {169, 288, 88, 13}, small, kSilver,
                        Qt::AlignRight | Qt::AlignTop);
@@ -237,8 +237,8 @@ void MainWindow::BuildSearchArea() {
     searchBox->setGeometry(16, 304, 217, 27);
     searchBox->setStyle(FlatEditStyle::Instance());
     searchBox->setFont(PixelFont(QStringLiteral("Times New Roman"), 16));
-    searchBox->setToolTip(QStringLiteral("* any string, _ any character"));
-    searchBox->setPlaceholderText(QStringLiteral("* any string, _ any character"));
+    searchBox->setToolTip(tr("* any string, _ any character"));
+    searchBox->setPlaceholderText(tr("* any string, _ any character"));
     connect(searchBox, &QLineEdit::textChanged, this, [this] { RunCommand([this] { onSearchTextChanged(); }); });
 
     struct Button {
@@ -249,10 +249,10 @@ void MainWindow::BuildSearchArea() {
         const char* hint;
     };
     const Button buttons[] = {
-        {&searchSourceButton, "searchSourceButton", 240, ButtonGlyph::SearchSource, "Search in source language"},
-        {&searchTargetButton, "searchTargetButton", 272, ButtonGlyph::SearchTarget, "Search in target language"},
-        {&bookmarkPushButton, "bookmarkPushButton", 536, ButtonGlyph::SetBookmark, "Set bookmark here"},
-        {&bookmarkPopButton, "bookmarkPopButton", 568, ButtonGlyph::BackToBookmark, "Go back to last bookmark"},
+        {&searchSourceButton, "searchSourceButton", 240, ButtonGlyph::SearchSource, QT_TR_NOOP("Search in source language")},
+        {&searchTargetButton, "searchTargetButton", 272, ButtonGlyph::SearchTarget, QT_TR_NOOP("Search in target language")},
+        {&bookmarkPushButton, "bookmarkPushButton", 536, ButtonGlyph::SetBookmark, QT_TR_NOOP("Set bookmark here")},
+        {&bookmarkPopButton, "bookmarkPopButton", 568, ButtonGlyph::BackToBookmark, QT_TR_NOOP("Go back to last bookmark")},
     };
     for (const Button& b : buttons) {
         auto* t = new QToolButton(surface);
@@ -260,14 +260,14 @@ void MainWindow::BuildSearchArea() {
         t->setGeometry(b.left, 304, 25, 25);
         t->setIcon(MakeButtonIcon(b.glyph));
         t->setIconSize(QSize(18, 18));
-        t->setToolTip(QString::fromLatin1(b.hint));
+        t->setToolTip(tr(b.hint));
         t->setFocusPolicy(Qt::NoFocus);
         *b.slot = t;
     }
     connect(searchSourceButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSearchSource(); }); });
     connect(searchTargetButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSearchTarget(); }); });
 
-    exactWordsCheckBox = new FocusFramed<QCheckBox>(QPalette::WindowText, QStringLiteral("Exact words"), surface);
+    exactWordsCheckBox = new FocusFramed<QCheckBox>(QPalette::WindowText, tr("Exact words"), surface);
     exactWordsCheckBox->setObjectName(QStringLiteral("exactWordsCheckBox"));
     exactWordsCheckBox->setGeometry(304, 312, 97, 17);
     exactWordsCheckBox->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
@@ -277,49 +277,49 @@ void MainWindow::BuildSearchArea() {
 }
 
 void MainWindow::BuildMenus() {
-    fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu = menuBar()->addMenu(tr("&File"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    openAction = MakeAction(fileMenu, "openAction", QStringLiteral("&Open..."));
+    openAction = MakeAction(fileMenu, "openAction", tr("&Open..."));
     openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveAction = MakeAction(fileMenu, "saveAction", QStringLiteral("&Save"));
+    saveAction = MakeAction(fileMenu, "saveAction", tr("&Save"));
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAsAction = MakeAction(fileMenu, "saveAsAction", QStringLiteral("Save &As..."));
+    saveAsAction = MakeAction(fileMenu, "saveAsAction", tr("Save &As..."));
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    exportAction = MakeAction(fileMenu, "exportAction", QStringLiteral("&Export..."));
-    importAction = MakeAction(fileMenu, "importAction", QStringLiteral("&Import..."));
-    importDefinitionsAction = MakeAction(fileMenu, "importDefinitionsAction", QStringLiteral("Import &Definitions..."));
-    synchronizeAction = MakeAction(fileMenu, "synchronizeAction", QStringLiteral("S&ynchronize..."));
-    propertiesAction = MakeAction(fileMenu, "propertiesAction", QStringLiteral("Set &Properties..."));
-    stayOnTopAction = MakeAction(fileMenu, "stayOnTopAction", QStringLiteral("Stay on &Top"));
+    exportAction = MakeAction(fileMenu, "exportAction", tr("&Export..."));
+    importAction = MakeAction(fileMenu, "importAction", tr("&Import..."));
+    importDefinitionsAction = MakeAction(fileMenu, "importDefinitionsAction", tr("Import &Definitions..."));
+    synchronizeAction = MakeAction(fileMenu, "synchronizeAction", tr("S&ynchronize..."));
+    propertiesAction = MakeAction(fileMenu, "propertiesAction", tr("Set &Properties..."));
+    stayOnTopAction = MakeAction(fileMenu, "stayOnTopAction", tr("Stay on &Top"));
     stayOnTopAction->setCheckable(true);
-    listenToClipboardAction = MakeAction(fileMenu, "listenToClipboardAction", QStringLiteral("&Listen to Clipboard"));
+    listenToClipboardAction = MakeAction(fileMenu, "listenToClipboardAction", tr("&Listen to Clipboard"));
     listenToClipboardAction->setCheckable(true);
-    exitAction = MakeAction(fileMenu, "exitAction", QStringLiteral("E&xit"));
+    exitAction = MakeAction(fileMenu, "exitAction", tr("E&xit"));
 
-    editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu = menuBar()->addMenu(tr("&Edit"));
     editMenu->setObjectName(QStringLiteral("editMenu"));
     // One checkable item switches editing on and off; editOffAction is its
     // other half for the code, not shown in the menu.
-    editOnAction = MakeAction(editMenu, "editOnAction", QStringLiteral("&Edit Entries"));
+    editOnAction = MakeAction(editMenu, "editOnAction", tr("&Edit Entries"));
     editOnAction->setCheckable(true);
     editOnAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    editOffAction = new QAction(QStringLiteral("Stop Editing"), this);
+    editOffAction = new QAction(tr("Stop Editing"), this);
     editOffAction->setObjectName(QStringLiteral("editOffAction"));
     editOffAction->setCheckable(true);
     editOffAction->setChecked(true);
-    undoAction = MakeAction(editMenu, "undoAction", QStringLiteral("&Undo"));
+    undoAction = MakeAction(editMenu, "undoAction", tr("&Undo"));
     undoAction->setEnabled(false);
     // A shortcut of a disabled item does nothing: Ctrl+Z undoes only while
     // the change log holds entries, as the menu item does.
     undoAction->setShortcut(QKeySequence::Undo);
-    insertRecordAction = MakeAction(editMenu, "insertRecordAction", QStringLiteral("&Insert Record"));
+    insertRecordAction = MakeAction(editMenu, "insertRecordAction", tr("&Insert Record"));
     insertRecordAction->setEnabled(false);
     insertRecordAction->setShortcut(QKeySequence(Qt::Key_Insert));
-    deleteRecordAction = MakeAction(editMenu, "deleteRecordAction", QStringLiteral("&Delete Record"));
+    deleteRecordAction = MakeAction(editMenu, "deleteRecordAction", tr("&Delete Record"));
     deleteRecordAction->setEnabled(false);
     deleteRecordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
-    aboutAction = menuBar()->addAction(QStringLiteral("&About..."));
+    aboutAction = menuBar()->addAction(tr("&About..."));
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
@@ -339,7 +339,7 @@ void MainWindow::BuildPopupMenu() {
     // Qt menus have no column break; a separator sets the lookups apart from
     // the editing items instead.
     rowMenu->addSeparator()->setObjectName(QStringLiteral("lookupbreak"));
-    googleAction = MakeAction(rowMenu, "googleAction", QStringLiteral("&Google"));
+    googleAction = MakeAction(rowMenu, "googleAction", tr("&Google"));
 }
 
 void MainWindow::WatchWheel(QWidget* root) {

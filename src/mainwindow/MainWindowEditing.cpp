@@ -66,10 +66,10 @@ void MainWindow::SetupEditing() {
     };
     guard(searchBox);
 
-    rowCopyAction = MakeItem(rowMenu, "rowCopyAction", QStringLiteral("&Copy Record"));
-    rowPasteAction = MakeItem(rowMenu, "rowPasteAction", QStringLiteral("&Paste Record"));
-    rowDeleteAction = MakeItem(rowMenu, "rowDeleteAction", QStringLiteral("&Delete Record"));
-    rowInsertAction = MakeItem(rowMenu, "rowInsertAction", QStringLiteral("&Insert New"));
+    rowCopyAction = MakeItem(rowMenu, "rowCopyAction", tr("&Copy Record"));
+    rowPasteAction = MakeItem(rowMenu, "rowPasteAction", tr("&Paste Record"));
+    rowDeleteAction = MakeItem(rowMenu, "rowDeleteAction", tr("&Delete Record"));
+    rowInsertAction = MakeItem(rowMenu, "rowInsertAction", tr("&Insert New"));
     // The editing items come first, before the break that leads to "Google".
     rowMenu->insertActions(rowMenu->actions().first(), {rowCopyAction, rowPasteAction, rowDeleteAction, rowInsertAction});
     connect(rowMenu, &QMenu::aboutToShow, this, [this] { onRowMenuShown(); });
@@ -166,7 +166,7 @@ void MainWindow::onDeleteRecord() {
     SettleEdit();
     const int32_t i = SelectedEntry(st);
     if (i < 0) return;
-    if (!dialogs_.AskYesNo(this, QStringLiteral("Please confirm"), Cp1252ToQString(DeleteQuestion(st, i)), false))
+    if (!dialogs_.AskYesNo(this, tr("Please confirm"), Cp1252ToQString(DeleteQuestion(st, i)), false))
         return;
     DeleteEntry(st, i);
     SetScrollMaximum();

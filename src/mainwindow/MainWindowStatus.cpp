@@ -29,40 +29,40 @@ void MainWindow::BuildStatusBar() {
         QLabel* label;
         QString says;
     } counters[] = {
-        {positionLabel, QStringLiteral("Number of the entry in the first row")},
-        {entryCountLabel, QStringLiteral("Number of entries")},
-        {definedCountLabel, QStringLiteral("Number of entries with a translation")},
+        {positionLabel, tr("Number of the entry in the first row")},
+        {entryCountLabel, tr("Number of entries")},
+        {definedCountLabel, tr("Number of entries with a translation")},
     };
     for (const auto& c : counters) {
         c.label->setToolTip(c.says);
         c.label->setAccessibleName(c.says);
     }
-    searchBox->setAccessibleName(QStringLiteral("Search"));
+    searchBox->setAccessibleName(tr("Search"));
     searchBox->setAccessibleDescription(searchBox->toolTip());
-    scrollBar->setAccessibleName(QStringLiteral("Entries"));
+    scrollBar->setAccessibleName(tr("Entries"));
     for (QToolButton* b : {searchSourceButton, searchTargetButton, bookmarkPushButton, bookmarkPopButton}) {
         b->setAccessibleName(b->toolTip());
         b->setAccessibleDescription(b->toolTip());
     }
     searchSourceButton->setAccessibleDescription(
-        QStringLiteral("Finds the next entry whose source matches the search text (* any string, _ any character)"));
+        tr("Finds the next entry whose source matches the search text (* any string, _ any character)"));
     searchTargetButton->setAccessibleDescription(
-        QStringLiteral("Finds the next entry whose translation matches the search text"));
-    bookmarkPushButton->setAccessibleDescription(QStringLiteral("Remembers the entry in the first row"));
-    bookmarkPopButton->setAccessibleDescription(QStringLiteral("Goes back to the entry remembered last"));
+        tr("Finds the next entry whose translation matches the search text"));
+    bookmarkPushButton->setAccessibleDescription(tr("Remembers the entry in the first row"));
+    bookmarkPopButton->setAccessibleDescription(tr("Goes back to the entry remembered last"));
     ShowWindowState();
 }
 
 void MainWindow::NameRow(int r) {
-    sourceEdits[r - 1]->setAccessibleName(QStringLiteral("source, row %1").arg(r));
-    targetEdits[r - 1]->setAccessibleName(QStringLiteral("translation, row %1").arg(r));
+    sourceEdits[r - 1]->setAccessibleName(tr("source, row %1").arg(r));
+    targetEdits[r - 1]->setAccessibleName(tr("translation, row %1").arg(r));
 }
 
 void MainWindow::ShowWindowState() {
     if (!editStateLabel) return;
-    editStateLabel->setText(st.EditMode ? QStringLiteral("Editing entries")
-                                        : QStringLiteral("Browsing: Ctrl+E edits entries"));
-    readOnlyLabel->setText(QStringLiteral("Read-only: %1").arg(readOnly_));
+    editStateLabel->setText(st.EditMode ? tr("Editing entries")
+                                        : tr("Browsing: Ctrl+E edits entries"));
+    readOnlyLabel->setText(tr("Read-only: %1").arg(readOnly_));
     readOnlyLabel->setToolTip(readOnlyLabel->text());
     readOnlyLabel->setVisible(!readOnly_.isEmpty());
 }
