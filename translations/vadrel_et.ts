@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="et" sourcelanguage="en">
 <context>
+    <name>vadrel::AboutDialog</name>
+    <message>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="88"/>
+        <source>Version %1</source>
+        <translation>Versioon %1</translation>
+    </message>
+</context>
+<context>
     <name>vadrel::MainWindow</name>
     <message>
         <location filename="../src/mainwindow/MainWindow.cpp" line="118"/>
@@ -296,6 +304,24 @@
         <location filename="../src/mainwindow/MainWindowStatus.cpp" line="65"/>
         <source>Read-only: %1</source>
         <translation>Ainult lugemiseks: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowSettings.cpp" line="149"/>
+        <source>The new language is shown from the next start of the program.</source>
+        <translation>Uus keel tuleb nähtavale programmi järgmisel käivitamisel.</translation>
+    </message>
+</context>
+<context>
+    <name>vadrel::PropertiesDialog</name>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="107"/>
+        <source>Interface language:</source>
+        <translation>Kasutajaliidese keel:</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="111"/>
+        <source>The desktop&apos;s language</source>
+        <translation>Töölaua keel</translation>
     </message>
 </context>
 </TS>
