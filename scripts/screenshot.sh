@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Makes doc/screenshot.png: the window on the sample dictionary, started on
-# a private X server (Xvfb), captured with xwd and converted to PNG.
+# Makes the README's pictures of the window on the sample dictionary, started
+# on a private X server (Xvfb), captured with xwd and converted to PNG:
+# doc/screenshot.png (English), doc/screenshot-et.png (Estonian) and
+# doc/screenshot-large.png (English, everything 1.5 times as large).
 #
 # usage: scripts/screenshot.sh [BUILD_DIR]   (default build; it must hold vadrel)
 set -euo pipefail
@@ -22,18 +24,32 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A copy, so that nothing the program writes lands in sample/.
+# A copy, so that nothing the program writes lands in sample/; the
+# program's own settings (window place, language) in a folder of its own.
 cp sample/en_et.wbt sample/en_et.ini "$work/"
+mkdir -p "$work/config" doc
 start_xvfb
-(cd "$work" && unset QT_QPA_PLATFORM && exec "$program" en_et.wbt) >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(wait_for_window "en_et.wbt - Vadrel") || { cat "$work/app.log" >&2; echo "no window appeared" >&2; exit 1; }
-# The window is mapped before its first paint reaches the server.
-for _ in $(seq 50); do
-  xwd -silent -id "$window" | convert xwd:- "$work/shot.png"
-  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 8 ] && break
-  sleep 0.1
-done
-mkdir -p doc
-mv "$work/shot.png" doc/screenshot.png
-echo "wrote doc/screenshot.png ($(convert doc/screenshot.png -format '%wx%h' info:))"
+
+# shoot FILE LOCALE SCALE
+shoot() {
+  (cd "$work" && unset QT_QPA_PLATFORM LANGUAGE &&
+    XDG_CONFIG_HOME="$work/config" LC_ALL="$2" QT_SCALE_FACTOR="$3" exec "$program" en_et.wbt) >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=$(wait_for_window "en_et.wbt - Vadrel") || { cat "$work/app.log" >&2; echo "no window appeared" >&2; exit 1; }
+  # The window is mapped before its first paint reaches the server.
+  for _ in $(seq 50); do
+    xwd -silent -id "$window" | convert xwd:- "$work/shot.png"
+    [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 8 ] && break
+    sleep 0.1
+  done
+  kill "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=
+  rm -f "$work/config/vadrel/vadrel.conf"
+  mv "$work/shot.png" "doc/$1"
+  echo "wrote doc/$1 ($(convert "doc/$1" -format '%wx%h' info:))"
+}
+
+shoot screenshot.png C.UTF-8 1
+shoot screenshot-et.png et_EE.UTF-8 1
+shoot screenshot-large.png C.UTF-8 1.5

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <atomic>
 #include <csignal>
@@ -9,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GuardedApplication.h"
+#include "widgets/Language.h"
 #include "mainwindow/MainWindow.h"
 
 namespace {
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     vadrel::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vadrel"));
     vadrel::IdentifyApplication();
+    vadrel::InstallTranslations(vadrel::ChosenLanguage());
     const auto file = vadrel::DictionaryArgument(argc, argv);
     if (!file) return 2;
     vadrel::QtDialogs dialogs;
@@ -60,6 +63,9 @@ int main(int argc, char** argv) {
     window.SetFirstOpenFolder(vadrel::InstalledSampleFolder());
     CloseOnTerminate(window);
     window.StartUp(*file);
+    // The window's size and place are the user's, kept with the desktop's
+    // other settings, not in the dictionary's.
+    window.KeepPlacement(std::make_unique<QSettings>(QStringLiteral("vadrel"), QStringLiteral("vadrel")));
     window.show();
     return app.exec();
 }

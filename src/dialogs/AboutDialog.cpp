@@ -85,6 +85,10 @@ AboutDialog::AboutDialog(QWidget* parent, Dialogs& dialogs) : QDialog(parent), d
         link->installEventFilter(this);
     }
 
+    versionLine = new QLabel(tr("Version %1").arg(QStringLiteral(VADREL_VERSION)), this);
+    versionLine->setObjectName(QStringLiteral("versionLine"));
+    versionLine->setGeometry(16, 176, 100, 17);
+
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry((313 - 75) / 2, 172, 75, 25);

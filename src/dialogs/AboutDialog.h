@@ -36,6 +36,7 @@ public:
     QLabel* originalAuthorsLine = nullptr;
     QLabel* originalLink = nullptr;
     QLabel* originalEmail = nullptr;
+    QLabel* versionLine = nullptr;  // the build's version, left of OK
     QPushButton* okButton = nullptr;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -97,6 +98,29 @@ void PropertiesDialog::SetUpNewDictionary(const QString& name) {
     newDictionaryLine->setToolTip(text);
     setFixedSize(width(), height() + kLine);
     CentreOnScreen();
+}
+
+void PropertiesDialog::AddLanguageChooser(const QString& language) {
+    if (languageChooser) return;
+    constexpr int kLine = 30;
+    for (QPushButton* b : {okButton, cancelButton}) b->move(b->x(), b->y() + kLine);
+    auto* caption = Named(new QLabel(tr("Interface language:"), this), "languageLabel");
+    caption->setGeometry(16, okButton->y() - kLine - 1, 130, 22);
+    languageChooser = Named(new QComboBox(this), "languageChooser");
+    languageChooser->setGeometry(150, okButton->y() - kLine - 2, 147, 24);
+    languageChooser->addItem(tr("The desktop's language"), QString());
+    // Each language by its own name.
+    languageChooser->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    languageChooser->addItem(QStringLiteral("Eesti"), QStringLiteral("et"));
+    caption->setBuddy(languageChooser);
+    const int index = languageChooser->findData(language);
+    languageChooser->setCurrentIndex(index >= 0 ? index : 0);
+    setFixedSize(width(), height() + kLine);
+    CentreOnScreen();
+}
+
+QString PropertiesDialog::ChosenLanguage() const {
+    return languageChooser ? languageChooser->currentData().toString() : QString();
 }
 
 void PropertiesDialog::BuildFontRow(QLabel*& label, QLabel*& choose, const char* name, const QString& caption,

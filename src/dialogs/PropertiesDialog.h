@@ -8,6 +8,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,13 @@ public:
     // dictionary name, which has no settings file yet.
     void SetUpNewDictionary(const QString& name);
     QLabel* newDictionaryLine = nullptr;  // shown only then
+
+    // Adds, above the buttons, the choice of the interface's language ("",
+    // the desktop's; "en"; "et"), which is the user's rather than the
+    // dictionary's; language is the one chosen now.
+    void AddLanguageChooser(const QString& language);
+    QComboBox* languageChooser = nullptr;  // only once added
+    QString ChosenLanguage() const;
 
     void SetValues(const PropertiesValues& values);
     PropertiesValues Values() const;

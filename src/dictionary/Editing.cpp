@@ -25,7 +25,7 @@ std::string Logged(char kind, int32_t i, std::string_view text) {
 }
 
 bool InView(const MainState& s, int32_t i) {
-    return i >= s.TopIndex && static_cast<int64_t>(i) <= static_cast<int64_t>(s.TopIndex) + 9;
+    return i >= s.TopIndex && static_cast<int64_t>(i) <= static_cast<int64_t>(s.TopIndex) + s.RowCount - 1;
 }
 
 void Removed(MainState& s, int32_t i) {
@@ -50,7 +50,7 @@ void SetRecord(MainState& s, int32_t i, const EntryRecord& record) {
 int32_t SelectedEntry(const MainState& s) {
     // SelectedRow is 0 until a row has been entered or right-clicked; without
     // this, delete and insert would act on the entry above the first row.
-    if (s.SelectedRow < 1 || s.SelectedRow > 10) return -1;
+    if (s.SelectedRow < 1 || s.SelectedRow > s.RowCount) return -1;
     const int32_t i = s.TopIndex + s.SelectedRow - 1;
     return HoldsEntry(s, i) ? i : -1;
 }
@@ -201,7 +201,7 @@ bool Undo(MainState& s) {
     // shows the place it comes back to when it shows the last entry.
     if (!InView(s, std::min(at, s.LastIndex))) {
         // Show the change before reversing it: the next undo does the work.
-        s.TopIndex = std::max(0, std::min(at, s.LastIndex - 9));
+        s.TopIndex = std::max(0, std::min(at, s.LastTopIndex()));
         s.Refresh();
         return true;
     }

@@ -47,7 +47,7 @@ int32_t FindPosition(const MainState& s, std::string_view key) {
 }
 
 int32_t TopIndexForWord(const MainState& s, std::string_view key) {
-    return std::max(0, std::min(FindPosition(s, key), s.LastIndex - 9));
+    return std::max(0, std::min(FindPosition(s, key), s.LastTopIndex()));
 }
 
 void GoToWord(MainState& s, std::string_view key) {

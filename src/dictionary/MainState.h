@@ -71,6 +71,11 @@ struct MainState {
     bool Busy = false;
     bool Refreshing = false;
     int32_t SelectedRow = 0;
+    // How many rows the window shows (ten, or more in a taller window).
+    int32_t RowCount = 10;
+    // The highest TopIndex that still fills every row: max(LastIndex -
+    // RowCount + 1, 0).
+    int32_t LastTopIndex() const { return LastIndex - RowCount + 1 > 0 ? LastIndex - RowCount + 1 : 0; }
     std::string CopiedRecord;
     std::string SearchPattern;
     std::string SearchSubject;

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSettings>
 #include <QToolButton>
 
 #include "dictionary/DictionaryLock.h"
@@ -26,8 +27,11 @@ namespace vadrel {
 namespace {
 
 const QColor kGreen(0, 128, 0);
-const QColor kSilver(192, 192, 192);
-const QColor kAqua(0, 255, 255);
+// The labels' text and the row marker on the green: white (5.1:1) and
+// yellow (4.8:1) read as well as the guidelines for text ask (4.5:1),
+// where silver (2.8:1) and aqua (4.1:1) did not.
+const QColor kSilver(255, 255, 255);
+const QColor kAqua(255, 255, 0);
 
 QFont PixelFont(const QString& family, int pixels, bool bold = false) {
     QFont f(family);
@@ -54,30 +58,37 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     return l;
 }
 
-// A scroll bar that shows when it has the keyboard focus: the style draws
-// none for scroll bars, so a frame in the highlight colour goes round it.
-class FocusScrollBar : public QScrollBar {
+// A control that shows when it has the keyboard focus: the style draws no
+// frame for scroll bars and a faint dotted one for check boxes, so a frame
+// in a colour that stands out against what is around it goes round it.
+template <class Control>
+class FocusFramed : public Control {
 public:
-    explicit FocusScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+    template <class... Args>
+    explicit FocusFramed(QPalette::ColorRole frame, Args&&... args)
+        : Control(std::forward<Args>(args)...), frame_(frame) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QScrollBar::paintEvent(event);
-        if (!hasFocus()) return;
+        Control::paintEvent(event);
+        if (!this->hasFocus()) return;
         QPainter p(this);
-        QPen pen(palette().color(QPalette::Highlight));
+        QPen pen(this->palette().color(frame_));
         pen.setWidth(2);
         p.setPen(pen);
-        p.drawRect(rect().adjusted(1, 1, -1, -1));
+        p.drawRect(this->rect().adjusted(1, 1, -1, -1));
     }
     void focusInEvent(QFocusEvent* event) override {
-        QScrollBar::focusInEvent(event);
-        update();
+        Control::focusInEvent(event);
+        this->update();
     }
     void focusOutEvent(QFocusEvent* event) override {
-        QScrollBar::focusOutEvent(event);
-        update();
+        Control::focusOutEvent(event);
+        this->update();
     }
+
+private:
+    QPalette::ColorRole frame_;
 };
 
 QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
@@ -93,11 +104,10 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Vadrel[*]"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     surface = new QWidget(this);
     surface->setObjectName(QStringLiteral("surface"));
-    surface->setFixedSize(618, 345);
     surface->setAutoFillBackground(true);
     QPalette p = surface->palette();
     p.setColor(QPalette::Window, kGreen);
@@ -105,12 +115,12 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     surface->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     setCentralWidget(surface);
 
-    openDialog.filter = QStringLiteral("Dictionary files (*.wb);;All files (*)");
+    openDialog.filter = tr("Dictionary files (*.wb);;All files (*)");
     openDialog.defaultSuffix = QStringLiteral("wbt");
-    saveDialog.title = QStringLiteral("Save As");
-    saveDialog.filter = QStringLiteral("dictionary files (*.wb);;text dictionary files (*.wbt)");
-    exportDialog.title = QStringLiteral("Export");
-    exportDialog.filter = QStringLiteral("Binary dictionaries (*.wb);;Text dictionaries (*.wbt)");
+    saveDialog.title = tr("Save As");
+    saveDialog.filter = tr("dictionary files (*.wb);;text dictionary files (*.wbt)");
+    exportDialog.title = tr("Export");
+    exportDialog.filter = tr("Binary dictionaries (*.wb);;Text dictionaries (*.wbt)");
     exportDialog.filterIndex = 2;
 
     BuildLabels();
@@ -118,7 +128,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     BuildSearchArea();
     BuildMenus();
     BuildPopupMenu();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    BuildStatusBar();
+    OpenAtDefaultSize();
 
     st.ProcessMessages = [] { QCoreApplication::processEvents(); };
     st.RefreshRows = [this] { RefreshRows(); };
@@ -150,57 +161,66 @@ MainWindow::~MainWindow() {
 void MainWindow::BuildLabels() {
     const QFont big = PixelFont(QStringLiteral("MS Sans Serif"), 23, true);
     const QFont small = PixelFont(QStringLiteral("MS Sans Serif"), 11, true);
-    sourceHeading = MakeLabel(surface, "sourceHeading", QStringLiteral("Source"), {32, 0, 217, 29}, big,
+    sourceHeading = MakeLabel(surface, "sourceHeading", tr("Source"), {32, 0, 217, 29}, big,
                                  kSilver, Qt::AlignHCenter | Qt::AlignTop);
-    targetHeading = MakeLabel(surface, "targetHeading", QStringLiteral("Destination"), {280, 0, 289, 29}, big,
+    targetHeading = MakeLabel(surface, "targetHeading", tr("Destination"), {280, 0, 289, 29}, big,
                                kSilver, Qt::AlignHCenter | Qt::AlignTop);
     rowMarker = MakeLabel(surface, "rowMarker", QString(QChar(0x2022)), {6, 32, 10, 24},
                        PixelFont(QStringLiteral("Arial"), 21, true), kAqua);
     rowMarker->hide();
     positionLabel = MakeLabel(surface, "positionLabel", QStringLiteral("0"), {544, 279, 65, 17}, small, kSilver,
                        Qt::AlignRight | Qt::AlignTop);
-    searchCaption = MakeLabel(surface, "searchCaption", QStringLiteral("Search:"), {16, 288, 45, 13}, small, kSilver);
+    searchCaption = MakeLabel(surface, "searchCaption", tr("Search:"), {16, 288, 45, 13}, small, kSilver);
     // entryCountLabel is right-aligned and grows to the left as the count gets longer.
     entryCountLabel = MakeLabel(surface, "entryCountLabel", QStringLiteral("0"), {169, 288, 88, 13}, small, kSilver,
                        Qt::AlignRight | Qt::AlignTop);
     definedCountLabel = MakeLabel(surface, "definedCountLabel", QStringLiteral("0"), {272, 288, 88, 13}, small, kSilver);
 }
 
-void MainWindow::BuildRows() {
-    const QFont sourceFont = PixelFont(QStringLiteral("Times New Roman"), 16);
-    for (int r = 1; r <= 10; ++r) {
-        const int top = 32 + 24 * (r - 1);
-        auto* s = new QLineEdit(surface);
-        s->setObjectName(QStringLiteral("row%1Source").arg(r));
-        s->setGeometry(16, top, 249, 25);
-        s->setFont(sourceFont);
-        auto* d = new QLineEdit(surface);
-        d->setObjectName(QStringLiteral("row%1Target").arg(r));
-        d->setGeometry(264, top, 329, 25);
-        for (QLineEdit* e : {s, d}) {
-            e->setStyle(FlatEditStyle::Instance());
-            e->setProperty("tag", r);
-            // Rows are never reached by Tab, and only a left click focuses
-            // one (the event filter gives the focus): a right click opens
-            // the pop-up menu and leaves the keyboard where it was.
-            e->setFocusPolicy(Qt::NoFocus);
-            e->setContextMenuPolicy(Qt::NoContextMenu);
-            e->setReadOnly(true);
-            e->installEventFilter(this);
+void MainWindow::AddRow() {
+    const int r = static_cast<int>(sourceEdits.size()) + 1;
+    auto* s = new QLineEdit(surface);
+    s->setObjectName(QStringLiteral("row%1Source").arg(r));
+    auto* d = new QLineEdit(surface);
+    d->setObjectName(QStringLiteral("row%1Target").arg(r));
+    if (r == 1) {
+        s->setFont(PixelFont(QStringLiteral("Times New Roman"), 16));
+    } else {
+        // A row added to a taller window looks like the first one: the
+        // dictionary's fonts and colours.
+        for (auto [e, first] : {std::pair{s, sourceEdits[0]}, std::pair{d, targetEdits[0]}}) {
+            e->setFont(first->font());
+            e->setPalette(first->palette());
         }
-        // What a row can keep: typing and pasting stop here, not silently
-        // further on when the entry is stored.
-        s->setMaxLength(static_cast<int>(EntryRecord::kSourceWidth));
-        d->setMaxLength(static_cast<int>(EntryRecord::kDestinationWidth));
-        sourceEdits[r - 1] = s;
-        targetEdits[r - 1] = d;
     }
+    for (QLineEdit* e : {s, d}) {
+        e->setStyle(FlatEditStyle::Instance());
+        e->setProperty("tag", r);
+        // Rows are never reached by Tab, and only a left click focuses
+        // one (the event filter gives the focus): a right click opens
+        // the pop-up menu and leaves the keyboard where it was.
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+        e->setReadOnly(true);
+        e->installEventFilter(this);
+    }
+    // What a row can keep: typing and pasting stop here, not silently
+    // further on when the entry is stored.
+    s->setMaxLength(static_cast<int>(EntryRecord::kSourceWidth));
+    d->setMaxLength(static_cast<int>(EntryRecord::kDestinationWidth));
+    sourceEdits.push_back(s);
+    targetEdits.push_back(d);
+    NameRow(r);
+    ConnectRowEditing(s, d);
+}
+
+void MainWindow::BuildRows() {
+    for (int r = 1; r <= st.RowCount; ++r) AddRow();
     // The marker is drawn over the rows' left margin, not under them.
     rowMarker->raise();
 
-    scrollBar = new FocusScrollBar(surface);
+    scrollBar = new FocusFramed<QScrollBar>(QPalette::Highlight, Qt::Vertical, surface);
     scrollBar->setObjectName(QStringLiteral("scrollBar"));
-    scrollBar->setGeometry(598, 34, 16, 239);
     scrollBar->setRange(0, 0);
     scrollBar->setSingleStep(1);
     scrollBar->setPageStep(10);
@@ -217,8 +237,8 @@ void MainWindow::BuildSearchArea() {
     searchBox->setGeometry(16, 304, 217, 27);
     searchBox->setStyle(FlatEditStyle::Instance());
     searchBox->setFont(PixelFont(QStringLiteral("Times New Roman"), 16));
-    searchBox->setToolTip(QStringLiteral("* any string, _ any character"));
-    searchBox->setPlaceholderText(QStringLiteral("* any string, _ any character"));
+    searchBox->setToolTip(tr("* any string, _ any character"));
+    searchBox->setPlaceholderText(tr("* any string, _ any character"));
     connect(searchBox, &QLineEdit::textChanged, this, [this] { RunCommand([this] { onSearchTextChanged(); }); });
 
     struct Button {
@@ -229,10 +249,10 @@ void MainWindow::BuildSearchArea() {
         const char* hint;
     };
     const Button buttons[] = {
-        {&searchSourceButton, "searchSourceButton", 240, ButtonGlyph::SearchSource, "Search in source language"},
-        {&searchTargetButton, "searchTargetButton", 272, ButtonGlyph::SearchTarget, "Search in target language"},
-        {&bookmarkPushButton, "bookmarkPushButton", 536, ButtonGlyph::SetBookmark, "Set bookmark here"},
-        {&bookmarkPopButton, "bookmarkPopButton", 568, ButtonGlyph::BackToBookmark, "Go back to last bookmark"},
+        {&searchSourceButton, "searchSourceButton", 240, ButtonGlyph::SearchSource, QT_TR_NOOP("Search in source language")},
+        {&searchTargetButton, "searchTargetButton", 272, ButtonGlyph::SearchTarget, QT_TR_NOOP("Search in target language")},
+        {&bookmarkPushButton, "bookmarkPushButton", 536, ButtonGlyph::SetBookmark, QT_TR_NOOP("Set bookmark here")},
+        {&bookmarkPopButton, "bookmarkPopButton", 568, ButtonGlyph::BackToBookmark, QT_TR_NOOP("Go back to last bookmark")},
     };
     for (const Button& b : buttons) {
         auto* t = new QToolButton(surface);
@@ -240,14 +260,14 @@ void MainWindow::BuildSearchArea() {
         t->setGeometry(b.left, 304, 25, 25);
         t->setIcon(MakeButtonIcon(b.glyph));
         t->setIconSize(QSize(18, 18));
-        t->setToolTip(QString::fromLatin1(b.hint));
+        t->setToolTip(tr(b.hint));
         t->setFocusPolicy(Qt::NoFocus);
         *b.slot = t;
     }
     connect(searchSourceButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSearchSource(); }); });
     connect(searchTargetButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSearchTarget(); }); });
 
-    exactWordsCheckBox = new QCheckBox(QStringLiteral("Exact words"), surface);
+    exactWordsCheckBox = new FocusFramed<QCheckBox>(QPalette::WindowText, tr("Exact words"), surface);
     exactWordsCheckBox->setObjectName(QStringLiteral("exactWordsCheckBox"));
     exactWordsCheckBox->setGeometry(304, 312, 97, 17);
     exactWordsCheckBox->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
@@ -257,43 +277,49 @@ void MainWindow::BuildSearchArea() {
 }
 
 void MainWindow::BuildMenus() {
-    fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu = menuBar()->addMenu(tr("&File"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    openAction = MakeAction(fileMenu, "openAction", QStringLiteral("&Open"));
+    openAction = MakeAction(fileMenu, "openAction", tr("&Open..."));
     openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveAction = MakeAction(fileMenu, "saveAction", QStringLiteral("&Save"));
+    saveAction = MakeAction(fileMenu, "saveAction", tr("&Save"));
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAsAction = MakeAction(fileMenu, "saveAsAction", QStringLiteral("Save &As..."));
+    saveAsAction = MakeAction(fileMenu, "saveAsAction", tr("Save &As..."));
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    exportAction = MakeAction(fileMenu, "exportAction", QStringLiteral("&export"));
-    importAction = MakeAction(fileMenu, "importAction", QStringLiteral("&import"));
-    importDefinitionsAction = MakeAction(fileMenu, "importDefinitionsAction", QStringLiteral("import &definitions"));
-    synchronizeAction = MakeAction(fileMenu, "synchronizeAction", QStringLiteral("S&ynchronize"));
-    propertiesAction = MakeAction(fileMenu, "propertiesAction", QStringLiteral("Set &properties"));
-    stayOnTopAction = MakeAction(fileMenu, "stayOnTopAction", QStringLiteral("Stay on &top"));
+    exportAction = MakeAction(fileMenu, "exportAction", tr("&Export..."));
+    importAction = MakeAction(fileMenu, "importAction", tr("&Import..."));
+    importDefinitionsAction = MakeAction(fileMenu, "importDefinitionsAction", tr("Import &Definitions..."));
+    synchronizeAction = MakeAction(fileMenu, "synchronizeAction", tr("S&ynchronize..."));
+    propertiesAction = MakeAction(fileMenu, "propertiesAction", tr("Set &Properties..."));
+    stayOnTopAction = MakeAction(fileMenu, "stayOnTopAction", tr("Stay on &Top"));
     stayOnTopAction->setCheckable(true);
-    listenToClipboardAction = MakeAction(fileMenu, "listenToClipboardAction", QStringLiteral("&Listen to clipboard"));
+    listenToClipboardAction = MakeAction(fileMenu, "listenToClipboardAction", tr("&Listen to Clipboard"));
     listenToClipboardAction->setCheckable(true);
-    exitAction = MakeAction(fileMenu, "exitAction", QStringLiteral("E&xit"));
+    exitAction = MakeAction(fileMenu, "exitAction", tr("E&xit"));
 
-    editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu = menuBar()->addMenu(tr("&Edit"));
     editMenu->setObjectName(QStringLiteral("editMenu"));
-    editOnAction = MakeAction(editMenu, "editOnAction", QStringLiteral("&on"));
+    // One checkable item switches editing on and off; editOffAction is its
+    // other half for the code, not shown in the menu.
+    editOnAction = MakeAction(editMenu, "editOnAction", tr("&Edit Entries"));
     editOnAction->setCheckable(true);
-    editOffAction = MakeAction(editMenu, "editOffAction", QStringLiteral("o&ff"));
+    editOnAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    editOffAction = new QAction(tr("Stop Editing"), this);
+    editOffAction->setObjectName(QStringLiteral("editOffAction"));
     editOffAction->setCheckable(true);
     editOffAction->setChecked(true);
-    undoAction = MakeAction(editMenu, "undoAction", QStringLiteral("&undo"));
+    undoAction = MakeAction(editMenu, "undoAction", tr("&Undo"));
     undoAction->setEnabled(false);
     // A shortcut of a disabled item does nothing: Ctrl+Z undoes only while
     // the change log holds entries, as the menu item does.
     undoAction->setShortcut(QKeySequence::Undo);
-    insertRecordAction = MakeAction(editMenu, "insertRecordAction", QStringLiteral("&insert record"));
+    insertRecordAction = MakeAction(editMenu, "insertRecordAction", tr("&Insert Record"));
     insertRecordAction->setEnabled(false);
-    deleteRecordAction = MakeAction(editMenu, "deleteRecordAction", QStringLiteral("&delete record"));
+    insertRecordAction->setShortcut(QKeySequence(Qt::Key_Insert));
+    deleteRecordAction = MakeAction(editMenu, "deleteRecordAction", tr("&Delete Record"));
     deleteRecordAction->setEnabled(false);
+    deleteRecordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
-    aboutAction = menuBar()->addAction(QStringLiteral("&About"));
+    aboutAction = menuBar()->addAction(tr("&About..."));
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
@@ -313,7 +339,7 @@ void MainWindow::BuildPopupMenu() {
     // Qt menus have no column break; a separator sets the lookups apart from
     // the editing items instead.
     rowMenu->addSeparator()->setObjectName(QStringLiteral("lookupbreak"));
-    googleAction = MakeAction(rowMenu, "googleAction", QStringLiteral("&Google"));
+    googleAction = MakeAction(rowMenu, "googleAction", tr("&Google"));
 }
 
 void MainWindow::WatchWheel(QWidget* root) {

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollBar;
+class QSettings;
 class QToolButton;
 
 namespace vadrel {
@@ -43,6 +44,10 @@ class FtpClient;
 //   MainWindowOptions.cpp   bookmarks, stay on top, clipboard listening
 //   MainWindowWeb.cpp       web lookups
 //   MainWindowMerge.cpp     import, import definitions, update exchange
+//   MainWindowLayout.cpp    the controls' places for the window's size, the
+//                       number of rows, the window's place between runs
+//   MainWindowStatus.cpp    the status bar, what the counters count, the
+//                       names a screen reader gives the controls
 // Each of the last four has a Setup... function, called at the end of
 // construction, that connects the widgets of its concern.
 class MainWindow : public QMainWindow {
@@ -98,13 +103,13 @@ public:
     // The view (MainWindowBrowser.cpp).
     void RefreshRows();
     void ShowCounters();
-    void SetScrollMaximum();  // max(LastIndex - 9, 0)
+    void SetScrollMaximum();  // LastTopIndex()
     void onScroll();
     void onMouseWheel(int delta);
     void onSearchTextChanged();
     void onRowEntered(QLineEdit* edit);
     void onRowMousePressed(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos);
-    int RowOf(const QLineEdit* edit) const;  // 1..10, 0 for none
+    int RowOf(const QLineEdit* edit) const;  // 1..RowCount, 0 for none
     bool IsSourceEdit(const QLineEdit* edit) const;
 
     // The keyboard (MainWindowKeys.cpp). Each returns true when it used the key.
@@ -183,6 +188,26 @@ public:
     std::string ClickedWord() const;
     // --------------------------------------------------------------------
 
+    // Size and layout (MainWindowLayout.cpp). The window opens with a client
+    // area of 618 x 345 and ten rows where the screen holds that; in a
+    // wider window the translation column takes the extra width, in a
+    // taller one more rows are shown. The rows are as high as their fonts
+    // need.
+    void LayOutSurface();
+    int RowHeight() const;
+    // A row's text longer than the row shows its beginning, and the whole
+    // of it as the row's tooltip.
+    void ShowWholeTextTip(QLineEdit* edit);
+    // The rows and the search box take a new font's height.
+    void RowFontsChanged();
+    // Restores the window's size, position and maximised state from
+    // placement, and keeps them there when the window closes.
+    void KeepPlacement(std::unique_ptr<QSettings> placement);
+    void SavePlacement();
+
+    // The status bar's editing and read-only states (MainWindowStatus.cpp).
+    void ShowWindowState();
+
     // Merging and the update exchange (MainWindowMerge.cpp).
     void onImport();
     void onImportDefinitions();
@@ -191,8 +216,9 @@ public:
     std::function<std::unique_ptr<FtpClient>()> FtpFactory;
 
     // The widgets.
-    std::array<QLineEdit*, 10> sourceEdits{};
-    std::array<QLineEdit*, 10> targetEdits{};
+    // Every row made so far; the first RowCount of them are shown.
+    std::vector<QLineEdit*> sourceEdits;
+    std::vector<QLineEdit*> targetEdits;
     QLineEdit* searchBox = nullptr;
     QLabel* sourceHeading = nullptr;
     QLabel* targetHeading = nullptr;
@@ -201,6 +227,8 @@ public:
     QLabel* rowMarker = nullptr;  // the bullet beside the row that has the keyboard
     QLabel* entryCountLabel = nullptr;
     QLabel* definedCountLabel = nullptr;
+    QLabel* editStateLabel = nullptr;  // in the status bar: editing or browsing
+    QLabel* readOnlyLabel = nullptr;   // in the status bar while read-only, with why
     QScrollBar* scrollBar = nullptr;
     QToolButton* searchSourceButton = nullptr;
     QToolButton* searchTargetButton = nullptr;
@@ -247,6 +275,18 @@ protected:
 
 private:
     void BuildRows();
+    void AddRow();  // makes the row after the last one made
+    void NameRow(int r);  // the row's edits for a screen reader
+    void BuildStatusBar();
+    void ConnectRowEditing(QLineEdit* source, QLineEdit* target);
+    // Sizes the window for the default client area, as far as the screen
+    // holds it, and sets the smallest size the controls fit in.
+    void OpenAtDefaultSize();
+    int MinimumRows() const;
+    QSize FrameAllowance() const;
+    QSize MinimumSurfaceSize() const;
+    int SearchBoxHeight() const;
+    std::unique_ptr<QSettings> placement_;
     void BuildLabels();
     void BuildSearchArea();
     void BuildMenus();

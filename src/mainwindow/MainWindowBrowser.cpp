@@ -26,14 +26,17 @@ void MainWindow::ShowCounters() {
 
 namespace {
 
-// setText also moves the cursor to the end and forgets the selection and the
-// edit's undo; only where it would change none of that is it left out, so
-// that an unchanged row is not laid out and painted again.
+// setText also forgets the selection and the edit's undo; only where it
+// would change none of that is it left out, so that an unchanged row is not
+// laid out and painted again. A row shows the beginning of a text longer
+// than itself: its cursor stands at the start (the row being typed in keeps
+// it at the end, where setText puts it).
 void ShowInRow(QLineEdit* edit, const QString& text) {
-    if (edit->text() == text && edit->cursorPosition() == text.size() && !edit->hasSelectedText() &&
+    if (edit->text() == text && edit->cursorPosition() == 0 && !edit->hasSelectedText() &&
         !edit->isModified() && !edit->isUndoAvailable() && !edit->isRedoAvailable() && !edit->hasFocus())
         return;
     edit->setText(text);
+    if (!edit->hasFocus()) edit->setCursorPosition(0);
 }
 
 }  // namespace
@@ -41,7 +44,7 @@ void ShowInRow(QLineEdit* edit, const QString& text) {
 void MainWindow::RefreshRows() {
     FlagScope refreshing(st.Refreshing);
     if (st.TopIndex <= st.LastIndex) scrollBar->setValue(st.TopIndex);
-    for (int r = 1; r <= 10; ++r) {
+    for (int r = 1; r <= st.RowCount; ++r) {
         const int32_t i = st.TopIndex + r - 1;
         // A bookmark can put TopIndex below 0; those rows show empty rather
         // than reading entries that do not exist.
@@ -53,7 +56,7 @@ void MainWindow::RefreshRows() {
     rowMarker->hide();
 }
 
-void MainWindow::SetScrollMaximum() { scrollBar->setMaximum(std::max(st.LastIndex - 9, 0)); }
+void MainWindow::SetScrollMaximum() { scrollBar->setMaximum(st.LastTopIndex()); }
 
 void MainWindow::onScroll() {
     if (st.TopIndex < 0) return;
@@ -65,7 +68,7 @@ void MainWindow::onScroll() {
 void MainWindow::onMouseWheel(int delta) {
     SettleEdit();
     st.TopIndex -= delta / 24;
-    st.TopIndex = std::min(st.TopIndex, st.LastIndex - 9);
+    st.TopIndex = std::min(st.TopIndex, st.LastTopIndex());
     st.TopIndex = std::max(0, st.TopIndex);
     RefreshRows();
 }
@@ -77,7 +80,7 @@ void MainWindow::onSearchTextChanged() {
 }
 
 int MainWindow::RowOf(const QLineEdit* edit) const {
-    for (int r = 0; r < 10; ++r)
+    for (int r = 0; r < st.RowCount; ++r)
         if (sourceEdits[r] == edit || targetEdits[r] == edit) return r + 1;
     return 0;
 }
@@ -89,7 +92,8 @@ bool MainWindow::IsSourceEdit(const QLineEdit* edit) const {
 namespace {
 
 void MarkRow(MainState& st, QLabel* marker, const QLineEdit* firstRow, int r) {
-    marker->move(marker->x(), firstRow->y() + 24 * r - 24);
+    const int pitch = firstRow->height() - 1;  // the rows overlap by one pixel
+    marker->move(marker->x(), firstRow->y() + pitch * r - pitch);
     marker->show();
     st.SelectedRow = r;
 }
@@ -98,6 +102,9 @@ void MarkRow(MainState& st, QLabel* marker, const QLineEdit* firstRow, int r) {
 
 void MainWindow::onRowEntered(QLineEdit* edit) {
     MarkRow(st, rowMarker, sourceEdits[0], RowOf(edit));
+    // Typing goes on at the end of the text (a click then puts the cursor
+    // where it was clicked).
+    edit->end(false);
     edit->setReadOnly(!st.EditMode);
 }
 
@@ -169,8 +176,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // undo has it while the change log holds entries.
         auto* key = static_cast<QKeyEvent*>(event);
         if (edit && key->matches(QKeySequence::Undo) && (isRow || undoAction->isEnabled())) return true;
+        // Ctrl+Delete deletes the record, not the rest of a word.
+        if (isRow && key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Delete)) return true;
         return false;
     }
+    case QEvent::Resize:
+        if (watched == surface) LayOutSurface();
+        return false;
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (isRow) {

@@ -42,32 +42,40 @@ QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
 // While a file operation runs (Busy) it lets window messages through, and
 // the list is then half read or half written: every edit is refused with a
 // beep until it ends; the rows are refilled when it does.
+
+// A row's edits keep to the code page and store what is typed into them;
+// every row gets this when it is made, however many the window shows.
+void MainWindow::ConnectRowEditing(QLineEdit* source, QLineEdit* target) {
+    for (QLineEdit* e : {source, target}) {
+        e->setValidator(new Cp1252Validator(e));
+        connect(e, &QLineEdit::inputRejected, this, [this] { Beep(); });
+    }
+    for (QLineEdit* e : {source, target})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { ShowWholeTextTip(e); });
+    connect(source, &QLineEdit::textChanged, this,
+            [this, source] { RunCommand([this, source] { onSourceEdited(source); }); });
+    connect(target, &QLineEdit::textChanged, this,
+            [this, target] { RunCommand([this, target] { onTargetEdited(target); }); });
+}
+
 void MainWindow::SetupEditing() {
     auto* validator = new Cp1252Validator(this);
     const auto guard = [this, validator](QLineEdit* e) {
         e->setValidator(validator);
         connect(e, &QLineEdit::inputRejected, this, [this] { Beep(); });
     };
-    for (int r = 0; r < 10; ++r) {
-        QLineEdit* s = sourceEdits[r];
-        QLineEdit* d = targetEdits[r];
-        guard(s);
-        guard(d);
-        connect(s, &QLineEdit::textChanged, this, [this, s] { RunCommand([this, s] { onSourceEdited(s); }); });
-        connect(d, &QLineEdit::textChanged, this, [this, d] { RunCommand([this, d] { onTargetEdited(d); }); });
-    }
     guard(searchBox);
 
-    rowCopyAction = MakeItem(rowMenu, "rowCopyAction", QStringLiteral("&copy record"));
-    rowPasteAction = MakeItem(rowMenu, "rowPasteAction", QStringLiteral("&paste record"));
-    rowDeleteAction = MakeItem(rowMenu, "rowDeleteAction", QStringLiteral("&delete record"));
-    rowInsertAction = MakeItem(rowMenu, "rowInsertAction", QStringLiteral("&insert new"));
+    rowCopyAction = MakeItem(rowMenu, "rowCopyAction", tr("&Copy Record"));
+    rowPasteAction = MakeItem(rowMenu, "rowPasteAction", tr("&Paste Record"));
+    rowDeleteAction = MakeItem(rowMenu, "rowDeleteAction", tr("&Delete Record"));
+    rowInsertAction = MakeItem(rowMenu, "rowInsertAction", tr("&Insert New"));
     // The editing items come first, before the break that leads to "Google".
     rowMenu->insertActions(rowMenu->actions().first(), {rowCopyAction, rowPasteAction, rowDeleteAction, rowInsertAction});
     connect(rowMenu, &QMenu::aboutToShow, this, [this] { onRowMenuShown(); });
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
-        {editOnAction, &MainWindow::onEditOn},          {editOffAction, &MainWindow::onEditOff},
+        {editOffAction, &MainWindow::onEditOff},
         {undoAction, &MainWindow::onUndo},            {insertRecordAction, &MainWindow::onInsertRecord},
         {deleteRecordAction, &MainWindow::onDeleteRecord}, {rowCopyAction, &MainWindow::onRowCopy},
         {rowPasteAction, &MainWindow::onRowPaste},    {rowDeleteAction, &MainWindow::onRowDelete},
@@ -76,6 +84,9 @@ void MainWindow::SetupEditing() {
     for (const auto& [action, handler] : commands) {
         connect(action, &QAction::triggered, this, [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
     }
+    // "Edit Entries" has flipped its tick: editing follows it.
+    connect(editOnAction, &QAction::triggered, this,
+            [this](bool on) { RunCommand([this, on] { on ? onEditOn() : onEditOff(); }); });
 }
 
 void MainWindow::Beep() {
@@ -139,8 +150,8 @@ void MainWindow::SettleEdit() {
     if (to == from) return;
     // The view follows the entry: it stays in its row where the list allows.
     const int row = from - st.TopIndex + 1;
-    const bool shown = row >= 1 && row <= 10;
-    st.TopIndex = std::max(0, std::min(to - (shown ? row - 1 : 0), std::max(st.LastIndex - 9, 0)));
+    const bool shown = row >= 1 && row <= st.RowCount;
+    st.TopIndex = std::max(0, std::min(to - (shown ? row - 1 : 0), st.LastTopIndex()));
     RefreshRows();
     // The keyboard goes with it when it was in the entry's row.
     auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -155,7 +166,7 @@ void MainWindow::onDeleteRecord() {
     SettleEdit();
     const int32_t i = SelectedEntry(st);
     if (i < 0) return;
-    if (!dialogs_.AskYesNo(this, QStringLiteral("Please confirm"), Cp1252ToQString(DeleteQuestion(st, i)), false))
+    if (!dialogs_.AskYesNo(this, tr("Please confirm"), Cp1252ToQString(DeleteQuestion(st, i)), false))
         return;
     DeleteEntry(st, i);
     SetScrollMaximum();
@@ -179,8 +190,8 @@ void MainWindow::onInsertRecord() {
     EnableUndo();
     // The new entry stands at its place in the order; the view shows it
     // and, while editing, the keyboard is in its source.
-    if (at < st.TopIndex || at > st.TopIndex + 9) {
-        st.TopIndex = std::max(0, std::min(at, std::max(st.LastIndex - 9, 0)));
+    if (at < st.TopIndex || at > st.TopIndex + st.RowCount - 1) {
+        st.TopIndex = std::max(0, std::min(at, st.LastTopIndex()));
         RefreshRows();
     }
     if (st.EditMode) FocusRow(at - st.TopIndex + 1, false);

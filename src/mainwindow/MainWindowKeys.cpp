@@ -32,7 +32,7 @@ bool IsTyping(const QKeyEvent* key) {
 
 void MainWindow::MoveView(int32_t top) {
     if (st.TopIndex < 0) return;
-    st.TopIndex = std::clamp(top, 0, std::max(st.LastIndex - 9, 0));
+    st.TopIndex = std::clamp(top, 0, st.LastTopIndex());
     RefreshRows();
 }
 
@@ -54,10 +54,10 @@ static bool ViewKey(MainWindow& f, const QKeyEvent* key) {
                 to = top - 1;
                 break;
             case Qt::Key_PageDown:
-                to = top + 10;
+                to = top + f.State().RowCount;
                 break;
             case Qt::Key_PageUp:
-                to = top - 10;
+                to = top - f.State().RowCount;
                 break;
             default:
                 return false;
@@ -102,19 +102,40 @@ bool MainWindow::rowKey(QLineEdit* edit, QKeyEvent* key) {
         QApplication::sendEvent(searchBox, &copy);
         return true;
     }
+    // Tab walks source, translation, the next row's source (Shift+Tab
+    // back); past the last row the view moves on.
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        (Modifiers(key) & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        const bool back = key->key() == Qt::Key_Backtab || (Modifiers(key) & Qt::ShiftModifier);
+        const bool destination = !IsSourceEdit(edit);
+        if (destination == back) {
+            FocusRow(r, !destination);
+            return true;
+        }
+        const int step = back ? -1 : 1;
+        if (r + step >= 1 && r + step <= st.RowCount) {
+            FocusRow(r + step, back);
+            return true;
+        }
+        const int32_t to = std::clamp(st.TopIndex + step, 0, st.LastTopIndex());
+        if (st.TopIndex < 0 || to == st.TopIndex) return true;
+        MoveView(to);
+        FocusRow(r, back);
+        return true;
+    }
     if (Modifiers(key) != Qt::NoModifier) return false;
     int step = 0;
     if (key->key() == Qt::Key_Up) step = -1;
     if (key->key() == Qt::Key_Down || IsEnter(key)) step = 1;
     if (step == 0) return false;
     const bool destination = !IsSourceEdit(edit);
-    if (r + step >= 1 && r + step <= 10) {
+    if (r + step >= 1 && r + step <= st.RowCount) {
         FocusRow(r + step, destination);
         return true;
     }
     // At the first or last row the view moves under the edit instead; the
     // edit then holds another entry, which it enters afresh.
-    const int32_t to = std::clamp(st.TopIndex + step, 0, std::max(st.LastIndex - 9, 0));
+    const int32_t to = std::clamp(st.TopIndex + step, 0, st.LastTopIndex());
     if (st.TopIndex < 0 || to == st.TopIndex) return true;
     MoveView(to);
     onRowEntered(edit);

@@ -52,7 +52,7 @@ void MainWindow::ImportCommand(bool definitionsOnly) {
     // offering the dictionary's own name.
     const QString kept = openDialog.fileName;
     openDialog.fileName.clear();
-    openDialog.title = definitionsOnly ? QStringLiteral("Import definitions") : QStringLiteral("Import entries");
+    openDialog.title = definitionsOnly ? tr("Import definitions") : tr("Import entries");
     openDialog.filter = kImportFilter;
     const bool chosen = dialogs_.OpenFile(this, openDialog);
     const QString path = openDialog.fileName;

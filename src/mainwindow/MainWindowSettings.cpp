@@ -9,6 +9,7 @@
 #include "dictionary/Settings.h"
 #include "widgets/Cp1252.h"
 #include "widgets/Fonts.h"
+#include "widgets/Language.h"
 #include "mainwindow/MainWindow.h"
 
 namespace vadrel {
@@ -100,11 +101,13 @@ void MainWindow::ApplySourceFont(const FontDesc& font) {
     const QFont f = ToQFont(font);
     for (QLineEdit* e : sourceEdits) SetFontAndColor(e, f, font);
     SetFontAndColor(searchBox, f, font);
+    RowFontsChanged();
 }
 
 void MainWindow::ApplyDestFont(const FontDesc& font) {
     const QFont f = ToQFont(font);
     for (QLineEdit* e : targetEdits) SetFontAndColor(e, f, font);
+    RowFontsChanged();
 }
 
 void MainWindow::SetEditMode(bool on) {
@@ -116,6 +119,7 @@ void MainWindow::SetEditMode(bool on) {
     if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); on && focused)
         focused->setReadOnly(false);
     if (!on) RowEditEnded();
+    ShowWindowState();
 }
 
 void MainWindow::onProperties() { PropertiesCommand({}); }
@@ -125,9 +129,11 @@ void MainWindow::PropertiesCommand(const QString& newDictionary) {
     if (!newDictionary.isEmpty()) dlg.SetUpNewDictionary(newDictionary);
     dlg.SetValues({st.SourceLangName, st.DestLangName, st.SourceFont, st.DestFont, st.ExportEmpty,
                    st.UpdatePolicy});
+    const QString language = ChosenLanguage();
+    dlg.AddLanguageChooser(language);
     dlg.ApplySourceFont = [this](const FontDesc& f) { ApplySourceFont(f); };
     dlg.ApplyDestFont = [this](const FontDesc& f) { ApplyDestFont(f); };
-    dlg.StoreValues = [this, &dlg] {
+    dlg.StoreValues = [this, &dlg, &language] {
         const PropertiesValues v = dlg.Values();
         st.SourceFont = v.SourceFont;
         st.DestFont = v.DestFont;
@@ -138,6 +144,10 @@ void MainWindow::PropertiesCommand(const QString& newDictionary) {
         // A settings file that cannot be written is reported here; the
         // dialog still closes and the values stay in effect.
         RunCommand([this] { SaveSettings(); });
+        if (dlg.ChosenLanguage() != language) {
+            SetChosenLanguage(dlg.ChosenLanguage());
+            ShowMessage(tr("The new language is shown from the next start of the program."));
+        }
     };
     dialogs_.RunDialog(dlg);
     ShowLanguageNames();

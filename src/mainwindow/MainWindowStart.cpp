@@ -216,7 +216,7 @@ void MainWindow::onOpen() {
     // The open dictionary goes: its unsaved changes are saved or declined
     // first, and Cancel keeps it as it is.
     if (!QuerySave()) return;
-    openDialog.title = QStringLiteral("Open");
+    openDialog.title = tr("Open");
     openDialog.filter = kOpenFilter;
     if (!dialogs_.OpenFile(this, openDialog) || st.Busy) return;
     const std::string name = ToPath(UsersCopyOfSample(openDialog.fileName));
@@ -401,7 +401,7 @@ void MainWindow::onSaveAs() {
 void MainWindow::onExport() {
     SettleEdit();
     if (st.entries.Count() == 0) {
-        ShowMessage(QStringLiteral("No open dictionary"));
+        ShowMessage(tr("No open dictionary"));
         return;
     }
     // The open dictionary's name, with the extension of the filter last
@@ -441,8 +441,8 @@ void MainWindow::onExit() { close(); }
 bool MainWindow::QuerySave(bool intoItsOwnFile) {
     if (!st.Modified) return true;
     const Answer answer =
-        dialogs_.AskYesNoCancel(this, QStringLiteral("Please confirm"),
-                                QStringLiteral("The dictionary has changed. Do you want to save the changes?"));
+        dialogs_.AskYesNoCancel(this, tr("Please confirm"),
+                                tr("The dictionary has changed. Do you want to save the changes?"));
     if (answer == Answer::No) return true;
     if (answer == Answer::Cancel) return false;
     const bool ownFile = (st.FileKind == kBinaryFile || st.FileKind == kTextFile) && readOnly_.isEmpty();
@@ -495,8 +495,8 @@ bool MainWindow::MayReplace(const std::string& target) {
     // A folder is no file to replace; the writer says why it cannot write.
     if (!file.exists() || file.isDir()) return true;
     if (IsOpenFile(target)) return true;
-    return dialogs_.AskYesNo(this, QStringLiteral("Please confirm"),
-                             file.fileName() + QStringLiteral(" already exists. Replace it?"), false);
+    return dialogs_.AskYesNo(this, tr("Please confirm"),
+                             tr("%1 already exists. Replace it?").arg(file.fileName()), false);
 }
 
 void MainWindow::ShowTitle() {
@@ -505,6 +505,7 @@ void MainWindow::ShowTitle() {
     const QString title = name.isEmpty() ? QStringLiteral("Vadrel[*]") : shown + QStringLiteral("[*] - Vadrel");
     if (windowTitle() != title) setWindowTitle(title);
     if (isWindowModified() != st.Modified) setWindowModified(st.Modified);
+    ShowWindowState();
 }
 
 void MainWindow::StopRequested() {
@@ -571,6 +572,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // declined.
     DiscardChanges(st);
     lock_.reset();
+    SavePlacement();
     event->accept();
 }
 

@@ -69,14 +69,18 @@ bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptM
 
 }  // namespace
 
-void QtDialogs::Information(QWidget* parent, const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
-    // A box as narrow as a short text (the merge's statistics) leaves its
-    // title bar room for "..." only: it is made as wide as the title and
-    // the title bar's icon and buttons need.
+// A box as narrow as a short text (the merge's statistics, a question)
+// leaves its title bar room for "..." only: it is made as wide as the title
+// and the title bar's icon and buttons need.
+static void KeepTitleWhole(QMessageBox& box, const QString& caption) {
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(TitleBarWidth(box, caption), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void QtDialogs::Information(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    KeepTitleWhole(box, caption);
     box.exec();
 }
 
@@ -90,6 +94,7 @@ int TitleBarWidth(const QWidget& window, const QString& title) {
 bool QtDialogs::AskYesNo(QWidget* parent, const QString& caption, const QString& text, bool defaultYes) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    KeepTitleWhole(box, caption);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -98,6 +103,7 @@ Answer QtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, const 
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
+    KeepTitleWhole(box, caption);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

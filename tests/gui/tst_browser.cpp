@@ -66,7 +66,7 @@ private slots:
     }
 
     // A row whose text stays the same is still shown as a fresh one: its
-    // cursor at the end, nothing selected, its own undo forgotten.
+    // cursor at the start, nothing selected, its own undo forgotten.
     void refreshLeavesNoTraceInAnUnchangedRow() {
         MainWindow& f = fx.StartWith(300);
         auto* row = f.findChild<QLineEdit*>(QStringLiteral("row2Source"));
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(f.State().TopIndex, 0);
         QCOMPARE(row->text(), text);
         QVERIFY(!row->hasSelectedText());
-        QCOMPARE(row->cursorPosition(), text.size());
+        QCOMPARE(row->cursorPosition(), 0);
         QVERIFY(!row->isUndoAvailable());
     }
 

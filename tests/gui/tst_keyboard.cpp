@@ -258,7 +258,7 @@ private slots:
                 letters.insert(letter);
             }
         }
-        QCOMPARE(f.aboutAction->text(), QStringLiteral("&About"));
+        QCOMPARE(f.aboutAction->text(), QStringLiteral("&About..."));
     }
 
     void ctrlZUndoesWhileTheLogHasEntries_data() {

@@ -117,7 +117,7 @@ private slots:
                                      "lookupAction_1", "lookupAction_2", "lookupAction_3"}));
         // Every item has its key letter: the first one no item above took;
         // an "&" of a lookup's name is shown as it is.
-        QCOMPARE(captions, (QStringList{"&copy record", "&paste record", "&delete record", "&insert new", "",
+        QCOMPARE(captions, (QStringList{"&Copy Record", "&Paste Record", "&Delete Record", "&Insert New", "",
                                         "&Google", "&EKI", "&Wiki", "Gi&l", "&Q&&A"}));
     }
 };

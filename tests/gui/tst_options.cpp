@@ -130,8 +130,8 @@ private slots:
         action->trigger();
         QVERIFY(action->isChecked());
         QVERIFY(Ini().contains((key + "=1\r\n").toLatin1()));
-        // "off" is the other half of the edit mode pair.
-        (item == "editOnAction" ? f.editOffAction : action)->trigger();
+        // A second trigger unticks each, "Edit Entries" included.
+        action->trigger();
         QVERIFY(!action->isChecked());
         QVERIFY(Ini().contains((key + "=0\r\n").toLatin1()));
         QVERIFY(f.isVisible());

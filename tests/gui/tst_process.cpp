@@ -20,6 +20,7 @@ class ProcessTest : public QObject {
 
     QProcess xvfb_;
     QString display_;
+    QTemporaryDir userConfig_;  // the program's own settings (window place, language)
 
     static QString Socket(int n) { return QStringLiteral("/tmp/.X11-unix/X%1").arg(n); }
 
@@ -104,10 +105,15 @@ private slots:
         }
     }
 
+    // The program on the private server, in English, with settings of its
+    // own rather than the user's.
     QProcessEnvironment Environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display_);
         env.remove("QT_QPA_PLATFORM");
+        env.insert("XDG_CONFIG_HOME", userConfig_.path());
+        env.insert("LC_ALL", "C.UTF-8");
+        env.remove("LANGUAGE");
         return env;
     }
 
@@ -158,10 +164,7 @@ private slots:
         const std::string settings = ReadBytes(dir.filePath("d.ini"));
 
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        env.remove("QT_QPA_PLATFORM");
-        app.setProcessEnvironment(env);
+        app.setProcessEnvironment(Environment());
         app.setChildProcessModifier(DieWithTheTest);
         app.setWorkingDirectory(dir.path());
         app.start(QStringLiteral(VADREL_BINARY_PATH), {});

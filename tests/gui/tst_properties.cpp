@@ -247,9 +247,10 @@ private slots:
             for (int n = 0; n < 3; ++n)
                 if (d.policyButtons->button(n)->text() != items[n]) return false;
             designed = d.policyGroup->title() == " When update conflicts with my additions: " &&
-                       d.exportEmptyCheckBox->text() == "Export empty records" && d.size() == QSize(313, 338) &&
+                       d.exportEmptyCheckBox->text() == "Export empty records" && d.size() == QSize(313, 368) &&
                        d.sourceFontChooser->font().underline() && d.targetFontChooser->text() == "Click to choose" &&
-                       d.okButton->isDefault();
+                       d.okButton->isDefault() && d.languageChooser && d.languageChooser->count() == 3 &&
+                       d.languageChooser->itemData(2).toString() == "et";
             return false;
         });
         f.propertiesAction->trigger();
@@ -324,7 +325,8 @@ private slots:
             QTest::mouseClick(about->originalLink, Qt::LeftButton);
             checked = hovered && kept && cleared && dlg.size() == QSize(313, 199) &&
                       about->originalCreditLine->text() == "The original dictionary program by " &&
-                      about->projectEmail->text().startsWith("E-mail : ");
+                      about->projectEmail->text().startsWith("E-mail : ") &&
+                      about->versionLine->text() == QStringLiteral("Version " VADREL_VERSION_TEXT);
             QTest::keyClick(&dlg, Qt::Key_Return);  // OK is the default button
             return dlg.isVisible() ? -1 : dlg.result();
         });

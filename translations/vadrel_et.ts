@@ -1,0 +1,327 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="et" sourcelanguage="en">
+<context>
+    <name>vadrel::AboutDialog</name>
+    <message>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="88"/>
+        <source>Version %1</source>
+        <translation>Versioon %1</translation>
+    </message>
+</context>
+<context>
+    <name>vadrel::MainWindow</name>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="118"/>
+        <source>Dictionary files (*.wb);;All files (*)</source>
+        <translation>Sõnastikufailid (*.wb);;Kõik failid (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="120"/>
+        <source>Save As</source>
+        <translation>Salvesta nimega</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="121"/>
+        <source>dictionary files (*.wb);;text dictionary files (*.wbt)</source>
+        <translation>sõnastikufailid (*.wb);;tekstisõnastikud (*.wbt)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="122"/>
+        <source>Export</source>
+        <translation>Ekspordi</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="123"/>
+        <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
+        <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="164"/>
+        <source>Source</source>
+        <translation>Lähtekeel</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="166"/>
+        <source>Destination</source>
+        <translation>Sihtkeel</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="173"/>
+        <source>Search:</source>
+        <translation>Otsi:</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="240"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="241"/>
+        <source>* any string, _ any character</source>
+        <translation>* mis tahes tekst, _ mis tahes märk</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="252"/>
+        <source>Search in source language</source>
+        <translation>Otsi lähtekeelest</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="253"/>
+        <source>Search in target language</source>
+        <translation>Otsi sihtkeelest</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="254"/>
+        <source>Set bookmark here</source>
+        <translation>Pane järjehoidja siia</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
+        <source>Go back to last bookmark</source>
+        <translation>Tagasi viimase järjehoidja juurde</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="270"/>
+        <source>Exact words</source>
+        <translation>Täpsed sõnad</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="280"/>
+        <source>&amp;File</source>
+        <translation>&amp;Fail</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="282"/>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ava...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="284"/>
+        <source>&amp;Save</source>
+        <translation>&amp;Salvesta</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="286"/>
+        <source>Save &amp;As...</source>
+        <translation>Salvesta &amp;nimega...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="288"/>
+        <source>&amp;Export...</source>
+        <translation>&amp;Ekspordi...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="289"/>
+        <source>&amp;Import...</source>
+        <translation>&amp;Impordi...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="290"/>
+        <source>Import &amp;Definitions...</source>
+        <translation>Impordi &amp;tõlked...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
+        <source>S&amp;ynchronize...</source>
+        <translation>Sün&amp;kroniseeri...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
+        <source>Set &amp;Properties...</source>
+        <translation>Sõnastiku &amp;omadused...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
+        <source>Stay on &amp;Top</source>
+        <translation>Alati &amp;pealmine</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
+        <source>&amp;Listen to Clipboard</source>
+        <translation>&amp;Jälgi lõikelauda</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
+        <source>E&amp;xit</source>
+        <translation>&amp;Välju</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
+        <source>&amp;Edit</source>
+        <translation>&amp;Muuda</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="303"/>
+        <source>&amp;Edit Entries</source>
+        <translation>&amp;Muuda kirjeid</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="306"/>
+        <source>Stop Editing</source>
+        <translation>Lõpeta muutmine</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="310"/>
+        <source>&amp;Undo</source>
+        <translation>&amp;Võta tagasi</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="315"/>
+        <source>&amp;Insert Record</source>
+        <translation>&amp;Lisa kirje</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="318"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="71"/>
+        <source>&amp;Delete Record</source>
+        <translation>&amp;Kustuta kirje</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="322"/>
+        <source>&amp;About...</source>
+        <translation>&amp;Programmist...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="342"/>
+        <source>&amp;Google</source>
+        <translation>&amp;Google</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="69"/>
+        <source>&amp;Copy Record</source>
+        <translation>K&amp;opeeri kirje</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="70"/>
+        <source>&amp;Paste Record</source>
+        <translation>Kl&amp;eebi kirje</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="72"/>
+        <source>&amp;Insert New</source>
+        <translation>&amp;Lisa uus</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="169"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="396"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="413"/>
+        <source>Please confirm</source>
+        <translation>Palun kinnita</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="53"/>
+        <source>Import definitions</source>
+        <translation>Impordi tõlked</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="53"/>
+        <source>Import entries</source>
+        <translation>Impordi kirjed</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="213"/>
+        <source>Open</source>
+        <translation>Ava</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="361"/>
+        <source>No open dictionary</source>
+        <translation>Ühtegi sõnastikku pole avatud</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="397"/>
+        <source>The dictionary has changed. Do you want to save the changes?</source>
+        <translation>Sõnastikku on muudetud. Kas salvestada muudatused?</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="414"/>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 on juba olemas. Kas asendada?</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="32"/>
+        <source>Number of the entry in the first row</source>
+        <translation>Esimese rea kirje number</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="33"/>
+        <source>Number of entries</source>
+        <translation>Kirjete arv</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="34"/>
+        <source>Number of entries with a translation</source>
+        <translation>Tõlkega kirjete arv</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="40"/>
+        <source>Search</source>
+        <translation>Otsing</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="42"/>
+        <source>Entries</source>
+        <translation>Kirjed</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="48"/>
+        <source>Finds the next entry whose source matches the search text (* any string, _ any character)</source>
+        <translation>Leiab järgmise kirje, mille lähtetekst sobib otsitavaga (* mis tahes tekst, _ mis tahes märk)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="50"/>
+        <source>Finds the next entry whose translation matches the search text</source>
+        <translation>Leiab järgmise kirje, mille tõlge sobib otsitavaga</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="51"/>
+        <source>Remembers the entry in the first row</source>
+        <translation>Jätab meelde esimese rea kirje</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="52"/>
+        <source>Goes back to the entry remembered last</source>
+        <translation>Läheb tagasi viimati meelde jäetud kirje juurde</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="57"/>
+        <source>source, row %1</source>
+        <translation>lähtetekst, rida %1</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="58"/>
+        <source>translation, row %1</source>
+        <translation>tõlge, rida %1</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="63"/>
+        <source>Editing entries</source>
+        <translation>Kirjete muutmine</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="64"/>
+        <source>Browsing: Ctrl+E edits entries</source>
+        <translation>Sirvimine: Ctrl+E lubab kirjeid muuta</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="65"/>
+        <source>Read-only: %1</source>
+        <translation>Ainult lugemiseks: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowSettings.cpp" line="149"/>
+        <source>The new language is shown from the next start of the program.</source>
+        <translation>Uus keel tuleb nähtavale programmi järgmisel käivitamisel.</translation>
+    </message>
+</context>
+<context>
+    <name>vadrel::PropertiesDialog</name>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="107"/>
+        <source>Interface language:</source>
+        <translation>Kasutajaliidese keel:</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="111"/>
+        <source>The desktop&apos;s language</source>
+        <translation>Töölaua keel</translation>
+    </message>
+</context>
+</TS>
