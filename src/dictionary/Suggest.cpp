@@ -135,6 +135,16 @@ public:
     Suggester(const CollatedList& list, std::string_view word)
         : list_(list), symbols_(list), word_(SourceOf(word)), sorted_(OrderedBySymbols(list)) {
         wordLen_ = symbols_.Of(word_, wordSym_.data(), Symbols::kCap, &wordWhole_);
+        std::array<bool, 256> seen{};
+        for (const char ch : list.Alphabet()) {
+            const auto c = static_cast<uint8_t>(ch);
+            const uint8_t p = list.PrimaryWeight(c);
+            if (p == 0 || list.InSkipSet(c) || seen[p]) continue;
+            seen[p] = true;
+            firstOf_[p] = c;
+            letters_.push_back(static_cast<uint16_t>(256 + p));
+            if (p > list.PrimaryWeight(maxLetter_)) maxLetter_ = c;
+        }
     }
 
     // The first entry whose source has the symbols of text, preferring one
@@ -153,16 +163,12 @@ public:
             return ComparePadded(other.data(), m, key.data(), n, std::max(m, n), symbols_.Pad());
         };
         int32_t first = -1;
-        if (sorted_) {
-            int32_t lo = 0, hi = count;
-            while (lo < hi) {
-                const int32_t mid = lo + (hi - lo) / 2;
-                if (cmp(mid) < 0)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            if (lo < count && cmp(lo) == 0) first = lo;
+        int32_t less = 0, notAfter = 0;
+        if (sorted_ && list_.CountBefore(BytesOf(key.data(), n), less, notAfter)) {
+            // Where the text with the first form of each letter stands:
+            // before the others alike at the first level, as a rule.
+            while (less > 0 && cmp(less - 1) == 0) --less;
+            if (less < count && cmp(less) == 0) first = less;
         } else {
             for (int32_t i = 0; i < count && first < 0; ++i)
                 if (cmp(i) == 0) first = i;
@@ -187,14 +193,139 @@ public:
     // Whether entry i's source is the typed word itself.
     bool IsTheWord(int32_t i) const { return list_.Compare(list_.View(i), word_) == 0; }
 
-    // Near spellings: the sources at most two (one for short words) edits
-    // from the word, an edit being an insertion, a deletion, a change or a
-    // swap of two neighbours; the best `need` of them by distance and list
-    // order, none of them in `taken`.
+    // Near spellings: the sources one edit from the word (an insertion, a
+    // deletion, a change or a swap of two neighbours) or none but case and
+    // accents, and, for words of five letters or more, the sources two edits
+    // from it that begin with its first two letters; the best `need` of them by
+    // distance and list order, none of them in `taken`.
     std::vector<int32_t> Near(std::size_t need, const std::vector<int32_t>& taken) const {
         std::vector<int32_t> out;
         if (need == 0 || wordLen_ == 0 || !wordWhole_ || wordLen_ > kMaxWord) return out;
-        int limit = wordLen_ <= 4 ? 1 : 2;
+        const int limit = wordLen_ <= 4 ? 1 : 2;
+        Found found;
+        auto keep = [&](int32_t i, int dist) {
+            if ((i > 0 && SourceOf(list_.View(i - 1)) == SourceOf(list_.View(i))) || IsTheWord(i) ||
+                std::find(taken.begin(), taken.end(), i) != taken.end())
+                return;
+            auto& at = found[static_cast<std::size_t>(dist)];
+            if (std::find(at.begin(), at.end(), i) == at.end()) at.push_back(i);
+        };
+        if (sorted_) {
+            // Each text one edit away is looked up where it would stand.
+            ForEachVariant([&](const uint16_t* v, int n, int dist) {
+                const std::string bytes = BytesOf(v, n);
+                int32_t less = 0, notAfter = 0;
+                if (!list_.CountBefore(bytes, less, notAfter)) return;
+                std::array<uint16_t, kMaxKey> other{};
+                // bytes sorts first among the texts with its symbols when
+                // the alphabet lists each letter's plain form first; where
+                // it does not, the texts before it are looked at too.
+                while (less > 0) {
+                    bool whole = false;
+                    const int m = symbols_.Of(list_.View(less - 1), other.data(), kMaxKey, &whole);
+                    if (!whole || ComparePadded(other.data(), m, v, n, std::max(m, n), symbols_.Pad()) != 0) break;
+                    --less;
+                }
+                for (int32_t k = less; k < list_.Count(); ++k) {
+                    bool whole = false;
+                    const int m = symbols_.Of(list_.View(k), other.data(), kMaxKey, &whole);
+                    if (!whole || ComparePadded(other.data(), m, v, n, std::max(m, n), symbols_.Pad()) != 0) break;
+                    keep(k, dist);
+                }
+            });
+            for (auto& at : found) std::sort(at.begin(), at.end());
+            if (limit == 2 && found[0].size() + found[1].size() < need) {
+                // Two edits: only among the sources that begin with the
+                // word's first two letters, which stand together.
+                int32_t less = 0, notAfter = 0;
+                list_.CountBefore(BytesOf(wordSym_.data(), kSharedForTwo), less, notAfter);
+                const int32_t count = list_.Count();
+                while (less > 0 && SharesBeginning(less - 1)) --less;
+                if (less < count && SharesBeginning(less)) {
+                    const int32_t end = EndOfRun(less, wordSym_.data(), kSharedForTwo);
+                    Walk(less, end, limit, [&](int32_t i, int dist) {
+                        if (dist == 2) keep(i, dist);
+                    });
+                }
+            }
+        } else {
+            Walk(0, list_.Count(), limit, [&](int32_t i, int dist) {
+                if (dist < 2 || SharesBeginning(i)) keep(i, dist);
+            });
+        }
+        for (const auto& at : found)
+            for (const int32_t i : at)
+                if (out.size() < need) out.push_back(i);
+        return out;
+    }
+
+private:
+    static constexpr int kMaxWord = 48;
+    static constexpr int kMaxKey = kMaxWord + 3;
+    using Found = std::array<std::vector<int32_t>, 3>;  // by distance
+    // Sources two edits away are suggested only when they begin with as
+    // many of the word's letters as this: misspellings seldom start there,
+    // and the run of sources that do is short to walk.
+    static constexpr int kSharedForTwo = 2;
+
+    bool SharesBeginning(int32_t i) const {
+        std::array<uint16_t, kSharedForTwo> first{};
+        return symbols_.Of(list_.View(i), first.data(), kSharedForTwo) == kSharedForTwo &&
+               std::equal(first.begin(), first.end(), wordSym_.begin());
+    }
+
+    // Bytes whose symbols are v: each weighted symbol as the first
+    // character of the alphabet with its weight (the one that sorts first
+    // among them), any other as its byte.
+    std::string BytesOf(const uint16_t* v, int n) const {
+        std::string out;
+        for (int k = 0; k < n; ++k) out += v[k] >= 256 ? static_cast<char>(firstOf_[v[k] - 256]) : static_cast<char>(v[k]);
+        return out;
+    }
+
+    // Calls f(symbols, count, distance) for the word itself (distance 0)
+    // and every text one edit from it over the alphabet's letters.
+    template <class F> void ForEachVariant(F f) const {
+        const int n = wordLen_;
+        std::array<uint16_t, kMaxKey> v{};
+        const uint16_t* w = wordSym_.data();
+        f(w, n, 0);
+        auto copy = [&](int from, int to, int at) {
+            for (int k = from; k < to; ++k) v[static_cast<std::size_t>(at++)] = w[k];
+        };
+        for (int k = 0; k < n; ++k) {  // deletions
+            copy(0, k, 0);
+            copy(k + 1, n, k);
+            f(v.data(), n - 1, 1);
+        }
+        for (int k = 0; k + 1 < n; ++k) {  // swaps
+            if (w[k] == w[k + 1]) continue;
+            copy(0, n, 0);
+            std::swap(v[static_cast<std::size_t>(k)], v[static_cast<std::size_t>(k) + 1]);
+            f(v.data(), n, 1);
+        }
+        for (const uint16_t c : letters_) {
+            for (int k = 0; k < n; ++k) {  // changes
+                if (w[k] == c) continue;
+                copy(0, n, 0);
+                v[static_cast<std::size_t>(k)] = c;
+                f(v.data(), n, 1);
+            }
+            for (int k = 0; k <= n; ++k) {  // insertions, once per result
+                if (k > 0 && w[k - 1] == c) continue;
+                copy(0, k, 0);
+                v[static_cast<std::size_t>(k)] = c;
+                copy(k, n, k + 1);
+                f(v.data(), n + 1, 1);
+            }
+        }
+    }
+
+    // The walk over entries lo..hi-1: calls f(i, distance) for each source
+    // within limit edits. Sources that share a beginning share the rows of
+    // the distance table made for it; on a sorted list a beginning already
+    // too far skips the whole run of sources that share it.
+    template <class F> void Walk(int32_t lo, int32_t hi, int limit, F f) const {
         const int n = wordLen_;
         const uint16_t* w = wordSym_.data();
         // rows[d][j]: the distance between the first d symbols of the
@@ -203,18 +334,13 @@ public:
         for (int j = 0; j <= n; ++j) rows[0][j] = static_cast<uint8_t>(j);
         std::array<uint16_t, kMaxKey> key{}, prev{};
         int prevValid = 0;  // rows[0..prevValid] hold for prev's symbols
-        std::array<std::vector<int32_t>, 3> found;  // by distance
-        const int cap = std::min(kMaxKey, n + 3);
-        const int32_t count = list_.Count();
-        for (int32_t i = 0; i < count;) {
-            const std::string_view source = SourceOf(list_.View(i));
+        const int cap = std::min(kMaxKey, n + limit + 1);
+        for (int32_t i = lo; i < hi;) {
             bool whole = false;
-            const int len = symbols_.Of(source, key.data(), cap, &whole);
+            const int len = symbols_.Of(list_.View(i), key.data(), cap, &whole);
             int d = 0;
             while (d < prevValid && d < len && key[d] == prev[d]) ++d;
             bool far = false;
-            // The rows below d hold; with a row at its lowest above the
-            // limit no source that begins so can come within it.
             while (d < len) {
                 const auto& up = rows[d];
                 auto& row = rows[d + 1];
@@ -227,8 +353,9 @@ public:
                     row[j] = static_cast<uint8_t>(std::min(v, 250));
                     low = std::min(low, row[j]);
                 }
+                prev[d] = c;
                 ++d;
-                prev[d - 1] = c;
+                // No source that begins so comes within the limit.
                 if (low > limit) {
                     far = true;
                     break;
@@ -236,34 +363,13 @@ public:
             }
             prevValid = d;
             if (far || !whole) {
-                // Every source that begins with these d symbols is as far.
-                i = sorted_ && far ? EndOfRun(i, key.data(), d) : i + 1;
+                i = sorted_ && far ? std::min(hi, EndOfRun(i, key.data(), d)) : i + 1;
                 continue;
             }
-            const int dist = rows[len][n];
-            if (dist <= limit && (i == 0 || SourceOf(list_.View(i - 1)) != source) && !IsTheWord(i) &&
-                std::find(taken.begin(), taken.end(), i) == taken.end()) {
-                found[static_cast<std::size_t>(dist)].push_back(i);
-                // Enough at a smaller distance: the larger one is no longer
-                // wanted, and the walk skips more.
-                auto below = [&](int l) {
-                    std::size_t k = 0;
-                    for (int m = 0; m < l; ++m) k += found[static_cast<std::size_t>(m)].size();
-                    return k;
-                };
-                while (limit > 0 && below(limit) >= need) --limit;
-            }
+            if (rows[len][n] <= limit) f(i, rows[len][n]);
             ++i;
         }
-        for (const auto& at : found)
-            for (const int32_t i : at)
-                if (out.size() < need) out.push_back(i);
-        return out;
     }
-
-private:
-    static constexpr int kMaxWord = 48;
-    static constexpr int kMaxKey = kMaxWord + 3;
 
     // The first entry after i whose source does not begin with the d
     // symbols p (entry i's beginning): a gallop, then halving.
@@ -271,9 +377,19 @@ private:
         const int32_t count = list_.Count();
         std::array<uint16_t, kMaxKey> other{};
         auto same = [&](int32_t k) {
-            const int m = symbols_.Of(SourceOf(list_.View(k)), other.data(), d);
+            const int m = symbols_.Of(list_.View(k), other.data(), d);
             return ComparePadded(other.data(), m, p, d, d, symbols_.Pad()) == 0;
         };
+        // The list's own search finds the end at once where a text made of
+        // p and then the alphabet's last letter over and over sorts after
+        // every source that begins with p (it does unless one runs on with
+        // dozens of that letter); checked, and walked to otherwise.
+        if (maxLetter_ != 0) {
+            const std::string upper = BytesOf(p, d) + std::string(40, static_cast<char>(maxLetter_));
+            int32_t less = 0, notAfter = 0;
+            if (list_.CountBefore(upper, less, notAfter) && less > i && same(less - 1) && (less >= count || !same(less)))
+                return less;
+        }
         int32_t lo = i, step = 1;  // lo begins with p
         int32_t hi = count;
         while (true) {
@@ -303,6 +419,9 @@ private:
     std::array<uint16_t, Symbols::kCap> wordSym_{};
     int wordLen_ = 0;
     bool wordWhole_ = false;
+    std::array<uint8_t, 256> firstOf_{};  // by first-level weight
+    std::vector<uint16_t> letters_;       // the alphabet's symbols, each once
+    uint8_t maxLetter_ = 0;               // a letter of the highest weight
 };
 
 }  // namespace

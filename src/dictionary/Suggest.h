@@ -57,13 +57,15 @@ struct SuggestOptions {
 
 // Up to options.max entries for a word that the user typed, best first:
 // the base forms of the word that the dictionary has (in the order the
-// rules give them), then near spellings among the dictionary's sources (one
-// or two characters inserted, deleted, changed or two neighbours swapped;
-// one only for words of up to four letters), by distance and then in list
-// order. Letters are compared as the collation's first level does: case and
+// rules give them), then near spellings among the dictionary's sources, by
+// distance and then in list order: one character inserted, deleted, changed
+// or two neighbours swapped, and for words of five letters or more two such
+// edits among the sources that begin with the word's first two letters.
+// Letters are compared as the collation's first level does: case and
 // accents alike, skipped characters left out. Each suggested source once
 // (the first of the entries that share it); an entry whose source equals the
-// word itself is no suggestion. On a sorted list the near spellings skip
+// word itself is no suggestion. On a sorted list the texts one edit away
+// are looked up where they would stand, and the walk for two edits skips
 // every run of sources whose beginning is already too far from the word;
 // otherwise every source is looked at.
 std::vector<int32_t> Suggest(const CollatedList& entries, std::string_view word, const SuggestOptions& options);

@@ -93,8 +93,9 @@ TEST(Suggest, AnotherSourceLanguageGetsNearSpellingsOnly) {
     test::TempDir dir;
     MainState s;
     ReadWords(s, dir, {std::begin(kWords), std::end(kWords)}, "Estonian");
-    // "went" is a word of the list, "go" is not near it.
-    EXPECT_EQ(Sources(s, Suggest(s, "wentt")), (std::vector<std::string>{"went", "want", "west"}));
+    // "went" is a word of the list, "go" is not near it; "want" is two
+    // edits away but begins otherwise.
+    EXPECT_EQ(Sources(s, Suggest(s, "wentt")), (std::vector<std::string>{"went", "west"}));
     const auto children = Sources(s, Suggest(s, "children"));
     EXPECT_EQ(std::count(children.begin(), children.end(), "child"), 0);
     // Short words come within one edit only: "mouse" is two from "mice".
@@ -107,11 +108,12 @@ TEST(Suggest, NearSpellingsRankByDistanceThenOrderEachSourceOnce) {
     test::TempDir dir;
     MainState s;
     // Two entries of "Sample" and one of "sample": each source once, the
-    // case-only difference counts as no edit at all.
+    // case-only difference counts as no edit at all; two edits only with
+    // the same first two letters ("simple", "staple" are not suggested).
     ReadWords(s, dir, {"sample", "Sample", "Sample", "ample", "simple", "samples", "sampler", "dimple", "staple", "zzz"},
               "Estonian");
-    const auto got = Sources(s, Suggest(s, "Ssample"));
-    EXPECT_EQ(got, (std::vector<std::string>{"sample", "Sample", "ample", "sampler", "samples", "simple", "staple"}));
+    const auto got = Sources(s, Suggest(s, "Sampel"));
+    EXPECT_EQ(got, (std::vector<std::string>{"sample", "Sample", "sampler", "samples"}));
     // The word itself is no suggestion; the list is cut at max.
     SuggestOptions two;
     two.max = 2;
@@ -154,7 +156,8 @@ TEST(Suggest, SkippingFindsWhatLookingAtEverySourceFinds) {
             const std::string src = GetRecord(s, i).Source;
             if (src == typed || (i > 0 && GetRecord(s, i - 1).Source == src)) continue;
             const int d = Distance(src, typed);
-            if (d <= limit) expected.push_back({d, i});
+            // Two edits only with the same first two letters.
+            if (d <= 1 || (d <= limit && src.compare(0, 2, typed, 0, 2) == 0)) expected.push_back({d, i});
         }
         std::stable_sort(expected.begin(), expected.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
