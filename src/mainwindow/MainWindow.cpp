@@ -17,6 +17,7 @@
 #include "dictionary/DictionaryLock.h"
 #include "dictionary/IoError.h"
 #include "mainwindow/ButtonIcons.h"
+#include "mainwindow/WordFinder.h"
 #include "widgets/Cp1252.h"
 #include "widgets/FileNames.h"
 #include "widgets/FlatEditStyle.h"
@@ -132,6 +133,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     SetupOptions();
     SetupWebLookups();
     SetupMerging();
+    finder = new WordFinder(*this);
 
     // The window starts with the keyboard in the search box.
     setTabOrder(searchBox, exactWordsCheckBox);
