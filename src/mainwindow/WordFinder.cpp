@@ -152,7 +152,8 @@ void WordFinder::Highlight(int row) {
 
 bool WordFinder::MoveMark(int step) {
     MainState& st = w_.State();
-    if (marked_ < 0 || st.TopIndex < 0) return false;
+    // A mark that the view has left behind leaves the arrows to the view.
+    if (marked_ < 0 || st.TopIndex < 0 || marked_ < st.TopIndex || marked_ > st.TopIndex + 9) return false;
     marked_ = std::clamp(marked_ + step, 0, std::max(st.LastIndex, 0));
     if (marked_ < st.TopIndex)
         w_.MoveView(marked_);
@@ -197,7 +198,7 @@ bool WordFinder::eventFilter(QObject* watched, QEvent* event) {
             w_.RunCommand([&] {
                 MainState& st = w_.State();
                 if (marked_ > st.LastIndex || st.TopIndex < 0) return;
-                if (marked_ < st.TopIndex || marked_ > st.TopIndex + 9) w_.MoveView(marked_);
+                if (marked_ < st.TopIndex || marked_ > st.TopIndex + 9) return;  // row 1, as without a mark
                 const int row = marked_ - st.TopIndex + 1;
                 if (row < 1 || row > 10) return;
                 w_.FocusRow(row, st.EditMode);
