@@ -40,7 +40,7 @@ int RunLookup(const Args& args) {
         WriteOut("\n");
         for (int r = 1; r <= 10; ++r) {
             const EntryRecord rec = GetRecord(s, s.TopIndex + r - 1);
-            std::printf(s.TopIndex + r - 1 == match ? "%d*\t" : "%d\t", r);
+            std::printf(match <= s.LastIndex && s.TopIndex + r - 1 == match ? "%d*\t" : "%d\t", r);
             WriteOut(rec.Source);
             WriteOut("\t");
             WriteOut(rec.Destination);

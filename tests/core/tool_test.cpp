@@ -217,6 +217,33 @@ TEST(Tool, Lookup) {
     EXPECT_EQ(r.out, "position 0\ntop 0\nmatch 1 (no entry for x)\n1\tone\t\xFC" "ks\n2\t\t\n3\t\t\n4\t\t\n5\t\t\n6\t\t\n7\t\t\n8\t\t\n9\t\t\n10\t\t\n");
 }
 
+// The suggestions for a word: base forms first, then near spellings, source
+// TAB translation each; exit 1 without any.
+TEST(Tool, Suggest) {
+    TempDir dir;
+    const std::string path = dir.File("d.wbt");
+    WriteFile(path, "horse\thobune\r\nhouse\tmaja\r\nmouse\thiir\r\nreceive\tsaama\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"houses"}, 0, "house\tmaja\nhorse\thobune\n"},
+        {{"mice"}, 0, "mouse\thiir\n"},
+        {{"recieve"}, 0, "receive\tsaama\n"},
+        {{"mice", "--language", "Estonian"}, 1, ""},
+        {{"xylophone"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"suggest", path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = RunTool(args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+    }
+    EXPECT_EQ(RunTool({"suggest", path}).status, 2);
+}
+
 // ---------------------------------------------------------------- sample
 
 TEST(Sample, DictionaryIsSane) {
@@ -276,7 +303,7 @@ TEST(Sample, LookupThroughTheTool) {
     const std::string path = std::string(VADREL_SOURCE_DIR) + "/sample/en_et.wbt";
     const RunResult r = RunTool({"lookup", path, "house"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\n1\thouse\tmaja\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n1*\thouse\tmaja\n"), std::string::npos) << r.out;
 }
 
 TEST(Tool, LossyTextWritesAreListedAndExitWithThree) {
