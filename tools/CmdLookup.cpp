@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "ToolCommon.h"
 #include "dictionary/Entries.h"
+#include "dictionary/Suggest.h"
 
 namespace vadrel::tool {
 
@@ -11,8 +12,11 @@ namespace {
 const char* const kUsageText =
     "vadrel-tool lookup DICT KEY\n"
     "Opens the dictionary DICT (.wb or .wbt), moves the view to KEY as the\n"
-    "search box does and prints the key's position, the first row's index\n"
-    "and the ten rows (row TAB source TAB destination).";
+    "search box does and prints the key's position, the first row's index,\n"
+    "the index of the entry the window marks (the first that sorts at or after\n"
+    "KEY; followed by \"(no entry for KEY)\" when it does not begin with KEY)\n"
+    "and the ten rows (row TAB source TAB destination; the marked row's\n"
+    "number followed by \"*\").";
 
 }  // namespace
 
@@ -26,9 +30,17 @@ int RunLookup(const Args& args) {
         std::printf("position %d\n", FindPosition(s, key));
         GoToWord(s, key);
         std::printf("top %d\n", s.TopIndex);
+        const int32_t match = MatchingIndex(s, key);
+        std::printf("match %d", match);
+        if (match > s.LastIndex || !BeginsWithAsCollated(s.entries, s.entries.View(match), key)) {
+            WriteOut(" (no entry for ");
+            WriteOut(key.substr(0, key.find('\t')));
+            WriteOut(")");
+        }
+        WriteOut("\n");
         for (int r = 1; r <= 10; ++r) {
             const EntryRecord rec = GetRecord(s, s.TopIndex + r - 1);
-            std::printf("%d\t", r);
+            std::printf(match <= s.LastIndex && s.TopIndex + r - 1 == match ? "%d*\t" : "%d\t", r);
             WriteOut(rec.Source);
             WriteOut("\t");
             WriteOut(rec.Destination);

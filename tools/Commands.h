@@ -27,6 +27,7 @@ int RunSort(const Args& args);
 int RunConvert(const Args& args);
 int RunLookup(const Args& args);
 int RunSearch(const Args& args);
+int RunSuggest(const Args& args);
 int RunMerge(const Args& args);
 int RunSync(const Args& args);
 int RunJournal(const Args& args);

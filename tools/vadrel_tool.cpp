@@ -25,6 +25,7 @@ const char* const kHelp =
     "  lookup DICT KEY                         show the ten rows at KEY\n"
     "  search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
     "                                          step through the hits of a search\n"
+    "  suggest DICT WORD [--language NAME]     the entries suggested for WORD\n"
     "  merge DICT FILE... [--policy N] [--definitions-only] [-o OUT]\n"
     "                                          merge text entries into a dictionary\n"
     "  sync DICT --email ADDRESS [--server HOST[:PORT]] [--dir DIR] [--base NAME]\n"
@@ -65,6 +66,7 @@ static int Run(int argc, char** argv) {
     if (cmd == "convert") return RunConvert(args);
     if (cmd == "lookup") return RunLookup(args);
     if (cmd == "search") return RunSearch(args);
+    if (cmd == "suggest") return RunSuggest(args);
     if (cmd == "merge") return RunMerge(args);
     if (cmd == "sync") return RunSync(args);
     if (cmd == "journal") return RunJournal(args);

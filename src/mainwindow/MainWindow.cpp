@@ -18,6 +18,7 @@
 #include "dictionary/DictionaryLock.h"
 #include "dictionary/IoError.h"
 #include "mainwindow/ButtonIcons.h"
+#include "mainwindow/WordFinder.h"
 #include "widgets/Cp1252.h"
 #include "widgets/FileNames.h"
 #include "widgets/FlatEditStyle.h"
@@ -143,6 +144,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     SetupOptions();
     SetupWebLookups();
     SetupMerging();
+    finder = new WordFinder(*this);
 
     // The window starts with the keyboard in the search box.
     setTabOrder(searchBox, exactWordsCheckBox);

@@ -27,6 +27,7 @@ namespace vadrel {
 
 class DictionaryLock;
 class FtpClient;
+class WordFinder;
 
 // The main window. The dictionary and everything about it that is not a
 // widget lives in the core's MainState (State()); this class builds the
@@ -237,6 +238,9 @@ public:
     QCheckBox* exactWordsCheckBox = nullptr;
     QWidget* surface = nullptr;  // the client area
     QLineEdit* clickedEdit = nullptr;  // the row edit last pressed with a mouse button
+    // Marks the row the search box's text matches and suggests words for
+    // one the dictionary lacks (WordFinder.cpp).
+    WordFinder* finder = nullptr;
 
     QMenu* fileMenu = nullptr;
     QAction* openAction = nullptr;

@@ -13,6 +13,7 @@
 #include "dictionary/FlagScope.h"
 #include "widgets/Cp1252.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/WordFinder.h"
 
 namespace vadrel {
 
@@ -54,6 +55,7 @@ void MainWindow::RefreshRows() {
     }
     ShowCounters();
     rowMarker->hide();
+    if (finder) finder->RowsRefreshed();
 }
 
 void MainWindow::SetScrollMaximum() { scrollBar->setMaximum(st.LastTopIndex()); }

@@ -6,6 +6,7 @@
 #include "dictionary/FlagScope.h"
 #include "dictionary/Search.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/WordFinder.h"
 #include "widgets/Cp1252.h"
 #include "widgets/WaitCursor.h"
 
@@ -88,16 +89,33 @@ void MainWindow::RunPass(const std::function<void()>& pass) {
 // Before any dictionary TopIndex is -1, a value the cyclic scan never comes
 // back to; the buttons do nothing then instead of scanning for ever.
 
+// The line under the rows says when a pass found nothing or went on from
+// the first entry.
+
 void MainWindow::onSearchSource() {
     if (st.TopIndex < 0) return;
     const std::string text = QStringToCp1252(searchBox->text());
-    RunPass([&] { SearchSource(st, text); });
+    const int32_t from = st.TopIndex;
+    bool ran = false, hit = false, stopped = false;
+    RunPass([&] {
+        ran = text.find_first_of("*_") != std::string::npos;
+        hit = SearchSource(st, text);
+        stopped = stopPass_;
+    });
+    finder->SearchEnded(ran, hit, stopped, from);
 }
 
 void MainWindow::onSearchTarget() {
     if (st.TopIndex < 0) return;
     const std::string text = QStringToCp1252(searchBox->text());
-    RunPass([&] { SearchTarget(st, text); });
+    const int32_t from = st.TopIndex;
+    bool ran = false, hit = false, stopped = false;
+    RunPass([&] {
+        ran = true;
+        hit = SearchTarget(st, text);
+        stopped = stopPass_;
+    });
+    finder->SearchEnded(ran, hit, stopped, from);
 }
 
 }  // namespace vadrel

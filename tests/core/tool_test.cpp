@@ -187,17 +187,23 @@ TEST(Tool, Lookup) {
     for (char c = 'a'; c <= 'o'; ++c) bytes += std::string(1, c) + "\t" + std::string(1, static_cast<char>(c - 32)) + "\r\n";
     WriteFile(path, bytes);  // 15 entries a..o
 
+    // The marked entry is the first at or after the key; it is named as no
+    // entry for the key when it does not begin with it.
     struct Case {
         std::string key;
-        int position, top;
-    } cases[] = {{"c", 2, 2}, {"zzz", 13, 5}, {"", 0, 0}, {"h\tignored", 7, 5}, {"0", 0, 0}};
+        int position, top, match;
+        std::string noEntry;
+    } cases[] = {{"c", 2, 2, 2, ""},          {"zzz", 13, 5, 15, " (no entry for zzz)"}, {"", 0, 0, 0, ""},
+                 {"h\tignored", 7, 5, 7, ""}, {"0", 0, 0, 0, " (no entry for 0)"},    {"dd", 3, 3, 4, " (no entry for dd)"},
+                 {"C", 2, 2, 2, ""}};
     for (const Case& c : cases) {
         const RunResult r = RunTool({"lookup", path, c.key});
         ASSERT_EQ(r.status, 0) << r.err;
-        std::string want = "position " + std::to_string(c.position) + "\ntop " + std::to_string(c.top) + "\n";
+        std::string want = "position " + std::to_string(c.position) + "\ntop " + std::to_string(c.top) + "\nmatch " +
+                           std::to_string(c.match) + c.noEntry + "\n";
         for (int row = 1; row <= 10; ++row) {
             const int i = c.top + row - 1;
-            want += std::to_string(row) + "\t";
+            want += std::to_string(row) + (i == c.match ? "*\t" : "\t");
             if (i < 15) want += std::string(1, static_cast<char>('a' + i)) + "\t" + std::string(1, static_cast<char>('A' + i));
             else want += "\t";
             want += "\n";
@@ -208,7 +214,34 @@ TEST(Tool, Lookup) {
     // Rows past the end of a short dictionary are empty.
     WriteFile(path, "one\t\xFC" "ks\r\n");
     const RunResult r = RunTool({"lookup", path, "x"});
-    EXPECT_EQ(r.out, "position 0\ntop 0\n1\tone\t\xFC" "ks\n2\t\t\n3\t\t\n4\t\t\n5\t\t\n6\t\t\n7\t\t\n8\t\t\n9\t\t\n10\t\t\n");
+    EXPECT_EQ(r.out, "position 0\ntop 0\nmatch 1 (no entry for x)\n1\tone\t\xFC" "ks\n2\t\t\n3\t\t\n4\t\t\n5\t\t\n6\t\t\n7\t\t\n8\t\t\n9\t\t\n10\t\t\n");
+}
+
+// The suggestions for a word: base forms first, then near spellings, source
+// TAB translation each; exit 1 without any.
+TEST(Tool, Suggest) {
+    TempDir dir;
+    const std::string path = dir.File("d.wbt");
+    WriteFile(path, "horse\thobune\r\nhouse\tmaja\r\nmouse\thiir\r\nreceive\tsaama\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"houses"}, 0, "house\tmaja\nhorse\thobune\n"},
+        {{"mice"}, 0, "mouse\thiir\n"},
+        {{"recieve"}, 0, "receive\tsaama\n"},
+        {{"mice", "--language", "Estonian"}, 1, ""},
+        {{"xylophone"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"suggest", path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = RunTool(args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+    }
+    EXPECT_EQ(RunTool({"suggest", path}).status, 2);
 }
 
 // ---------------------------------------------------------------- sample
@@ -270,7 +303,7 @@ TEST(Sample, LookupThroughTheTool) {
     const std::string path = std::string(VADREL_SOURCE_DIR) + "/sample/en_et.wbt";
     const RunResult r = RunTool({"lookup", path, "house"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\n1\thouse\tmaja\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n1*\thouse\tmaja\n"), std::string::npos) << r.out;
 }
 
 TEST(Tool, LossyTextWritesAreListedAndExitWithThree) {

@@ -1,0 +1,57 @@
+#include <cstdio>
+
+#include "Commands.h"
+#include "ToolCommon.h"
+#include "dictionary/FileIo.h"
+#include "dictionary/MainState.h"
+#include "dictionary/Paths.h"
+#include "dictionary/Settings.h"
+#include "dictionary/Suggest.h"
+#include "dictionary/TextEncoding.h"
+
+namespace vadrel::tool {
+
+namespace {
+
+const char* const kUsageText =
+    "vadrel-tool suggest DICT WORD [--language NAME]\n"
+    "Prints the entries the window suggests for WORD, best first, one a line\n"
+    "(source TAB translation, in the terminal's encoding): the base forms of\n"
+    "an inflected word that the dictionary has, then near spellings (one or two\n"
+    "letters added, dropped, changed or swapped). English inflections apply\n"
+    "when the source language is English: the settings file beside DICT names\n"
+    "it (LangName of [Source]; English when there is no settings file), or\n"
+    "--language NAME. WORD is taken in the terminal's encoding.\n"
+    "Exit status 0 when there are suggestions, 1 when there are none (or the\n"
+    "dictionary could not be read), 2 bad usage.";
+
+}  // namespace
+
+int RunSuggest(const Args& args) {
+    return RunGuarded("suggest", kUsageText, args, [&] {
+        const ParsedArgs p = ParseArgs(args, {"--language"});
+        RequireOperands(p, 2, 2);
+        std::string word = p.positional[1];
+        if (TerminalIsUtf8() && IsUtf8(word)) {
+            std::string converted;
+            if (!Utf8ToCp1252(word, converted))
+                throw UsageError{"'" + word + "' holds a character that is not in the dictionary's character set"};
+            word = converted;
+        }
+        MainState s;
+        LoadDictionary(s, p.positional[0]);
+        s.SourceLangName = "English";
+        s.SettingsFile = ChangeExt(p.positional[0], ".ini");
+        if (FileExists(s.SettingsFile)) LoadSettingsValues(s);
+        if (p.Has("--language")) s.SourceLangName = p.Value("--language");
+        const std::vector<int32_t> found = Suggest(s, word);
+        for (const int32_t i : found) {
+            std::string line(s.entries.View(i));
+            if (line.find('\t') == std::string::npos) line = "\t" + line;
+            WriteOut(ForTerminal(line + "\n"));
+        }
+        return found.empty() ? kFileError : kOk;
+    });
+}
+
+}  // namespace vadrel::tool
