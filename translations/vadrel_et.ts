@@ -12,174 +12,174 @@
 <context>
     <name>vadrel::MainWindow</name>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="118"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="119"/>
         <source>Dictionary files (*.wb);;All files (*)</source>
         <translation>Sõnastikufailid (*.wb);;Kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="120"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="121"/>
         <source>Save As</source>
         <translation>Salvesta nimega</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="121"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="122"/>
         <source>dictionary files (*.wb);;text dictionary files (*.wbt)</source>
         <translation>sõnastikufailid (*.wb);;tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="122"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="123"/>
         <source>Export</source>
         <translation>Ekspordi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="123"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="124"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="164"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="166"/>
         <source>Source</source>
         <translation>Lähtekeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="166"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="168"/>
         <source>Destination</source>
         <translation>Sihtkeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="173"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="175"/>
         <source>Search:</source>
         <translation>Otsi:</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="240"/>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="241"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="242"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="243"/>
         <source>* any string, _ any character</source>
         <translation>* mis tahes tekst, _ mis tahes märk</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="252"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="254"/>
         <source>Search in source language</source>
         <translation>Otsi lähtekeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="253"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
         <source>Search in target language</source>
         <translation>Otsi sihtkeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="254"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="256"/>
         <source>Set bookmark here</source>
         <translation>Pane järjehoidja siia</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="257"/>
         <source>Go back to last bookmark</source>
         <translation>Tagasi viimase järjehoidja juurde</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="270"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="272"/>
         <source>Exact words</source>
         <translation>Täpsed sõnad</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="280"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="282"/>
         <source>&amp;File</source>
         <translation>&amp;Fail</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="282"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="284"/>
         <source>&amp;Open...</source>
         <translation>&amp;Ava...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="284"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="286"/>
         <source>&amp;Save</source>
         <translation>&amp;Salvesta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="286"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="288"/>
         <source>Save &amp;As...</source>
         <translation>Salvesta &amp;nimega...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="288"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="290"/>
         <source>&amp;Export...</source>
         <translation>&amp;Ekspordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="289"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
         <source>&amp;Import...</source>
         <translation>&amp;Impordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="290"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
         <source>Import &amp;Definitions...</source>
         <translation>Impordi &amp;tõlked...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
         <source>S&amp;ynchronize...</source>
         <translation>Sün&amp;kroniseeri...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
         <source>Set &amp;Properties...</source>
         <translation>Sõnastiku &amp;omadused...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
         <source>Stay on &amp;Top</source>
         <translation>Alati &amp;pealmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
         <source>&amp;Listen to Clipboard</source>
         <translation>&amp;Jälgi lõikelauda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
         <source>E&amp;xit</source>
         <translation>&amp;Välju</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="301"/>
         <source>&amp;Edit</source>
         <translation>&amp;Muuda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="303"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="305"/>
         <source>&amp;Edit Entries</source>
         <translation>&amp;Muuda kirjeid</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="306"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="308"/>
         <source>Stop Editing</source>
         <translation>Lõpeta muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="310"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="312"/>
         <source>&amp;Undo</source>
         <translation>&amp;Võta tagasi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="315"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="317"/>
         <source>&amp;Insert Record</source>
         <translation>&amp;Lisa kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="318"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="320"/>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="71"/>
         <source>&amp;Delete Record</source>
         <translation>&amp;Kustuta kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="322"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="324"/>
         <source>&amp;About...</source>
         <translation>&amp;Programmist...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="342"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="344"/>
         <source>&amp;Google</source>
         <translation>&amp;Google</translation>
     </message>
@@ -200,38 +200,38 @@
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="169"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="396"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="413"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="444"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="498"/>
         <source>Please confirm</source>
         <translation>Palun kinnita</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="53"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="55"/>
         <source>Import definitions</source>
         <translation>Impordi tõlked</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="53"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="55"/>
         <source>Import entries</source>
         <translation>Impordi kirjed</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="213"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="219"/>
         <source>Open</source>
         <translation>Ava</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="361"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="404"/>
         <source>No open dictionary</source>
         <translation>Ühtegi sõnastikku pole avatud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="397"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="445"/>
         <source>The dictionary has changed. Do you want to save the changes?</source>
         <translation>Sõnastikku on muudetud. Kas salvestada muudatused?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="414"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="499"/>
         <source>%1 already exists. Replace it?</source>
         <translation>%1 on juba olemas. Kas asendada?</translation>
     </message>
@@ -322,6 +322,29 @@
         <location filename="../src/dialogs/PropertiesDialog.cpp" line="111"/>
         <source>The desktop&apos;s language</source>
         <translation>Töölaua keel</translation>
+    </message>
+</context>
+<context>
+    <name>vadrel::WordFinder</name>
+    <message>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="50"/>
+        <source>%1 is not in the dictionary&apos;s character set</source>
+        <translation>%1 ei kuulu sõnastiku märgistikku</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="93"/>
+        <source>no entry for &apos;%1&apos;</source>
+        <translation>sõna &apos;%1&apos; sõnastikus pole</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="174"/>
+        <source>not found</source>
+        <translation>ei leitud</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="176"/>
+        <source>passed the last entry and went on from the first</source>
+        <translation>jõudis viimase kirjeni ja jätkas esimesest</translation>
     </message>
 </context>
 </TS>

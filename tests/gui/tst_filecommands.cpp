@@ -396,13 +396,15 @@ private slots:
             if (!types || !name || !buttons) return;
             while (types->currentIndex() < filter - 1) QTest::keyClick(types, Qt::Key_Down);
             while (types->currentIndex() > filter - 1) QTest::keyClick(types, Qt::Key_Up);
-            // The dialog opens in the folder it saw last; the user goes to
-            // this test's folder and types the name.
+            // The dialog opens in the folder it saw last (Qt keeps it in the
+            // user's settings, which tests running side by side share); the
+            // user types the name with this test's folder, since the dialog
+            // lists a folder it is sent to on a thread of its own and may not
+            // have taken it yet when the button is clicked.
             // The name is set whole: typed key by key, the dialog's completer
-            // (which lists the folder on a thread of its own) could still
-            // change it on a loaded machine.
+            // could still change it on a loaded machine.
             dlg->setDirectory(fx.ws->Path({}));
-            name->setText(typed);
+            name->setText(QDir(fx.ws->Path({})).filePath(typed));
             for (QAbstractButton* b : buttons->buttons())
                 if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) QTest::mouseClick(b, Qt::LeftButton);
         });
@@ -412,7 +414,10 @@ private slots:
         QVERIFY(driven);
         QVERIFY(!stuck);
         QCOMPARE(presetFilter, QStringLiteral("Text dictionaries (*.wbt)"));
-        QCOMPARE(fx.ws->Read(written), binary ? BinaryDictionary(WithExtra(12)) : TextDictionary(WithExtra(12)));
+        const QStringList files = QDir(fx.ws->Path({})).entryList(QDir::Files);
+        QVERIFY2(fx.ws->Read(written) == (binary ? BinaryDictionary(WithExtra(12)) : TextDictionary(WithExtra(12))),
+                 qPrintable(QStringLiteral("files: ") + files.join(' ') + QStringLiteral("; messages: ") +
+                            fx.dialogs->errors.join(' ')));
         QCOMPARE(QDir(fx.ws->Path({})).entryList({QStringLiteral("out*")}), QStringList{written});
         QVERIFY(f.State().Modified);  // an export leaves the changes unsaved
     }
