@@ -4,9 +4,50 @@
 <context>
     <name>vadrel::AboutDialog</name>
     <message>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="88"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="30"/>
+        <source>About the program</source>
+        <translation>Programmist</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="50"/>
+        <source>Vadrel by its contributors</source>
+        <translation>Vadrel, selle autorite töö</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="52"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="56"/>
+        <source>E-mail : </source>
+        <translation>E-post : </translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="53"/>
+        <source>The original dictionary program by </source>
+        <translation>Algse sõnastikuprogrammi tegi </translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="54"/>
+        <source>the Vadrel contributors</source>
+        <translation>Vadreli autorid</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="89"/>
+        <source>Licence: proprietary; all rights reserved by the Vadrel contributors.</source>
+        <translation>Litsents: omanduslik; kõik õigused kuuluvad Vadreli autoritele.</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="96"/>
         <source>Version %1</source>
         <translation>Versioon %1</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="100"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="108"/>
+        <source>Web site : </source>
+        <translation>Veebileht : </translation>
     </message>
 </context>
 <context>
@@ -33,6 +74,7 @@
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindow.cpp" line="124"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="253"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
     </message>
@@ -89,97 +131,102 @@
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindow.cpp" line="284"/>
+        <source>&amp;New...</source>
+        <translation>&amp;Uus...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="286"/>
         <source>&amp;Open...</source>
         <translation>&amp;Ava...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="286"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="288"/>
         <source>&amp;Save</source>
         <translation>&amp;Salvesta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="288"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="290"/>
         <source>Save &amp;As...</source>
         <translation>Salvesta &amp;nimega...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="290"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
         <source>&amp;Export...</source>
         <translation>&amp;Ekspordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
         <source>&amp;Import...</source>
         <translation>&amp;Impordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
         <source>Import &amp;Definitions...</source>
         <translation>Impordi &amp;tõlked...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
         <source>S&amp;ynchronize...</source>
         <translation>Sün&amp;kroniseeri...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
         <source>Set &amp;Properties...</source>
         <translation>Sõnastiku &amp;omadused...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
         <source>Stay on &amp;Top</source>
         <translation>Alati &amp;pealmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
         <source>&amp;Listen to Clipboard</source>
         <translation>&amp;Jälgi lõikelauda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="301"/>
         <source>E&amp;xit</source>
         <translation>&amp;Välju</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="301"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="303"/>
         <source>&amp;Edit</source>
         <translation>&amp;Muuda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="305"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="307"/>
         <source>&amp;Edit Entries</source>
         <translation>&amp;Muuda kirjeid</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="308"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="310"/>
         <source>Stop Editing</source>
         <translation>Lõpeta muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="312"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="314"/>
         <source>&amp;Undo</source>
         <translation>&amp;Võta tagasi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="317"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="319"/>
         <source>&amp;Insert Record</source>
         <translation>&amp;Lisa kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="320"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="322"/>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="71"/>
         <source>&amp;Delete Record</source>
         <translation>&amp;Kustuta kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="324"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="326"/>
         <source>&amp;About...</source>
         <translation>&amp;Programmist...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="344"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="347"/>
         <source>&amp;Google</source>
         <translation>&amp;Google</translation>
     </message>
@@ -200,8 +247,8 @@
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="169"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="444"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="498"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="500"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="554"/>
         <source>Please confirm</source>
         <translation>Palun kinnita</translation>
     </message>
@@ -216,22 +263,37 @@
         <translation>Impordi kirjed</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="219"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="222"/>
         <source>Open</source>
         <translation>Ava</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="404"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="252"/>
+        <source>New Dictionary</source>
+        <translation>Uus sõnastik</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="254"/>
+        <source>new.wb</source>
+        <translation>uus.wb</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="265"/>
+        <source>%1 is the open dictionary; a new one needs another name.</source>
+        <translation>%1 on avatud sõnastik; uus vajab teist nime.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="460"/>
         <source>No open dictionary</source>
         <translation>Ühtegi sõnastikku pole avatud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="445"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="501"/>
         <source>The dictionary has changed. Do you want to save the changes?</source>
         <translation>Sõnastikku on muudetud. Kas salvestada muudatused?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="499"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="555"/>
         <source>%1 already exists. Replace it?</source>
         <translation>%1 on juba olemas. Kas asendada?</translation>
     </message>
@@ -314,14 +376,57 @@
 <context>
     <name>vadrel::PropertiesDialog</name>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="107"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="94"/>
+        <source>Setting up the new dictionary %1</source>
+        <translation>Uue sõnastiku %1 seadistamine</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="116"/>
         <source>Interface language:</source>
         <translation>Kasutajaliidese keel:</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="111"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="120"/>
         <source>The desktop&apos;s language</source>
         <translation>Töölaua keel</translation>
+    </message>
+</context>
+<context>
+    <name>vadrel::WelcomePanel</name>
+    <message>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="21"/>
+        <source>&lt;b&gt;No dictionary is open.&lt;/b&gt;&lt;br&gt;A dictionary file holds the words of one language with their translations, one entry a row: a binary .wb file or a text .wbt file, with its settings (languages, fonts, bookmark) in an .ini file beside it.</source>
+        <translation>&lt;b&gt;Ükski sõnastik pole avatud.&lt;/b&gt;&lt;br&gt;Sõnastikufailis on ühe keele sõnad koos tõlgetega, üks kirje reas: kahendfail .wb või tekstifail .wbt, mille seaded (keeled, kirjatüübid, järjehoidja) on kõrval olevas .ini-failis.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="37"/>
+        <source>&amp;Open a dictionary...</source>
+        <translation>&amp;Ava sõnastik...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="38"/>
+        <source>Chooses a dictionary file (.wb or .wbt) to open</source>
+        <translation>Valib avamiseks sõnastikufaili (.wb või .wbt)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="41"/>
+        <source>Start from the &amp;sample</source>
+        <translation>Alusta &amp;näidisest</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="42"/>
+        <source>Opens your own copy of the English-Estonian sample dictionary</source>
+        <translation>Avab sinu oma koopia inglise-eesti näidissõnastikust</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="45"/>
+        <source>&amp;Create a new dictionary...</source>
+        <translation>&amp;Loo uus sõnastik...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="46"/>
+        <source>Makes an empty dictionary under a name you choose</source>
+        <translation>Teeb tühja sõnastiku sinu valitud nimega</translation>
     </message>
 </context>
 <context>

@@ -27,8 +27,7 @@ void SetUnderline(QLabel* label, bool on) {
 
 AboutDialog::AboutDialog(QWidget* parent, Dialogs& dialogs) : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("AboutDialog"));
-    setWindowTitle(QStringLiteral("About the program"));
-    setFixedSize(313, 199);
+    setWindowTitle(tr("About the program"));
 
     panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("panel"));
@@ -48,13 +47,13 @@ AboutDialog::AboutDialog(QWidget* parent, Dialogs& dialogs) : QDialog(parent), d
         bool teal;
     };
     const Text texts[] = {
-        {&creditLine, "creditLine", 16, QStringLiteral("Vadrel by its contributors"), true},
+        {&creditLine, "creditLine", 16, tr("Vadrel by its contributors"), true},
         {&projectLink, "projectLink", 40, QString::fromLatin1(kProjectUrl), false},
-        {&projectEmail, "projectEmail", 56, QStringLiteral("E-mail : info@vadrel.org"), false},
-        {&originalCreditLine, "originalCreditLine", 80, QStringLiteral("The original dictionary program by "), true},
-        {&originalAuthorsLine, "originalAuthorsLine", 104, QStringLiteral("the Vadrel contributors"), true},
-        {&originalLink, "originalLink", 128, QStringLiteral("Web site : ") + QString::fromLatin1(kOriginalUrl), false},
-        {&originalEmail, "originalEmail", 144, QStringLiteral("E-mail : history@vadrel.org"), false},
+        {&projectEmail, "projectEmail", 56, tr("E-mail : ") + QStringLiteral("info@vadrel.org"), false},
+        {&originalCreditLine, "originalCreditLine", 80, tr("The original dictionary program by "), true},
+        {&originalAuthorsLine, "originalAuthorsLine", 104, tr("the Vadrel contributors"), true},
+        {&originalLink, "originalLink", 128, WebSitePrefix() + QString::fromLatin1(kOriginalUrl), false},
+        {&originalEmail, "originalEmail", 144, tr("E-mail : ") + QStringLiteral("history@vadrel.org"), false},
     };
     for (const Text& t : texts) {
         // Positions are the dialog's; the texts lie on the panel.
@@ -85,25 +84,38 @@ AboutDialog::AboutDialog(QWidget* parent, Dialogs& dialogs) : QDialog(parent), d
         link->installEventFilter(this);
     }
 
+    // The licence, as the package metadata gives it, under the panel; the
+    // version and OK follow below it.
+    licenceLine = new QLabel(tr("Licence: proprietary; all rights reserved by the Vadrel contributors."), this);
+    licenceLine->setObjectName(QStringLiteral("licenceLine"));
+    licenceLine->setWordWrap(true);
+    const int licenceHeight = licenceLine->heightForWidth(panel->width());
+    licenceLine->setGeometry(16, 174, panel->width(), licenceHeight);
+    const int below = licenceLine->y() + licenceHeight + 2;
+
     versionLine = new QLabel(tr("Version %1").arg(QStringLiteral(VADREL_VERSION)), this);
     versionLine->setObjectName(QStringLiteral("versionLine"));
-    versionLine->setGeometry(16, 176, 100, 17);
+    versionLine->setGeometry(16, below + 4, 100, 17);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton = new QPushButton(tr("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setGeometry((313 - 75) / 2, 172, 75, 25);
+    okButton->setGeometry((313 - 75) / 2, below, 75, 25);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    setFixedSize(313, okButton->y() + okButton->height() + 2);
 }
 
-void AboutDialog::onProjectLinkClicked() { OpenInBrowser(dialogs_, this, QUrl(projectLink->text())); }
+QString AboutDialog::WebSitePrefix() { return tr("Web site : "); }
 
-void AboutDialog::onOriginalLinkClicked() {
-    const QString prefix = QStringLiteral("Web site : ");
-    QString text = originalLink->text();
+QUrl AboutDialog::ShownAddress(QString text) {
+    const QString prefix = WebSitePrefix();
     if (text.startsWith(prefix)) text.remove(0, prefix.size());
-    OpenInBrowser(dialogs_, this, QUrl(text));
+    return QUrl(text.trimmed(), QUrl::StrictMode);
 }
+
+void AboutDialog::onProjectLinkClicked() { OpenInBrowser(dialogs_, this, ShownAddress(projectLink->text())); }
+
+void AboutDialog::onOriginalLinkClicked() { OpenInBrowser(dialogs_, this, ShownAddress(originalLink->text())); }
 
 void AboutDialog::onProjectLinkHovered() { SetUnderline(projectLink, true); }
 void AboutDialog::onOriginalLinkHovered() { SetUnderline(originalLink, true); }

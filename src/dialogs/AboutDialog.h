@@ -5,6 +5,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QUrl;
 
 namespace vadrel {
 
@@ -36,8 +37,15 @@ public:
     QLabel* originalAuthorsLine = nullptr;
     QLabel* originalLink = nullptr;
     QLabel* originalEmail = nullptr;
+    QLabel* licenceLine = nullptr;  // the licence, under the panel
     QLabel* versionLine = nullptr;  // the build's version, left of OK
     QPushButton* okButton = nullptr;
+
+    // "Web site : " as the interface's language writes it.
+    static QString WebSitePrefix();
+    // The web address a link shows, after the prefix, without the blanks
+    // around it.
+    static QUrl ShownAddress(QString text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

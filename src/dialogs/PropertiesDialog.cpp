@@ -1,5 +1,7 @@
 #include "dialogs/PropertiesDialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,18 +87,25 @@ void PropertiesDialog::CentreOnScreen() {
 
 void PropertiesDialog::SetUpNewDictionary(const QString& name) {
     if (newDictionaryLine) return;
-    constexpr int kLine = 24;
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->move(w->x(), w->y() + kLine);
     newDictionaryLine = Named(new QLabel(this), "newDictionaryLine");
-    newDictionaryLine->setGeometry(16, 6, 281, 18);
     QFont bold = newDictionaryLine->font();
     bold.setBold(true);
     newDictionaryLine->setFont(bold);
-    const QString text = QStringLiteral("Setting up the new dictionary %1").arg(name);
-    newDictionaryLine->setText(
-        newDictionaryLine->fontMetrics().elidedText(text, Qt::ElideMiddle, newDictionaryLine->width()));
+    const QString text = tr("Setting up the new dictionary %1").arg(name);
+    // The whole line shows, on as many lines as it takes; a zero-width
+    // space after each path separator lets a long name break there too.
+    QString breakable = text;
+    breakable.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    newDictionaryLine->setWordWrap(true);
+    newDictionaryLine->setText(breakable);
     newDictionaryLine->setToolTip(text);
-    setFixedSize(width(), height() + kLine);
+    const int lineWidth = 281;
+    const int lineHeight = std::max(18, newDictionaryLine->heightForWidth(lineWidth));
+    const int shift = lineHeight + 6;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != newDictionaryLine) w->move(w->x(), w->y() + shift);
+    newDictionaryLine->setGeometry(16, 6, lineWidth, lineHeight);
+    setFixedSize(width(), height() + shift);
     CentreOnScreen();
 }
 

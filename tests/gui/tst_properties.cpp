@@ -323,7 +323,12 @@ private slots:
             const bool cleared = !about->projectLink->font().underline() && !about->originalLink->font().underline();
             QTest::mouseClick(about->projectLink, Qt::LeftButton);
             QTest::mouseClick(about->originalLink, Qt::LeftButton);
-            checked = hovered && kept && cleared && dlg.size() == QSize(313, 199) &&
+            checked = hovered && kept && cleared && dlg.width() == 313 &&
+                      about->licenceLine->text().contains("all rights reserved") &&
+                      about->licenceLine->heightForWidth(about->licenceLine->width()) <= about->licenceLine->height() &&
+                      about->licenceLine->geometry().top() > about->panel->geometry().bottom() &&
+                      about->okButton->geometry().top() > about->licenceLine->geometry().bottom() &&
+                      dlg.rect().contains(about->okButton->geometry()) &&
                       about->originalCreditLine->text() == "The original dictionary program by " &&
                       about->projectEmail->text().startsWith("E-mail : ") &&
                       about->versionLine->text() == QStringLiteral("Version " VADREL_VERSION_TEXT);
@@ -336,6 +341,20 @@ private slots:
         QCOMPARE(fx.dialogs->openedUrls.size(), std::size_t{2});
         QCOMPARE(fx.dialogs->openedUrls[0], QUrl(QString::fromLatin1(AboutDialog::kProjectUrl)));
         QCOMPARE(fx.dialogs->openedUrls[1], QUrl(QString::fromLatin1(AboutDialog::kOriginalUrl)));
+    }
+
+    void aboutAddressHasNoStrayBlanks_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the address alone") << "https://vadrel.org";
+        QTest::newRow("after the prefix") << "Web site : https://vadrel.org";
+        QTest::newRow("blanks around it") << "  https://vadrel.org \t";
+        QTest::newRow("blanks after the prefix") << "Web site :  https://vadrel.org ";
+    }
+    void aboutAddressHasNoStrayBlanks() {
+        QFETCH(QString, shown);
+        const QUrl url = AboutDialog::ShownAddress(shown);
+        QVERIFY(url.isValid());
+        QCOMPARE(url.toString(), QStringLiteral("https://vadrel.org"));
     }
 };
 

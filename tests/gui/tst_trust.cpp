@@ -184,6 +184,34 @@ private slots:
         QVERIFY((centre - screen.center()).manhattanLength() <= 2);
     }
 
+    void newDictionaryLineShowsWhole_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short") << "fresh.wb";
+        QTest::newRow("long name") << "an-english-estonian-dictionary-of-technical-words.wb";
+        QTest::newRow("long path") << "/home/someone/Documents/dictionaries/english-estonian/technical.wbt";
+    }
+    void newDictionaryLineShowsWhole() {
+        QFETCH(QString, name);
+        PropertiesDialog plain(nullptr, *fx.dialogs);
+        PropertiesDialog d(nullptr, *fx.dialogs);
+        d.SetUpNewDictionary(name);
+        QLabel* line = d.newDictionaryLine;
+        QVERIFY(line);
+        QCOMPARE(line->toolTip(), QStringLiteral("Setting up the new dictionary ") + name);
+        // Nothing left out: every character of the name is on the label,
+        // which is as high as its wrapped text and inside the dialog.
+        QString shown = line->text();
+        shown.remove(QChar(0x200B));
+        QCOMPARE(shown, line->toolTip());
+        QVERIFY(line->wordWrap());
+        QVERIFY(line->heightForWidth(line->width()) <= line->height());
+        QVERIFY(d.rect().contains(line->geometry()));
+        // The dialog's own controls move down below it, none under it.
+        for (QWidget* w : d.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != line) QVERIFY2(!w->geometry().intersects(line->geometry()), qPrintable(w->objectName()));
+        QCOMPARE(d.height() - plain.height(), d.okButton->y() - plain.okButton->y());
+    }
+
     void fontDialogOpensOnTheCurrentFont_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("size");
