@@ -281,6 +281,8 @@ void MainWindow::BuildSearchArea() {
 void MainWindow::BuildMenus() {
     fileMenu = menuBar()->addMenu(tr("&File"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    newAction = MakeAction(fileMenu, "newAction", tr("&New..."));
+    newAction->setShortcut(QKeySequence::New);
     openAction = MakeAction(fileMenu, "openAction", tr("&Open..."));
     openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     saveAction = MakeAction(fileMenu, "saveAction", tr("&Save"));
@@ -325,6 +327,7 @@ void MainWindow::BuildMenus() {
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
+        {newAction, &MainWindow::onNew},
         {openAction, &MainWindow::onOpen}, {saveAction, &MainWindow::onSave}, {saveAsAction, &MainWindow::onSaveAs},
         {exportAction, &MainWindow::onExport},    {exitAction, &MainWindow::onExit},
         {propertiesAction, &MainWindow::onProperties}, {aboutAction, &MainWindow::onAbout},

@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace vadrel {
 
+class WelcomePanel;
 class DictionaryLock;
 class FtpClient;
 class WordFinder;
@@ -82,6 +83,15 @@ public:
 
     // File commands (MainWindowStart.cpp).
     void onOpen();
+    // File > New: an empty dictionary under a name the user gives, set up
+    // in the properties dialog as a dictionary without settings is.
+    void onNew();
+    // The welcome over the empty window, and its removal once a dictionary
+    // is shown (MainWindowWelcome.cpp).
+    void ShowWelcome();
+    void HideWelcome();
+    // The sample dictionary installed with the program; empty when none is.
+    QString InstalledSample() const;
     void onSave();
     void onSaveAs();
     void onExport();
@@ -243,6 +253,9 @@ public:
     WordFinder* finder = nullptr;
 
     QMenu* fileMenu = nullptr;
+    QAction* newAction = nullptr;
+    // Shown while the start left the window without a dictionary.
+    WelcomePanel* welcomePanel = nullptr;
     QAction* openAction = nullptr;
     QAction* saveAction = nullptr;
     QAction* saveAsAction = nullptr;
@@ -269,6 +282,7 @@ public:
     std::vector<QAction*> lookupActions;
 
     // The file dialogs keep their settings between uses.
+    FileDialogState newDialog;
     FileDialogState openDialog;
     FileDialogState saveDialog;
     FileDialogState exportDialog;
@@ -299,7 +313,9 @@ private:
 
     // The reading part of the start and of Open, and what follows it.
     void ReadDictionary(const std::string& name, uint8_t kind);
-    void ShowReadDictionary(const std::string& name);
+    // isNew: a dictionary just created, whose settings are set up afresh
+    // even where a settings file of the same name lies beside it.
+    void ShowReadDictionary(const std::string& name, bool isNew = false);
     void RestoreBookmark();
     void StartOnFile(const QString& file);
     // True when target may be written: it does not exist, it is the open

@@ -79,6 +79,8 @@ void MainWindow::StartUp(const QString& file) {
             if (openDialog.folder.isEmpty() && openDialog.fileName.isEmpty())
                 openDialog.folder = firstOpenFolder_;
             onOpen();
+            // Cancelled: the window says what it needs instead of an empty grid.
+            if (st.CurrentFile.empty()) ShowWelcome();
             return;
         }
         const std::string name = ToPath(startFolder_.isEmpty() ? found : dir.filePath(found));
@@ -157,7 +159,8 @@ void MainWindow::TakeDictionary(const std::string& name) {
                     QStringLiteral(". You can change it and save it under another name (File > Save As)."));
 }
 
-void MainWindow::ShowReadDictionary(const std::string& name) {
+void MainWindow::ShowReadDictionary(const std::string& name, bool isNew) {
+    HideWelcome();
     TakeDictionary(name);
     st.CurrentFile = name;
     RecordDiskStamp();
@@ -166,7 +169,7 @@ void MainWindow::ShowReadDictionary(const std::string& name) {
     st.LastIndex = st.entries.Count() - 1;
     SetScrollMaximum();
     st.SettingsFile = ChangeExt(name, ".ini");
-    if (Exists(st.SettingsFile)) {
+    if (!isNew && Exists(st.SettingsFile)) {
         LoadSettings();
     } else {
         // A new dictionary has fetched no updates and has no bookmark; only
@@ -238,6 +241,59 @@ void MainWindow::onOpen() {
     ShowReadDictionary(name);
     // A new dictionary starts as the program does: not editing, with the
     // keyboard in the search box.
+    if (st.EditMode) SetEditMode(false);
+    searchBox->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::onNew() {
+    if (st.Busy) return;
+    SettleEdit();
+    if (!QuerySave()) return;
+    newDialog.title = tr("New Dictionary");
+    newDialog.filter = tr("Binary dictionaries (*.wb);;Text dictionaries (*.wbt)");
+    if (newDialog.fileName.isEmpty()) newDialog.fileName = tr("new.wb");
+    if (!dialogs_.SaveFile(this, newDialog) || st.Busy) return;
+    // A name typed with its extension says the format; else the filter does.
+    std::string target = ToPath(QFileInfo(newDialog.fileName).absoluteFilePath());
+    uint8_t kind = KindByExtension(target);
+    if (kind == kNoFile) {
+        kind = newDialog.filterIndex == 2 ? kTextFile : kBinaryFile;
+        target = ChangeExt(target, kind == kBinaryFile ? ".wb" : ".wbt");
+    }
+    if (IsOpenFile(target) || !MayReplace(target)) {
+        if (IsOpenFile(target))
+            ShowMessage(tr("%1 is the open dictionary; a new one needs another name.")
+                            .arg(QFileInfo(FromPath(target)).fileName()));
+        return;
+    }
+    // The empty file is written before the open dictionary goes, so that a
+    // file that cannot be written leaves the window as it was.
+    MainState empty;
+    if (!(kind == kBinaryFile ? WriteBinaryDictionary(empty, target) : WriteTextDictionary(empty, target))) return;
+    {
+        FlagScope busy(st.Busy);
+        // What was not saved was declined: it goes to no journal.
+        DiscardChanges(st);
+        pendingMerged_ = -1;
+        undoAction->setEnabled(false);
+        partialRead_ = false;
+        editedEntry_ = -1;
+        if (st.entries.Count() > 0) st.entries.Clear();
+        st.TextHeader.clear();
+        st.DefinedCount = 0;
+        st.TrailingBytes = 0;
+    }
+    st.FileKind = kind;
+    {
+        const QSignalBlocker quiet(searchBox);
+        searchBox->clear();
+    }
+    ShowReadDictionary(target, true);
+    // Settings beside it are the new dictionary's, whether or not the
+    // dialog was confirmed: no update count or bookmark of a file it
+    // replaced stays behind.
+    SaveSettings();
+    ShowTitle();
     if (st.EditMode) SetEditMode(false);
     searchBox->setFocus(Qt::OtherFocusReason);
 }

@@ -3,6 +3,7 @@
 #include "GuiTestUtil.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dictionary/Editing.h"
+#include "widgets/FileNames.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -34,6 +35,85 @@ class FileCommandsTest : public QObject {
 private slots:
     void init() { fx.Init(); }
     void cleanup() { fx.Cleanup(); }
+
+    // File > New: the unsaved changes are asked about first, then the name;
+    // the empty dictionary is written and opened with settings of its own,
+    // even over a dictionary whose settings had updates and a bookmark.
+    void newDictionary_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<bool>("replacing");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("binary by its extension") << "in/fresh.wb" << 2 << false << "in/fresh.wb" << int(kBinaryFile);
+        QTest::newRow("text by its extension") << "in/fresh.wbt" << 1 << false << "in/fresh.wbt" << int(kTextFile);
+        QTest::newRow("no extension, binary filter") << "in/fresh" << 1 << false << "in/fresh.wb" << int(kBinaryFile);
+        QTest::newRow("no extension, text filter") << "in/fresh" << 2 << false << "in/fresh.wbt" << int(kTextFile);
+        QTest::newRow("over an older dictionary") << "in/old.wb" << 1 << true << "in/old.wb" << int(kBinaryFile);
+    }
+    void newDictionary() {
+        QFETCH(QString, typed);
+        QFETCH(int, filterIndex);
+        QFETCH(bool, replacing);
+        QFETCH(QString, made);
+        QFETCH(int, kind);
+        MainWindow& f = fx.StartWith(30, false, Settings(12, "Dicver=7\r\n"));
+        QVERIFY(QDir(fx.ws->Path({})).mkdir("in"));
+        fx.ws->Write("in/old.wb", BinaryDictionary(MakeEntries(20)));
+        fx.ws->Write("in/old.ini", Settings(15, "Dicver=9\r\n"));
+        AddEntry(f, "zzz", "new");
+
+        fx.dialogs->QueueAnswer(Answer::No);
+        fx.dialogs->QueueSave(fx.ws->Path(typed), filterIndex);
+        if (replacing) fx.dialogs->QueueYesNo(true);
+        QString line;
+        fx.dialogs->QueueDialog([&](QDialog& d) {
+            auto* label = d.findChild<QLabel*>("newDictionaryLine");
+            line = label ? label->toolTip() : QString();
+            return int(QDialog::Rejected);
+        });
+        f.newAction->trigger();
+
+        const MainState& st = f.State();
+        QCOMPARE(line, QStringLiteral("Setting up the new dictionary ") + QFileInfo(made).fileName());
+        QCOMPARE(QFileInfo(FromPath(st.CurrentFile)).absoluteFilePath(), QFileInfo(fx.ws->Path(made)).absoluteFilePath());
+        QCOMPARE(int(st.FileKind), kind);
+        QCOMPARE(st.entries.Count(), 0);
+        QVERIFY(!st.Modified);
+        QCOMPARE(st.Dicver, 0);
+        QVERIFY(st.Bookmarks.empty());
+        QVERIFY(fx.ws->Exists(made));
+        if (kind == kBinaryFile) QCOMPARE(fx.ws->Read(made).size(), std::size_t{0});
+        // Its settings are its own: no update count or bookmark of the file
+        // it replaced, or of the dictionary before it.
+        const QString ini = QString::fromStdString(fx.ws->Read(QFileInfo(made).path() + "/" +
+                                                               QFileInfo(made).completeBaseName() + ".ini"));
+        QVERIFY2(!ini.contains("Dicver=9") && !ini.contains("Dicver=7") && !ini.contains("Bookmark=15"),
+                 qPrintable(ini));
+        // The changes declined went nowhere.
+        QCOMPARE(fx.ws->Read("d.wb").size(), std::size_t{30 * 84});
+    }
+
+    void newDictionaryCancelled_data() {
+        QTest::addColumn<bool>("atTheSaveQuestion");
+        QTest::newRow("the save question") << true;
+        QTest::newRow("the file dialog") << false;
+    }
+    void newDictionaryCancelled() {
+        QFETCH(bool, atTheSaveQuestion);
+        MainWindow& f = fx.StartWith(30);
+        AddEntry(f, "zzz", "new");
+        if (atTheSaveQuestion) {
+            fx.dialogs->QueueAnswer(Answer::Cancel);
+        } else {
+            fx.dialogs->QueueAnswer(Answer::No);
+            fx.dialogs->QueueSaveCancel();
+        }
+        f.newAction->trigger();
+        QCOMPARE(QFileInfo(FromPath(f.State().CurrentFile)).fileName(), QStringLiteral("d.wb"));
+        QCOMPARE(f.State().entries.Count(), 31);
+        QVERIFY(f.State().Modified);
+    }
 
     void openByExtension_data() {
         QTest::addColumn<QString>("name");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GuiTestUtil.h"
+#include "mainwindow/WelcomePanel.h"
 #include "dictionary/DictionaryLock.h"
 
 using namespace vadrel;
@@ -152,6 +153,18 @@ private slots:
         // The rows and the search box: their text on their base.
         for (QLineEdit* e : {f.sourceEdits[0], f.targetEdits[0], f.searchBox})
             QVERIFY(Contrast(e->palette().color(QPalette::Text), e->palette().color(QPalette::Base)) >= 4.5);
+    }
+
+    // The welcome's text reads on its own background, not on the green.
+    void contrastOfTheWelcome() {
+        fx.dialogs->QueueOpenCancel();
+        MainWindow& f = fx.Start();
+        QVERIFY(f.welcomePanel);
+        const QColor background = f.welcomePanel->palette().color(QPalette::Window);
+        QVERIFY(background != f.surface->palette().color(QPalette::Window));
+        QVERIFY(f.welcomePanel->autoFillBackground());
+        const QLabel* text = f.welcomePanel->text;
+        QVERIFY(Contrast(text->palette().color(QPalette::WindowText), background) >= 4.5);
     }
 
     // The keyboard's place shows on the check box and the scroll bar.

@@ -3,10 +3,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "GuiTestUtil.h"
 #include "dialogs/PropertiesDialog.h"
+#include "mainwindow/WelcomePanel.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -189,6 +191,72 @@ private slots:
         QCOMPARE(f.openAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         QCOMPARE(f.saveAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QCOMPARE(f.exitAction->text(), QStringLiteral("E&xit"));
+    }
+
+    // An Open cancelled at the start leaves a welcome, not a bare grid; each
+    // of its buttons leads to a dictionary, and the welcome goes once one
+    // is shown.
+    void welcomeAfterTheStartFindsNothing_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("open") << "welcomeOpenButton";
+        QTest::newRow("sample") << "welcomeSampleButton";
+        QTest::newRow("new") << "welcomeNewButton";
+    }
+    void welcomeAfterTheStartFindsNothing() {
+        QFETCH(QString, button);
+        QTemporaryDir installed, data;
+        QVERIFY(installed.isValid() && data.isValid());
+        WriteBytes(installed.filePath("en_et.wbt"), TextDictionary(MakeEntries(20)));
+        WriteBytes(installed.filePath("en_et.ini"), Settings(3));
+        QVERIFY(QDir(fx.ws->Path({})).mkdir("in"));
+        fx.ws->Write("in/mine.wb", BinaryDictionary(MakeEntries(15)));
+        fx.ws->Write("in/mine.ini", Settings());
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+
+        fx.dialogs->QueueOpenCancel();
+        fx.form = std::make_unique<MainWindow>(*fx.dialogs);
+        fx.form->SetFirstOpenFolder(installed.path());
+        fx.form->resize(618, 364);
+        fx.form->show();
+        fx.form->StartUp();
+        MainWindow& f = *fx.form;
+        QVERIFY(f.welcomePanel);
+        QVERIFY(f.welcomePanel->isVisible());
+        QVERIFY(f.welcomePanel->text->text().contains(QStringLiteral(".wb")));
+        QVERIFY(f.welcomePanel->sampleButton);
+        QVERIFY(f.surface->rect().contains(f.welcomePanel->geometry()));
+        for (QPushButton* b : f.welcomePanel->findChildren<QPushButton*>()) {
+            QVERIFY(f.welcomePanel->rect().contains(b->geometry()));
+            QVERIFY(!b->accessibleDescription().isEmpty());
+        }
+
+        QString expected;
+        if (button == "welcomeOpenButton") {
+            fx.dialogs->QueueOpen(fx.ws->Path("in/mine.wb"));
+            expected = "mine.wb";
+        } else if (button == "welcomeSampleButton") {
+            expected = "en_et.wbt";
+        } else {
+            fx.dialogs->QueueSave(fx.ws->Path("in/fresh.wb"), 1);
+            fx.dialogs->QueueDialog([](QDialog&) { return int(QDialog::Rejected); });
+            expected = "fresh.wb";
+        }
+        QTest::mouseClick(f.welcomePanel->findChild<QPushButton*>(button), Qt::LeftButton);
+        qputenv("XDG_DATA_HOME", oldData);
+        QCOMPARE(QFileInfo(QString::fromStdString(f.State().CurrentFile)).fileName(), expected);
+        QVERIFY(!f.welcomePanel->isVisible());
+        if (button == "welcomeSampleButton")  // the user's own copy, not the installed file
+            QVERIFY(QString::fromStdString(f.State().CurrentFile).startsWith(data.path()));
+    }
+
+    // Without an installed sample the welcome does not offer one.
+    void welcomeWithoutSample() {
+        fx.dialogs->QueueOpenCancel();
+        MainWindow& f = fx.Start();
+        QVERIFY(f.welcomePanel);
+        QVERIFY(!f.welcomePanel->sampleButton);
+        QVERIFY(f.welcomePanel->openButton && f.welcomePanel->newButton);
     }
 };
 

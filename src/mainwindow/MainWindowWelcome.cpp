@@ -1,0 +1,41 @@
+#include <QDir>
+#include <QPushButton>
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/WelcomePanel.h"
+
+namespace vadrel {
+
+QString MainWindow::InstalledSample() const {
+    if (firstOpenFolder_.isEmpty()) return {};
+    const QDir folder(firstOpenFolder_);
+    for (const char* mask : {"*.wb", "*.wbt"}) {
+        const QStringList found = folder.entryList({QString::fromLatin1(mask)}, QDir::Files);
+        if (!found.isEmpty()) return folder.filePath(found.front());
+    }
+    return {};
+}
+
+void MainWindow::ShowWelcome() {
+    if (!welcomePanel) {
+        const QString sample = InstalledSample();
+        welcomePanel = new WelcomePanel(surface, !sample.isEmpty());
+        connect(welcomePanel, &WelcomePanel::openRequested, this, [this] { RunCommand([this] { onOpen(); }); });
+        connect(welcomePanel, &WelcomePanel::newRequested, this, [this] { RunCommand([this] { onNew(); }); });
+        connect(welcomePanel, &WelcomePanel::sampleRequested, this, [this, sample] {
+            RunCommand([this, &sample] {
+                if (st.Busy || !QuerySave()) return;
+                StartOnFile(sample);
+            });
+        });
+    }
+    welcomePanel->show();
+    welcomePanel->raise();
+    welcomePanel->openButton->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::HideWelcome() {
+    if (welcomePanel) welcomePanel->hide();
+}
+
+}  // namespace vadrel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+
+namespace vadrel {
+
+// What the window shows while it holds no dictionary: a few lines on what
+// a dictionary file is and the ways to get one. It covers its parent and
+// follows its size.
+class WelcomePanel : public QFrame {
+    Q_OBJECT
+
+public:
+    // withSample: offer the sample dictionary installed with the program.
+    WelcomePanel(QWidget* parent, bool withSample);
+
+    QLabel* text = nullptr;
+    QPushButton* openButton = nullptr;
+    QPushButton* sampleButton = nullptr;  // null without an installed sample
+    QPushButton* newButton = nullptr;
+
+signals:
+    void openRequested();
+    void sampleRequested();
+    void newRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FollowParent();
+};
+
+}  // namespace vadrel
