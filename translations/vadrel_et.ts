@@ -31,8 +31,8 @@
     </message>
     <message>
         <location filename="../src/dialogs/AboutDialog.cpp" line="89"/>
-        <source>Licence: proprietary; all rights reserved by the Vadrel contributors.</source>
-        <translation>Litsents: omanduslik; kõik õigused kuuluvad Vadreli autoritele.</translation>
+        <source>Licence: proprietary; all rights reserved.</source>
+        <translation>Litsents: omanduslik; kõik õigused kaitstud.</translation>
     </message>
     <message>
         <location filename="../src/dialogs/AboutDialog.cpp" line="96"/>

@@ -86,7 +86,7 @@ AboutDialog::AboutDialog(QWidget* parent, Dialogs& dialogs) : QDialog(parent), d
 
     // The licence, as the package metadata gives it, under the panel; the
     // version and OK follow below it.
-    licenceLine = new QLabel(tr("Licence: proprietary; all rights reserved by the Vadrel contributors."), this);
+    licenceLine = new QLabel(tr("Licence: proprietary; all rights reserved."), this);
     licenceLine->setObjectName(QStringLiteral("licenceLine"));
     licenceLine->setWordWrap(true);
     const int licenceHeight = licenceLine->heightForWidth(panel->width());
