@@ -267,6 +267,8 @@ private:
     // many of the word's letters as this: misspellings seldom start there,
     // and the run of sources that do is short to walk.
     static constexpr int kSharedForTwo = 2;
+    // Runs whose end a gallop looks for before the list's search is asked.
+    static constexpr int32_t kShortRun = 16;
 
     bool SharesBeginning(int32_t i) const {
         std::array<uint16_t, kSharedForTwo> first{};
@@ -380,27 +382,37 @@ private:
             const int m = symbols_.Of(list_.View(k), other.data(), d);
             return ComparePadded(other.data(), m, p, d, d, symbols_.Pad()) == 0;
         };
-        // The list's own search finds the end at once where a text made of
-        // p and then the alphabet's last letter over and over sorts after
-        // every source that begins with p (it does unless one runs on with
-        // dozens of that letter); checked, and walked to otherwise.
-        if (maxLetter_ != 0) {
-            const std::string upper = BytesOf(p, d) + std::string(40, static_cast<char>(maxLetter_));
-            int32_t less = 0, notAfter = 0;
-            if (list_.CountBefore(upper, less, notAfter) && less > i && same(less - 1) && (less >= count || !same(less)))
-                return less;
-        }
+        // Most runs that the walk skips are short: a gallop from i finds
+        // their end in a few looks at entries that stand next to i.
         int32_t lo = i, step = 1;  // lo begins with p
         int32_t hi = count;
-        while (true) {
-            const int64_t probe = int64_t{lo} + step;
-            if (probe >= count) break;
-            if (!same(static_cast<int32_t>(probe))) {
-                hi = static_cast<int32_t>(probe);
-                break;
+        auto gallop = [&](int32_t maxStep) {
+            while (step <= maxStep) {
+                const int64_t probe = int64_t{lo} + step;
+                if (probe >= count) return true;
+                if (!same(static_cast<int32_t>(probe))) {
+                    hi = static_cast<int32_t>(probe);
+                    return true;
+                }
+                lo = static_cast<int32_t>(probe);
+                step *= 2;
             }
-            lo = static_cast<int32_t>(probe);
-            step *= 2;
+            return false;
+        };
+        if (!gallop(kShortRun)) {
+            // The list's own search finds the end at once where a text made
+            // of p and then the alphabet's last letter over and over sorts
+            // after every source that begins with p (it does unless one runs
+            // on with dozens of that letter); checked, and galloped on
+            // otherwise.
+            if (maxLetter_ != 0) {
+                const std::string upper = BytesOf(p, d) + std::string(40, static_cast<char>(maxLetter_));
+                int32_t less = 0, notAfter = 0;
+                if (list_.CountBefore(upper, less, notAfter) && less > lo && same(less - 1) &&
+                    (less >= count || !same(less)))
+                    return less;
+            }
+            gallop(INT32_MAX / 2);
         }
         while (hi - lo > 1) {
             const int32_t mid = lo + (hi - lo) / 2;
