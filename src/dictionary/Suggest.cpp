@@ -211,8 +211,20 @@ public:
             if (std::find(at.begin(), at.end(), i) == at.end()) at.push_back(i);
         };
         if (sorted_) {
-            // Each text one edit away is looked up where it would stand.
+            // For two edits the sources that begin with the word's first
+            // two letters are walked (they stand together); where there are
+            // very many of them, only those that begin with its first three.
+            int32_t lo = 0, hi = 0;
+            int shared = 0;
+            if (limit == 2) {
+                shared = kSharedForTwo;
+                RunOfBeginning(shared, lo, hi);
+                if (hi - lo > kLongRun && wordLen_ > shared) RunOfBeginning(++shared, lo, hi);
+            }
+            // Each text one edit away is looked up where it would stand;
+            // those that begin as the walked sources do are left to the walk.
             ForEachVariant([&](const uint16_t* v, int n, int dist) {
+                if (shared > 0 && n >= shared && std::equal(v, v + shared, wordSym_.begin())) return;
                 const std::string bytes = BytesOf(v, n);
                 int32_t less = 0, notAfter = 0;
                 if (!list_.CountBefore(bytes, less, notAfter)) return;
@@ -233,21 +245,8 @@ public:
                     keep(k, dist);
                 }
             });
+            if (hi > lo) Walk(lo, hi, limit, [&](int32_t i, int dist) { keep(i, dist); });
             for (auto& at : found) std::sort(at.begin(), at.end());
-            if (limit == 2 && found[0].size() + found[1].size() < need) {
-                // Two edits: only among the sources that begin with the
-                // word's first two letters, which stand together.
-                int32_t less = 0, notAfter = 0;
-                list_.CountBefore(BytesOf(wordSym_.data(), kSharedForTwo), less, notAfter);
-                const int32_t count = list_.Count();
-                while (less > 0 && SharesBeginning(less - 1)) --less;
-                if (less < count && SharesBeginning(less)) {
-                    const int32_t end = EndOfRun(less, wordSym_.data(), kSharedForTwo);
-                    Walk(less, end, limit, [&](int32_t i, int dist) {
-                        if (dist == 2) keep(i, dist);
-                    });
-                }
-            }
         } else {
             Walk(0, list_.Count(), limit, [&](int32_t i, int dist) {
                 if (dist < 2 || SharesBeginning(i)) keep(i, dist);
@@ -267,13 +266,30 @@ private:
     // many of the word's letters as this: misspellings seldom start there,
     // and the run of sources that do is short to walk.
     static constexpr int kSharedForTwo = 2;
+    // More sources than this that begin with the word's first two letters:
+    // two edits are looked for only among those that begin with its first
+    // three, so that the walk stays short on a big list.
+    static constexpr int32_t kLongRun = 4096;
     // Runs whose end a gallop looks for before the list's search is asked.
     static constexpr int32_t kShortRun = 16;
 
-    bool SharesBeginning(int32_t i) const {
-        std::array<uint16_t, kSharedForTwo> first{};
-        return symbols_.Of(list_.View(i), first.data(), kSharedForTwo) == kSharedForTwo &&
-               std::equal(first.begin(), first.end(), wordSym_.begin());
+    bool SharesBeginning(int32_t i, int shared = kSharedForTwo) const {
+        std::array<uint16_t, kSharedForTwo + 1> first{};
+        return symbols_.Of(list_.View(i), first.data(), shared) == shared &&
+               std::equal(first.begin(), first.begin() + shared, wordSym_.begin());
+    }
+
+    // The entries lo..hi-1 whose sources begin with the word's first
+    // `shared` letters, which stand together on a sorted list; none: lo == hi.
+    void RunOfBeginning(int shared, int32_t& lo, int32_t& hi) const {
+        int32_t less = 0, notAfter = 0;
+        lo = hi = 0;
+        if (!list_.CountBefore(BytesOf(wordSym_.data(), shared), less, notAfter)) return;
+        while (less > 0 && SharesBeginning(less - 1, shared)) --less;
+        if (less < list_.Count() && SharesBeginning(less, shared)) {
+            lo = less;
+            hi = EndOfRun(less, wordSym_.data(), shared);
+        }
     }
 
     // Bytes whose symbols are v: each weighted symbol as the first
