@@ -196,7 +196,8 @@ public:
     // Near spellings: the sources one edit from the word (an insertion, a
     // deletion, a change or a swap of two neighbours) or none but case and
     // accents, and, for words of five letters or more, the sources two edits
-    // from it that begin with its first two letters; the best `need` of them by
+    // from it that begin with its first two letters (three where very many
+    // begin with those two); the best `need` of them by
     // distance and list order, none of them in `taken`.
     std::vector<int32_t> Near(std::size_t need, const std::vector<int32_t>& taken) const {
         std::vector<int32_t> out;
