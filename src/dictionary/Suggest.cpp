@@ -219,8 +219,14 @@ public:
             int shared = 0;
             if (limit == 2) {
                 shared = kSharedForTwo;
-                RunOfBeginning(shared, lo, hi);
-                if (hi - lo > kLongRun && wordLen_ > shared) RunOfBeginning(++shared, lo, hi);
+                bool placed = RunOfBeginning(shared, lo, hi);
+                if (placed && hi - lo > kLongRun && wordLen_ > shared) placed = RunOfBeginning(++shared, lo, hi);
+                // Where the list's search cannot place the beginning, every
+                // text one edit away is looked up and nothing is walked.
+                if (!placed) {
+                    shared = 0;
+                    lo = hi = 0;
+                }
             }
             // Each text one edit away is looked up where it would stand;
             // those that begin as the walked sources do are left to the walk.
@@ -282,15 +288,17 @@ private:
 
     // The entries lo..hi-1 whose sources begin with the word's first
     // `shared` letters, which stand together on a sorted list; none: lo == hi.
-    void RunOfBeginning(int shared, int32_t& lo, int32_t& hi) const {
+    // False when the list's search could not place that beginning.
+    bool RunOfBeginning(int shared, int32_t& lo, int32_t& hi) const {
         int32_t less = 0, notAfter = 0;
         lo = hi = 0;
-        if (!list_.CountBefore(BytesOf(wordSym_.data(), shared), less, notAfter)) return;
+        if (!list_.CountBefore(BytesOf(wordSym_.data(), shared), less, notAfter)) return false;
         while (less > 0 && SharesBeginning(less - 1, shared)) --less;
         if (less < list_.Count() && SharesBeginning(less, shared)) {
             lo = less;
             hi = EndOfRun(less, wordSym_.data(), shared);
         }
+        return true;
     }
 
     // Bytes whose symbols are v: each weighted symbol as the first
