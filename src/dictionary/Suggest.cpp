@@ -196,7 +196,8 @@ public:
     // Near spellings: the sources one edit from the word (an insertion, a
     // deletion, a change or a swap of two neighbours) or none but case and
     // accents, and, for words of five letters or more, the sources two edits
-    // from it that begin with its first two letters; the best `need` of them by
+    // from it that begin with its first two letters (three where very many
+    // begin with those two); the best `need` of them by
     // distance and list order, none of them in `taken`.
     std::vector<int32_t> Near(std::size_t need, const std::vector<int32_t>& taken) const {
         std::vector<int32_t> out;
@@ -211,8 +212,26 @@ public:
             if (std::find(at.begin(), at.end(), i) == at.end()) at.push_back(i);
         };
         if (sorted_) {
-            // Each text one edit away is looked up where it would stand.
+            // For two edits the sources that begin with the word's first
+            // two letters are walked (they stand together); where there are
+            // very many of them, only those that begin with its first three.
+            int32_t lo = 0, hi = 0;
+            int shared = 0;
+            if (limit == 2) {
+                shared = kSharedForTwo;
+                bool placed = RunOfBeginning(shared, lo, hi);
+                if (placed && hi - lo > kLongRun && wordLen_ > shared) placed = RunOfBeginning(++shared, lo, hi);
+                // Where the list's search cannot place the beginning, every
+                // text one edit away is looked up and nothing is walked.
+                if (!placed) {
+                    shared = 0;
+                    lo = hi = 0;
+                }
+            }
+            // Each text one edit away is looked up where it would stand;
+            // those that begin as the walked sources do are left to the walk.
             ForEachVariant([&](const uint16_t* v, int n, int dist) {
+                if (shared > 0 && n >= shared && std::equal(v, v + shared, wordSym_.begin())) return;
                 const std::string bytes = BytesOf(v, n);
                 int32_t less = 0, notAfter = 0;
                 if (!list_.CountBefore(bytes, less, notAfter)) return;
@@ -233,21 +252,8 @@ public:
                     keep(k, dist);
                 }
             });
+            if (hi > lo) Walk(lo, hi, limit, [&](int32_t i, int dist) { keep(i, dist); });
             for (auto& at : found) std::sort(at.begin(), at.end());
-            if (limit == 2 && found[0].size() + found[1].size() < need) {
-                // Two edits: only among the sources that begin with the
-                // word's first two letters, which stand together.
-                int32_t less = 0, notAfter = 0;
-                list_.CountBefore(BytesOf(wordSym_.data(), kSharedForTwo), less, notAfter);
-                const int32_t count = list_.Count();
-                while (less > 0 && SharesBeginning(less - 1)) --less;
-                if (less < count && SharesBeginning(less)) {
-                    const int32_t end = EndOfRun(less, wordSym_.data(), kSharedForTwo);
-                    Walk(less, end, limit, [&](int32_t i, int dist) {
-                        if (dist == 2) keep(i, dist);
-                    });
-                }
-            }
         } else {
             Walk(0, list_.Count(), limit, [&](int32_t i, int dist) {
                 if (dist < 2 || SharesBeginning(i)) keep(i, dist);
@@ -267,11 +273,32 @@ private:
     // many of the word's letters as this: misspellings seldom start there,
     // and the run of sources that do is short to walk.
     static constexpr int kSharedForTwo = 2;
+    // More sources than this that begin with the word's first two letters:
+    // two edits are looked for only among those that begin with its first
+    // three, so that the walk stays short on a big list.
+    static constexpr int32_t kLongRun = 4096;
+    // Runs whose end a gallop looks for before the list's search is asked.
+    static constexpr int32_t kShortRun = 16;
 
-    bool SharesBeginning(int32_t i) const {
-        std::array<uint16_t, kSharedForTwo> first{};
-        return symbols_.Of(list_.View(i), first.data(), kSharedForTwo) == kSharedForTwo &&
-               std::equal(first.begin(), first.end(), wordSym_.begin());
+    bool SharesBeginning(int32_t i, int shared = kSharedForTwo) const {
+        std::array<uint16_t, kSharedForTwo + 1> first{};
+        return symbols_.Of(list_.View(i), first.data(), shared) == shared &&
+               std::equal(first.begin(), first.begin() + shared, wordSym_.begin());
+    }
+
+    // The entries lo..hi-1 whose sources begin with the word's first
+    // `shared` letters, which stand together on a sorted list; none: lo == hi.
+    // False when the list's search could not place that beginning.
+    bool RunOfBeginning(int shared, int32_t& lo, int32_t& hi) const {
+        int32_t less = 0, notAfter = 0;
+        lo = hi = 0;
+        if (!list_.CountBefore(BytesOf(wordSym_.data(), shared), less, notAfter)) return false;
+        while (less > 0 && SharesBeginning(less - 1, shared)) --less;
+        if (less < list_.Count() && SharesBeginning(less, shared)) {
+            lo = less;
+            hi = EndOfRun(less, wordSym_.data(), shared);
+        }
+        return true;
     }
 
     // Bytes whose symbols are v: each weighted symbol as the first
@@ -380,27 +407,37 @@ private:
             const int m = symbols_.Of(list_.View(k), other.data(), d);
             return ComparePadded(other.data(), m, p, d, d, symbols_.Pad()) == 0;
         };
-        // The list's own search finds the end at once where a text made of
-        // p and then the alphabet's last letter over and over sorts after
-        // every source that begins with p (it does unless one runs on with
-        // dozens of that letter); checked, and walked to otherwise.
-        if (maxLetter_ != 0) {
-            const std::string upper = BytesOf(p, d) + std::string(40, static_cast<char>(maxLetter_));
-            int32_t less = 0, notAfter = 0;
-            if (list_.CountBefore(upper, less, notAfter) && less > i && same(less - 1) && (less >= count || !same(less)))
-                return less;
-        }
+        // Most runs that the walk skips are short: a gallop from i finds
+        // their end in a few looks at entries that stand next to i.
         int32_t lo = i, step = 1;  // lo begins with p
         int32_t hi = count;
-        while (true) {
-            const int64_t probe = int64_t{lo} + step;
-            if (probe >= count) break;
-            if (!same(static_cast<int32_t>(probe))) {
-                hi = static_cast<int32_t>(probe);
-                break;
+        auto gallop = [&](int32_t maxStep) {
+            while (step <= maxStep) {
+                const int64_t probe = int64_t{lo} + step;
+                if (probe >= count) return true;
+                if (!same(static_cast<int32_t>(probe))) {
+                    hi = static_cast<int32_t>(probe);
+                    return true;
+                }
+                lo = static_cast<int32_t>(probe);
+                step *= 2;
             }
-            lo = static_cast<int32_t>(probe);
-            step *= 2;
+            return false;
+        };
+        if (!gallop(kShortRun)) {
+            // The list's own search finds the end at once where a text made
+            // of p and then the alphabet's last letter over and over sorts
+            // after every source that begins with p (it does unless one runs
+            // on with dozens of that letter); checked, and galloped on
+            // otherwise.
+            if (maxLetter_ != 0) {
+                const std::string upper = BytesOf(p, d) + std::string(40, static_cast<char>(maxLetter_));
+                int32_t less = 0, notAfter = 0;
+                if (list_.CountBefore(upper, less, notAfter) && less > lo && same(less - 1) &&
+                    (less >= count || !same(less)))
+                    return less;
+            }
+            gallop(INT32_MAX / 2);
         }
         while (hi - lo > 1) {
             const int32_t mid = lo + (hi - lo) / 2;

@@ -60,14 +60,16 @@ struct SuggestOptions {
 // rules give them), then near spellings among the dictionary's sources, by
 // distance and then in list order: one character inserted, deleted, changed
 // or two neighbours swapped, and for words of five letters or more two such
-// edits among the sources that begin with the word's first two letters.
+// edits among the sources that begin with the word's first two letters (with
+// its first three where more than 4096 sources begin with those two).
 // Letters are compared as the collation's first level does: case and
 // accents alike, skipped characters left out. Each suggested source once
 // (the first of the entries that share it); an entry whose source equals the
 // word itself is no suggestion. On a sorted list the texts one edit away
-// are looked up where they would stand, and the walk for two edits skips
-// every run of sources whose beginning is already too far from the word;
-// otherwise every source is looked at.
+// are looked up where they would stand, except those that begin as the
+// sources walked for two edits do, and that walk finds every source within
+// two edits among them, skipping every run of sources whose beginning is
+// already too far from the word; otherwise every source is looked at.
 std::vector<int32_t> Suggest(const CollatedList& entries, std::string_view word, const SuggestOptions& options);
 
 // The same with the rules that the dictionary's source language takes.

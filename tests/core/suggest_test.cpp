@@ -123,7 +123,9 @@ TEST(Suggest, NearSpellingsRankByDistanceThenOrderEachSourceOnce) {
 }
 
 // The walk over the sorted list skips runs of sources by their beginning;
-// it must find exactly what looking at every source finds.
+// it must find exactly what looking at every source finds. (Here no more
+// than a few dozen sources share two first letters, so two edits are looked
+// for among all that begin with the word's first two.)
 TEST(Suggest, SkippingFindsWhatLookingAtEverySourceFinds) {
     std::mt19937 rng(7);
     test::TempDir dir;
@@ -165,6 +167,30 @@ TEST(Suggest, SkippingFindsWhatLookingAtEverySourceFinds) {
         for (std::size_t k = 0; k < expected.size() && k < 8; ++k) want.push_back(expected[k].second);
         EXPECT_EQ(Suggest(s, typed), want) << typed;
     }
+}
+
+// Where thousands of sources begin with the word's first two letters, two
+// edits are looked for only among those that begin with its first three;
+// one edit is found wherever it is.
+TEST(Suggest, ManySourcesWithTheFirstTwoLettersNarrowTwoEditsToThree) {
+    const std::vector<std::string> near = {"abzdefgh", "abcdexyh", "abzdefhg", "xbcdefgh", "abdcefgh"};
+    test::TempDir dir;
+    MainState few;
+    ReadWords(few, dir, near, "Estonian");
+    EXPECT_EQ(Sources(few, Suggest(few, "abcdefgh")),
+              (std::vector<std::string>{"abdcefgh", "abzdefgh", "xbcdefgh", "abcdexyh", "abzdefhg"}));
+    // Sources far from the word that begin with "ab": more than 4096.
+    std::vector<std::string> many = near;
+    const std::string letters = "qrstuvw";
+    for (int k = 0; k < 5000; ++k) {
+        std::string w = "ab";
+        for (int v = k; w.size() < 7; v /= 7) w += letters[static_cast<std::size_t>(v % 7)];
+        many.push_back(w);
+    }
+    MainState s;
+    ReadWords(s, dir, many, "Estonian");
+    EXPECT_EQ(Sources(s, Suggest(s, "abcdefgh")),
+              (std::vector<std::string>{"abdcefgh", "abzdefgh", "xbcdefgh", "abcdexyh"}));
 }
 
 TEST(Suggest, BaseCandidatesFollowTheRulesWithoutExceptionLists) {
