@@ -2,6 +2,64 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="et" sourcelanguage="en">
 <context>
+    <name>SystemTexts</name>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="22"/>
+        <source>Update failed - cannot connect to the server.</source>
+        <translation>Uuendus äpardus - ei saa ühendust serveriga.</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="23"/>
+        <source>Update failed - could not send.</source>
+        <translation>Uuendus äpardus - ei saanud saata.</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="25"/>
+        <source>Update failed - updates cannot be merged into this dictionary.</source>
+        <translation>Uuendus äpardus - uuendusi ei saa sellesse sõnastikku liita.</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="26"/>
+        <source>No updates found</source>
+        <translation>Uuendusi ei leitud</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="27"/>
+        <source>Connection lost</source>
+        <translation>Ühendus katkes</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="29"/>
+        <source>No updates. Your dictionary is as fresh as it can be!</source>
+        <translation>Uuendusi pole. Teie sõnastik on nii värske kui olla saab!</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="30"/>
+        <source>Statistics: </source>
+        <translation>Statistika: </translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="35"/>
+        <source>read : %1</source>
+        <translation>loetud : %1</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="36"/>
+        <source>new : %1</source>
+        <translation>päris uusi : %1</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="37"/>
+        <source>already there : %1</source>
+        <translation>kattus : %1</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/SystemTexts.cpp" line="38"/>
+        <source>changed : %1</source>
+        <translation>muutus : %1</translation>
+    </message>
+</context>
+<context>
     <name>vadrel::AboutDialog</name>
     <message>
         <location filename="../src/dialogs/AboutDialog.cpp" line="30"/>
@@ -53,180 +111,180 @@
 <context>
     <name>vadrel::MainWindow</name>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="119"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="120"/>
         <source>Dictionary files (*.wb);;All files (*)</source>
         <translation>Sõnastikufailid (*.wb);;Kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="121"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="122"/>
         <source>Save As</source>
         <translation>Salvesta nimega</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="122"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="123"/>
         <source>dictionary files (*.wb);;text dictionary files (*.wbt)</source>
         <translation>sõnastikufailid (*.wb);;tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="123"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="124"/>
         <source>Export</source>
         <translation>Ekspordi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="124"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="125"/>
         <location filename="../src/mainwindow/MainWindowStart.cpp" line="253"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="166"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="167"/>
         <source>Source</source>
         <translation>Lähtekeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="168"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="169"/>
         <source>Destination</source>
         <translation>Sihtkeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="175"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="176"/>
         <source>Search:</source>
         <translation>Otsi:</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="242"/>
         <location filename="../src/mainwindow/MainWindow.cpp" line="243"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="244"/>
         <source>* any string, _ any character</source>
         <translation>* mis tahes tekst, _ mis tahes märk</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="254"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
         <source>Search in source language</source>
         <translation>Otsi lähtekeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="256"/>
         <source>Search in target language</source>
         <translation>Otsi sihtkeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="256"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="257"/>
         <source>Set bookmark here</source>
         <translation>Pane järjehoidja siia</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="257"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="258"/>
         <source>Go back to last bookmark</source>
         <translation>Tagasi viimase järjehoidja juurde</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="272"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="273"/>
         <source>Exact words</source>
         <translation>Täpsed sõnad</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="282"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="283"/>
         <source>&amp;File</source>
         <translation>&amp;Fail</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="284"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="285"/>
         <source>&amp;New...</source>
         <translation>&amp;Uus...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="286"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="287"/>
         <source>&amp;Open...</source>
         <translation>&amp;Ava...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="288"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="289"/>
         <source>&amp;Save</source>
         <translation>&amp;Salvesta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="290"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
         <source>Save &amp;As...</source>
         <translation>Salvesta &amp;nimega...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
         <source>&amp;Export...</source>
         <translation>&amp;Ekspordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
         <source>&amp;Import...</source>
         <translation>&amp;Impordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
         <source>Import &amp;Definitions...</source>
         <translation>Impordi &amp;tõlked...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
         <source>S&amp;ynchronize...</source>
         <translation>Sün&amp;kroniseeri...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
         <source>Set &amp;Properties...</source>
         <translation>Sõnastiku &amp;omadused...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
         <source>Stay on &amp;Top</source>
         <translation>Alati &amp;pealmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
         <source>&amp;Listen to Clipboard</source>
         <translation>&amp;Jälgi lõikelauda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="301"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="302"/>
         <source>E&amp;xit</source>
         <translation>&amp;Välju</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="303"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="304"/>
         <source>&amp;Edit</source>
         <translation>&amp;Muuda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="307"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="308"/>
         <source>&amp;Edit Entries</source>
         <translation>&amp;Muuda kirjeid</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="310"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="311"/>
         <source>Stop Editing</source>
         <translation>Lõpeta muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="314"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="315"/>
         <source>&amp;Undo</source>
         <translation>&amp;Võta tagasi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="319"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="320"/>
         <source>&amp;Insert Record</source>
         <translation>&amp;Lisa kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="322"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="323"/>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="71"/>
         <source>&amp;Delete Record</source>
         <translation>&amp;Kustuta kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="326"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="327"/>
         <source>&amp;About...</source>
         <translation>&amp;Programmist...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="347"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="348"/>
         <source>&amp;Google</source>
         <translation>&amp;Google</translation>
     </message>
@@ -392,39 +450,62 @@
     </message>
 </context>
 <context>
+    <name>vadrel::UpdateDialog</name>
+    <message>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="52"/>
+        <source>Dictionary update</source>
+        <translation>Sõnastiku uuendus</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="61"/>
+        <source>Server: </source>
+        <translation>Server: </translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="63"/>
+        <source>Folder:</source>
+        <translation>Kataloog:</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="65"/>
+        <source>Password (e-mail address)</source>
+        <translation>Parool (e-posti aadress)</translation>
+    </message>
+</context>
+<context>
     <name>vadrel::WelcomePanel</name>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="21"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="24"/>
         <source>&lt;b&gt;No dictionary is open.&lt;/b&gt;&lt;br&gt;A dictionary file holds the words of one language with their translations, one entry a row: a binary .wb file or a text .wbt file, with its settings (languages, fonts, bookmark) in an .ini file beside it.</source>
         <translation>&lt;b&gt;Ükski sõnastik pole avatud.&lt;/b&gt;&lt;br&gt;Sõnastikufailis on ühe keele sõnad koos tõlgetega, üks kirje reas: kahendfail .wb või tekstifail .wbt, mille seaded (keeled, kirjatüübid, järjehoidja) on kõrval olevas .ini-failis.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="37"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="40"/>
         <source>&amp;Open a dictionary...</source>
         <translation>&amp;Ava sõnastik...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="38"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="41"/>
         <source>Chooses a dictionary file (.wb or .wbt) to open</source>
         <translation>Valib avamiseks sõnastikufaili (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="41"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="44"/>
         <source>Start from the &amp;sample</source>
         <translation>Alusta &amp;näidisest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="42"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="45"/>
         <source>Opens your own copy of the English-Estonian sample dictionary</source>
         <translation>Avab sinu oma koopia inglise-eesti näidissõnastikust</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="45"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="48"/>
         <source>&amp;Create a new dictionary...</source>
         <translation>&amp;Loo uus sõnastik...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="46"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="49"/>
         <source>Makes an empty dictionary under a name you choose</source>
         <translation>Teeb tühja sõnastiku sinu valitud nimega</translation>
     </message>

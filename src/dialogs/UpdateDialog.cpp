@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "widgets/Cp1252.h"
+#include "widgets/SystemTexts.h"
 #include "widgets/Dialogs.h"
 
 namespace vadrel {
@@ -48,7 +49,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, const std::string& text, int 
 UpdateDialog::UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeClient, const ExchangeDefaults& defaults)
     : QDialog(parent), dialogs_(dialogs), makeClient_(std::move(makeClient)) {
     setObjectName(QStringLiteral("UpdateDialog"));
-    setWindowTitle(QStringLiteral("S\u00F5nastiku uuendus"));
+    setWindowTitle(tr("Dictionary update"));
     setFixedSize(233, 185);
 
     frame = new QFrame(this);
@@ -57,11 +58,11 @@ UpdateDialog::UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeCli
     frame->setFrameShadow(QFrame::Sunken);
     frame->setGeometry(8, 8, 217, 137);
 
-    serverLabel = BoldLabel(this, "serverLabel", QStringLiteral("Server: "), 16, 16);
+    serverLabel = BoldLabel(this, "serverLabel", tr("Server: "), 16, 16);
     serverEdit = Edit(this, "serverEdit", defaults.server, 16, 32);
-    directoryLabel = BoldLabel(this, "directoryLabel", QStringLiteral("Kataloog:"), 16, 56);
+    directoryLabel = BoldLabel(this, "directoryLabel", tr("Folder:"), 16, 56);
     directoryEdit = Edit(this, "directoryEdit", defaults.directory, 16, 72);
-    emailLabel = BoldLabel(this, "emailLabel", QStringLiteral("Parool (e-posti aadress)"), 16, 96);
+    emailLabel = BoldLabel(this, "emailLabel", tr("Password (e-mail address)"), 16, 96);
     emailEdit = Edit(this, "emailEdit", {}, 16, 112);
 
     okButton = new QPushButton(QStringLiteral("OK"), this);
@@ -81,7 +82,7 @@ UpdateDialog::UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeCli
 }
 
 void UpdateDialog::Say(const std::string& text) {
-    dialogs_.Information(this, QCoreApplication::applicationName(), Cp1252ToQString(text));
+    dialogs_.Information(this, QCoreApplication::applicationName(), ShownSystemText(text));
 }
 
 bool UpdateDialog::Tick(int64_t done, int64_t total) {

@@ -20,6 +20,7 @@
 #include "mainwindow/ButtonIcons.h"
 #include "mainwindow/WordFinder.h"
 #include "widgets/Cp1252.h"
+#include "widgets/SystemTexts.h"
 #include "widgets/FileNames.h"
 #include "widgets/FlatEditStyle.h"
 
@@ -135,7 +136,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     st.ProcessMessages = [] { QCoreApplication::processEvents(); };
     st.RefreshRows = [this] { RefreshRows(); };
     st.ShowCounters = [this] { ShowCounters(); };
-    st.ShowMessage = [this](const std::string& text) { ShowMessage(Cp1252ToQString(text)); };
+    st.ShowMessage = [this](const std::string& text) { ShowMessage(ShownSystemText(text)); };
 
     surface->installEventFilter(this);
     WatchWheel(surface);

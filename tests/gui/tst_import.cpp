@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "GuiTestUtil.h"
+#include "widgets/Language.h"
 #include "dictionary/Entries.h"
 
 using namespace vadrel;
@@ -47,6 +48,10 @@ class ImportTest : public QObject {
     MainWindow& StartWithPolicyOne() { return fx.StartWith(15, true, Settings(0, "Updatepolicy=1\r\n")); }
 
 private slots:
+    // The merge's and the exchange's messages are checked in the Estonian
+    // interface, where they are the program's own texts word for word.
+    void initTestCase() { InstallTranslations(QStringLiteral("et")); }
+    void cleanupTestCase() { InstallTranslations(QStringLiteral("en")); }
     void init() { fx.Init(); }
     void cleanup() { fx.Cleanup(); }
 

@@ -3,6 +3,7 @@
 
 #include "GuiTestUtil.h"
 #include "widgets/Language.h"
+#include "widgets/SystemTexts.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -43,6 +44,34 @@ private slots:
                                 f.aboutAction->text(),        f.exactWordsCheckBox->text(), f.editStateLabel->text(),
                                 f.sourceEdits[2]->accessibleName()};
         QCOMPARE(shown, captions);
+    }
+
+    // The exchange's and the merge's messages: the program's Estonian texts
+    // word for word in the Estonian interface, English in the English one;
+    // lines it does not know stay as they are.
+    void systemMessagesFollowTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("shown");
+        const QByteArray stats = "Statistika: \r\nloetud : 12\r\np\xE4ris uusi : 3\r\nkattus : 0\r\nmuutus : 9";
+        QTest::newRow("statistics, et") << "et" << stats << QString::fromLatin1(stats);
+        QTest::newRow("statistics, en") << "en" << stats
+                                        << "Statistics: \r\nread : 12\r\nnew : 3\r\nalready there : 0\r\nchanged : 9";
+        const QByteArray broken = "\xDChendus katkes\nen_et.4: the server closed the connection";
+        QTest::newRow("broken, et") << "et" << broken << QString::fromLatin1(broken);
+        QTest::newRow("broken, en") << "en" << broken
+                                    << "Connection lost\nen_et.4: the server closed the connection";
+        const QByteArray fresh = "Uuendusi pole. Teie s\xF5nastik on nii v\xE4rske kui olla saab!";
+        QTest::newRow("up to date, et") << "et" << fresh << QString::fromLatin1(fresh);
+        QTest::newRow("up to date, en") << "en" << fresh << "No updates. Your dictionary is as fresh as it can be!";
+        QTest::newRow("a count that is no number") << "en" << QByteArray("loetud : x") << "loetud : x";
+    }
+    void systemMessagesFollowTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, message);
+        QFETCH(QString, shown);
+        InstallTranslations(language);
+        QCOMPARE(ShownSystemText(message.toStdString()), shown);
     }
 
     // lupdate, run over the sources onto a copy of the Estonian file, finds

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "GuiTestUtil.h"
+#include "widgets/Language.h"
 #include "dialogs/UpdateDialog.h"
 #include "dictionary/Exchange.h"
 
@@ -158,6 +159,10 @@ class SynchronizeTest : public QObject {
     }
 
 private slots:
+    // The merge's and the exchange's messages are checked in the Estonian
+    // interface, where they are the program's own texts word for word.
+    void initTestCase() { InstallTranslations(QStringLiteral("et")); }
+    void cleanupTestCase() { InstallTranslations(QStringLiteral("en")); }
     void init() { fx.Init(); }
     void cleanup() { fx.Cleanup(); }
 
