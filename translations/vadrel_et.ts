@@ -434,6 +434,61 @@
 <context>
     <name>vadrel::PropertiesDialog</name>
     <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="31"/>
+        <source>(0) keep my definition</source>
+        <translation>(0) jäta minu tõlge</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="32"/>
+        <source>(1) delete mine and update</source>
+        <translation>(1) kustuta minu oma ja uuenda</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="33"/>
+        <source>(2) postfix update with !!!</source>
+        <translation>(2) lisa uuendus märgiga !!!</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="40"/>
+        <source>Dictionary properties editor</source>
+        <translation>Sõnastiku omadused</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="43"/>
+        <source>Source language name:</source>
+        <translation>Lähtekeele nimi:</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="47"/>
+        <source>Font to display source language:</source>
+        <translation>Lähtekeele kirjatüüp:</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="49"/>
+        <source>Target language name:</source>
+        <translation>Sihtkeele nimi:</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="53"/>
+        <source>Font to display target language:</source>
+        <translation>Sihtkeele kirjatüüp:</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="55"/>
+        <source>Export empty records</source>
+        <translation>Ekspordi tõlketa kirjed</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="58"/>
+        <source> When update conflicts with my additions: </source>
+        <translation> Kui uuendus läheb vastuollu minu lisatuga: </translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="72"/>
+        <source>Cancel</source>
+        <translation>Loobu</translation>
+    </message>
+    <message>
         <location filename="../src/dialogs/PropertiesDialog.cpp" line="94"/>
         <source>Setting up the new dictionary %1</source>
         <translation>Uue sõnastiku %1 seadistamine</translation>
@@ -447,6 +502,11 @@
         <location filename="../src/dialogs/PropertiesDialog.cpp" line="120"/>
         <source>The desktop&apos;s language</source>
         <translation>Töölaua keel</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="140"/>
+        <source>Click to choose</source>
+        <translation>Klõpsa valimiseks</translation>
     </message>
 </context>
 <context>

@@ -28,39 +28,39 @@ W* Named(W* w, const char* name) {
 }
 
 const char* const kPolicyItems[] = {
-    "(0) keep my definition",
-    "(1) delete mine and update",
-    "(2) postfix update with !!!",
+    QT_TRANSLATE_NOOP("vadrel::PropertiesDialog", "(0) keep my definition"),
+    QT_TRANSLATE_NOOP("vadrel::PropertiesDialog", "(1) delete mine and update"),
+    QT_TRANSLATE_NOOP("vadrel::PropertiesDialog", "(2) postfix update with !!!"),
 };
 
 }  // namespace
 
 PropertiesDialog::PropertiesDialog(QWidget* parent, Dialogs& dialogs) : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("PropertiesDialog"));
-    setWindowTitle(QStringLiteral("Dictionary properties editor"));
+    setWindowTitle(tr("Dictionary properties editor"));
     setFixedSize(313, 338);
 
-    sourceNameLabel = Named(new QLabel(QStringLiteral("Source language name:"), this), "sourceNameLabel");
+    sourceNameLabel = Named(new QLabel(tr("Source language name:"), this), "sourceNameLabel");
     sourceNameLabel->setGeometry(16, 8, 281, 16);
     sourceNameEdit = Named(new QLineEdit(this), "sourceNameEdit");
     sourceNameEdit->setGeometry(16, 26, 281, 24);
-    BuildFontRow(sourceFontLabel, sourceFontChooser, "sourceFontLabel", QStringLiteral("Font to display source language:"), 56);
+    BuildFontRow(sourceFontLabel, sourceFontChooser, "sourceFontLabel", tr("Font to display source language:"), 56);
 
-    targetNameLabel = Named(new QLabel(QStringLiteral("Target language name:"), this), "targetNameLabel");
+    targetNameLabel = Named(new QLabel(tr("Target language name:"), this), "targetNameLabel");
     targetNameLabel->setGeometry(16, 98, 281, 16);
     targetNameEdit = Named(new QLineEdit(this), "targetNameEdit");
     targetNameEdit->setGeometry(16, 116, 281, 24);
-    BuildFontRow(targetFontLabel, targetFontChooser, "targetFontLabel", QStringLiteral("Font to display target language:"), 146);
+    BuildFontRow(targetFontLabel, targetFontChooser, "targetFontLabel", tr("Font to display target language:"), 146);
 
-    exportEmptyCheckBox = Named(new QCheckBox(QStringLiteral("Export empty records"), this), "exportEmptyCheckBox");
+    exportEmptyCheckBox = Named(new QCheckBox(tr("Export empty records"), this), "exportEmptyCheckBox");
     exportEmptyCheckBox->setGeometry(16, 186, 281, 20);
 
-    policyGroup = Named(new QGroupBox(QStringLiteral(" When update conflicts with my additions: "), this),
+    policyGroup = Named(new QGroupBox(tr(" When update conflicts with my additions: "), this),
                         "policyGroup");
     policyGroup->setGeometry(8, 210, 297, 88);
     policyButtons = new QButtonGroup(this);
     for (int n = 0; n < 3; ++n) {
-        auto* item = new QRadioButton(QString::fromLatin1(kPolicyItems[n]), policyGroup);
+        auto* item = new QRadioButton(tr(kPolicyItems[n]), policyGroup);
         item->setObjectName(QStringLiteral("policy%1Button").arg(n));
         item->setGeometry(10, 20 + 22 * n, 277, 20);
         policyButtons->addButton(item, n);
@@ -69,7 +69,7 @@ PropertiesDialog::PropertiesDialog(QWidget* parent, Dialogs& dialogs) : QDialog(
     okButton = Named(new QPushButton(QStringLiteral("OK"), this), "okButton");
     okButton->setGeometry(71, 305, 75, 25);
     okButton->setDefault(true);
-    cancelButton = Named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton");
+    cancelButton = Named(new QPushButton(tr("Cancel"), this), "cancelButton");
     cancelButton->setGeometry(167, 305, 75, 25);
     connect(okButton, &QPushButton::clicked, this, &PropertiesDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -137,7 +137,7 @@ void PropertiesDialog::BuildFontRow(QLabel*& label, QLabel*& choose, const char*
     label = Named(new QLabel(caption, this), name);
     label->setGeometry(16, top, 281, 16);
     // The chosen typeface's name can be long: it gets a line of its own.
-    choose = new QLabel(QStringLiteral("Click to choose"), this);
+    choose = new QLabel(tr("Click to choose"), this);
     // "sourceFontLabel" -> "sourceFontChooser"
     choose->setObjectName(QString::fromLatin1(name).replace(QStringLiteral("Label"), QStringLiteral("Chooser")));
     choose->setGeometry(32, top + 18, 265, 16);
