@@ -1,3 +1,4 @@
+#include <QFileSystemModel>
 #include <QTest>
 
 #include "GuiTestUtil.h"
@@ -452,7 +453,8 @@ private slots:
         AddEntry(f, "zzz", "new");
 
         QString presetFilter;
-        bool driven = false, stuck = false;
+        bool driven = false, stuck = false, listed = false;
+        int waited = 0, settled = 0;
         QTimer poll;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, [&] {
@@ -468,6 +470,16 @@ private slots:
             }
             auto* dlg = qobject_cast<QFileDialog*>(modal);
             if (!dlg) return;
+            // The dialog lists its folder on a thread of its own and then
+            // selects the name the program preset, which rewrites the name
+            // typed before: the user types once the folder is listed.
+            // (It may have listed it before the first look: after a second
+            // the user types all the same.)
+            if (waited++ == 0)
+                if (auto* model = dlg->findChild<QFileSystemModel*>())
+                    connect(model, &QFileSystemModel::directoryLoaded, dlg, [&listed] { listed = true; });
+            if (!listed && waited < 100) return;
+            if (listed && settled++ < 2) return;  // its selection follows the listing
             driven = true;
             presetFilter = dlg->selectedNameFilter();
             auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -481,8 +493,10 @@ private slots:
             // user types the name with this test's folder, since the dialog
             // lists a folder it is sent to on a thread of its own and may not
             // have taken it yet when the button is clicked.
-            // The name is set whole: typed key by key, the dialog's completer
-            // could still change it on a loaded machine.
+            // The name is set whole, and the dialog's completer is taken off
+            // first: it lists the folder on a thread of its own, and on a
+            // loaded machine its late list put "d.wb" in place of the name.
+            name->setCompleter(nullptr);
             dlg->setDirectory(fx.ws->Path({}));
             name->setText(QDir(fx.ws->Path({})).filePath(typed));
             for (QAbstractButton* b : buttons->buttons())
