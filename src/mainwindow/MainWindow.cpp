@@ -159,6 +159,10 @@ MainWindow::~MainWindow() {
     // window that is half gone.
     QObject::disconnect(qApp, nullptr, this, nullptr);
     QObject::disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    // Its event filters on the rows' surface and the search box would see
+    // the children's last events.
+    delete finder;
+    finder = nullptr;
 }
 
 void MainWindow::BuildLabels() {
