@@ -12,6 +12,7 @@
 #include "dictionary/Entries.h"
 #include "dictionary/FlagScope.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/WordFinder.h"
 #include "widgets/Cp1252.h"
 
 namespace vadrel {
@@ -177,6 +178,7 @@ void MainWindow::LayOutSurface() {
     exactWordsCheckBox->move(304, searchTop + 8);
     bookmarkPushButton->move(width - 82, searchTop);
     bookmarkPopButton->move(width - 50, searchTop);
+    if (finder) finder->PlaceBar();
 }
 
 void MainWindow::ShowWholeTextTip(QLineEdit* edit) {

@@ -58,11 +58,10 @@ WordFinder::WordFinder(MainWindow& window) : QObject(&window), w_(window), bar_(
         connect(choose, &QShortcut::activated, this, [this, k] { w_.RunCommand([this, k] { Choose(k); }); });
     }
     w_.searchBox->installEventFilter(this);
-    w_.surface->installEventFilter(this);
 }
 
 void WordFinder::PlaceBar() {
-    const QRect lastRow = w_.sourceEdits[9]->geometry();
+    const QRect lastRow = w_.sourceEdits[w_.State().RowCount - 1]->geometry();
     const int left = w_.sourceEdits[0]->x();
     const int top = lastRow.bottom() + 1;
     const int right = w_.positionLabel->x() - 4;
@@ -116,11 +115,16 @@ void WordFinder::Choose(int k) {
     w_.searchBox->setFocus(Qt::OtherFocusReason);
 }
 
-void WordFinder::RowsRefreshed() {
+int WordFinder::MarkedRow() const {
     const MainState& st = w_.State();
-    if (marked_ > st.LastIndex) marked_ = -1;
-    const int row = marked_ >= 0 ? marked_ - st.TopIndex + 1 : 0;
-    Highlight(row >= 1 && row <= 10 ? row : 0);
+    if (marked_ < 0 || marked_ > st.LastIndex || st.TopIndex < 0) return 0;
+    const int row = marked_ - st.TopIndex + 1;
+    return row >= 1 && row <= st.RowCount ? row : 0;
+}
+
+void WordFinder::RowsRefreshed() {
+    if (marked_ > w_.State().LastIndex) marked_ = -1;
+    Highlight(MarkedRow());
 }
 
 void WordFinder::Highlight(int row) {
@@ -153,12 +157,12 @@ void WordFinder::Highlight(int row) {
 bool WordFinder::MoveMark(int step) {
     MainState& st = w_.State();
     // A mark that the view has left behind leaves the arrows to the view.
-    if (marked_ < 0 || st.TopIndex < 0 || marked_ < st.TopIndex || marked_ > st.TopIndex + 9) return false;
+    if (MarkedRow() == 0) return false;
     marked_ = std::clamp(marked_ + step, 0, std::max(st.LastIndex, 0));
     if (marked_ < st.TopIndex)
         w_.MoveView(marked_);
-    else if (marked_ > st.TopIndex + 9)
-        w_.MoveView(marked_ - 9);
+    else if (marked_ > st.TopIndex + st.RowCount - 1)
+        w_.MoveView(marked_ - st.RowCount + 1);
     RowsRefreshed();
     return true;
 }
@@ -179,10 +183,6 @@ void WordFinder::SearchEnded(bool ran, bool hit, bool stopped, int32_t from) {
 }
 
 bool WordFinder::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == w_.surface) {
-        if (event->type() == QEvent::Resize) PlaceBar();
-        return false;
-    }
     if (watched != w_.searchBox || event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     lastTyped_ = key->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : key->text();
@@ -196,12 +196,9 @@ bool WordFinder::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             w_.RunCommand([&] {
-                MainState& st = w_.State();
-                if (marked_ > st.LastIndex || st.TopIndex < 0) return;
-                if (marked_ < st.TopIndex || marked_ > st.TopIndex + 9) return;  // row 1, as without a mark
-                const int row = marked_ - st.TopIndex + 1;
-                if (row < 1 || row > 10) return;
-                w_.FocusRow(row, st.EditMode);
+                const int row = MarkedRow();
+                if (row == 0) return;  // row 1, as without a mark
+                w_.FocusRow(row, w_.State().EditMode);
                 used = true;
             });
             return used;

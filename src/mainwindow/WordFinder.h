@@ -55,6 +55,9 @@ public:
     // Chooses the k-th suggestion (0-based): the search box takes its
     // source, which goes to it and marks it.
     void Choose(int k);
+    // Puts the line under the last row shown; the window calls it whenever
+    // it lays out its rows.
+    void PlaceBar();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,13 +66,14 @@ private:
     void TextChanged();
     void Suggest(unsigned generation);
     void Highlight(int row);
-    void PlaceBar();
+    // The row (1..RowCount) that shows the marked entry, 0 when none does.
+    int MarkedRow() const;
     bool MoveMark(int step);
 
     MainWindow& w_;
     SuggestionBar* bar_;
     int32_t marked_ = -1;
-    int highlighted_ = 0;  // the row shown marked, 1..10, 0 for none
+    int highlighted_ = 0;  // the row shown marked, 1..RowCount, 0 for none
     QPalette plain_[2];    // the marked row's edits before they were marked
     unsigned generation_ = 0;
     QString noEntry_;      // the message that waits for its suggestions

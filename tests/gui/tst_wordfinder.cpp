@@ -32,7 +32,7 @@ class WordFinderTest : public QObject {
     // The rows whose two edits are shown marked.
     static QList<int> MarkedRows(MainWindow& f) {
         QList<int> rows;
-        for (int r = 0; r < 10; ++r) {
+        for (int r = 0; r < f.State().RowCount; ++r) {
             const bool s = f.sourceEdits[r]->property("marked").toBool();
             const bool d = f.targetEdits[r]->property("marked").toBool();
             if (s != d) rows << -(r + 1);  // one column only: wrong
@@ -115,6 +115,26 @@ private slots:
         QCOMPARE(MarkedSource(f), QString());
         QTest::keyClick(f.searchBox, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.targetEdits[0]);
+    }
+
+    // In a taller window the mark uses every row shown, Enter reaches the
+    // lowest, and the line sits under the last row.
+    void theMarkAndTheLineFollowTheRowCount() {
+        MainWindow& f = Shown();
+        const int pitch = f.sourceEdits[1]->y() - f.sourceEdits[0]->y();
+        const QSize want = f.surface->size() + QSize(0, 5 * pitch);
+        f.resize(f.size() + QSize(0, 5 * pitch));
+        QTRY_COMPARE(f.surface->size(), want);
+        QCOMPARE(f.State().RowCount, 15);
+        QTest::keyClicks(f.searchBox, QStringLiteral("answer"));
+        QCOMPARE(MarkedRows(f), QList<int>{1});
+        for (int k = 0; k < 14; ++k) QTest::keyClick(f.searchBox, Qt::Key_Down);
+        QCOMPARE(MarkedRows(f), QList<int>{15});
+        QCOMPARE(f.State().TopIndex, 0);
+        f.finder->Bar()->show();
+        QVERIFY(f.finder->Bar()->y() > f.sourceEdits[14]->geometry().bottom());
+        QTest::keyClick(f.searchBox, Qt::Key_Return);
+        QCOMPARE(f.State().SelectedRow, 15);
     }
 
     // A word the dictionary lacks: its suggestions come once the rows are
