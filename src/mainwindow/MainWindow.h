@@ -321,6 +321,16 @@ private:
     // True when target may be written: it does not exist, it is the open
     // dictionary's own file, or the user agreed to replace it.
     bool MayReplace(const std::string& target);
+    // The open dictionary goes before another is read or made: its
+    // unsaved changes (declined by then) and its entries.
+    void DropOpenDictionary();
+    // After another dictionary was read (or, isNew, made empty): the search
+    // box emptied, the rows, title and settings shown, editing off and the
+    // keyboard in the search box.
+    void ShowOtherDictionary(const std::string& name, bool isNew);
+    // The file and format a save dialog's answer names: the extension typed
+    // decides, else the filter chosen (1 binary, 2 text) with its extension.
+    static uint8_t ChosenKind(const std::string& chosen, int filterIndex, std::string& target);
     bool IsOpenFile(const std::string& target) const;
     // Writes the whole list (every entry, whatever the export setting) to
     // target in its format, the journal's new changes first; on success

@@ -225,21 +225,36 @@ void MainWindow::onOpen() {
     const std::string name = ToPath(UsersCopyOfSample(openDialog.fileName));
     {
         FlagScope busy(st.Busy);
-        // What was not saved was declined: it goes to no journal.
-        DiscardChanges(st);
-        pendingMerged_ = -1;
-        undoAction->setEnabled(false);
-        if (st.entries.Count() > 0) st.entries.Clear();
+        DropOpenDictionary();
         ReadDictionary(name, KindByExtension(name));
     }
+    ShowOtherDictionary(name, false);
+}
+
+void MainWindow::DropOpenDictionary() {
+    // What was not saved was declined: it goes to no journal.
+    DiscardChanges(st);
+    pendingMerged_ = -1;
+    undoAction->setEnabled(false);
+    if (st.entries.Count() > 0) st.entries.Clear();
+}
+
+void MainWindow::ShowOtherDictionary(const std::string& name, bool isNew) {
     // A word typed for the dictionary before means nothing in this one; the
     // view starts at the bookmark, so emptying the box moves nothing.
     {
         const QSignalBlocker quiet(searchBox);
         searchBox->clear();
     }
-    ShowReadDictionary(name);
-    // A new dictionary starts as the program does: not editing, with the
+    ShowReadDictionary(name, isNew);
+    if (isNew) {
+        // Settings beside it are the new dictionary's, whether or not the
+        // dialog was confirmed: no update count or bookmark of a file it
+        // replaced stays behind.
+        SaveSettings();
+        ShowTitle();
+    }
+    // Another dictionary starts as the program does: not editing, with the
     // keyboard in the search box.
     if (st.EditMode) SetEditMode(false);
     searchBox->setFocus(Qt::OtherFocusReason);
@@ -253,49 +268,43 @@ void MainWindow::onNew() {
     newDialog.filter = tr("Binary dictionaries (*.wb);;Text dictionaries (*.wbt)");
     if (newDialog.fileName.isEmpty()) newDialog.fileName = tr("new.wb");
     if (!dialogs_.SaveFile(this, newDialog) || st.Busy) return;
-    // A name typed with its extension says the format; else the filter does.
-    std::string target = ToPath(QFileInfo(newDialog.fileName).absoluteFilePath());
-    uint8_t kind = KindByExtension(target);
-    if (kind == kNoFile) {
-        kind = newDialog.filterIndex == 2 ? kTextFile : kBinaryFile;
-        target = ChangeExt(target, kind == kBinaryFile ? ".wb" : ".wbt");
-    }
-    if (IsOpenFile(target) || !MayReplace(target)) {
-        if (IsOpenFile(target))
-            ShowMessage(tr("%1 is the open dictionary; a new one needs another name.")
-                            .arg(QFileInfo(FromPath(target)).fileName()));
+    std::string target;
+    const uint8_t kind = ChosenKind(ToPath(QFileInfo(newDialog.fileName).absoluteFilePath()), newDialog.filterIndex,
+                                    target);
+    if (IsOpenFile(target)) {
+        ShowMessage(tr("%1 is the open dictionary; a new one needs another name.")
+                        .arg(QFileInfo(FromPath(target)).fileName()));
         return;
     }
+    if (!MayReplace(target)) return;
     // The empty file is written before the open dictionary goes, so that a
     // file that cannot be written leaves the window as it was.
     MainState empty;
     if (!(kind == kBinaryFile ? WriteBinaryDictionary(empty, target) : WriteTextDictionary(empty, target))) return;
     {
         FlagScope busy(st.Busy);
-        // What was not saved was declined: it goes to no journal.
-        DiscardChanges(st);
-        pendingMerged_ = -1;
-        undoAction->setEnabled(false);
+        DropOpenDictionary();
         partialRead_ = false;
         editedEntry_ = -1;
-        if (st.entries.Count() > 0) st.entries.Clear();
         st.TextHeader.clear();
         st.DefinedCount = 0;
         st.TrailingBytes = 0;
     }
     st.FileKind = kind;
-    {
-        const QSignalBlocker quiet(searchBox);
-        searchBox->clear();
+    ShowOtherDictionary(target, true);
+}
+
+uint8_t MainWindow::ChosenKind(const std::string& chosen, int filterIndex, std::string& target) {
+    // A name typed with its extension says the format; else the filter does
+    // (the binary one first, the text one second).
+    const uint8_t named = KindByExtension(chosen);
+    if (named != kNoFile) {
+        target = chosen;
+        return named;
     }
-    ShowReadDictionary(target, true);
-    // Settings beside it are the new dictionary's, whether or not the
-    // dialog was confirmed: no update count or bookmark of a file it
-    // replaced stays behind.
-    SaveSettings();
-    ShowTitle();
-    if (st.EditMode) SetEditMode(false);
-    searchBox->setFocus(Qt::OtherFocusReason);
+    const uint8_t kind = filterIndex == 2 ? kTextFile : kBinaryFile;
+    target = ChangeExt(chosen, kind == kBinaryFile ? ".wb" : ".wbt");
+    return kind;
 }
 
 bool MainWindow::IsOpenFile(const std::string& target) const {
@@ -359,12 +368,8 @@ bool MainWindow::SaveAsCommand(const QString& why) {
     saveDialog.fileName = current.isEmpty() ? QStringLiteral("temp.wb") : current;
     saveDialog.filterIndex = text ? 2 : 1;
     if (!dialogs_.SaveFile(this, saveDialog)) return false;
-    const std::string chosen = ToPath(saveDialog.fileName);
-    // A name typed with its extension says the format; else the filter does.
-    uint8_t kind = KindByExtension(chosen);
-    const bool named = kind != kNoFile;
-    if (!named) kind = saveDialog.filterIndex == 1 ? kBinaryFile : kTextFile;
-    std::string target = named ? chosen : ChangeExt(chosen, kind == kBinaryFile ? ".wb" : ".wbt");
+    std::string target;
+    uint8_t kind = ChosenKind(ToPath(saveDialog.fileName), saveDialog.filterIndex, target);
     if (!AcceptBinaryCuts(target, kind, true)) return false;
     return SaveAsFile(target, kind);
 }
