@@ -65,11 +65,11 @@ UpdateDialog::UpdateDialog(QWidget* parent, Dialogs& dialogs, FtpFactory makeCli
     emailLabel = BoldLabel(this, "emailLabel", tr("Password (e-mail address)"), 16, 96);
     emailEdit = Edit(this, "emailEdit", {}, 16, 112);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton = new QPushButton(tr("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(39, 152, 75, 25);
     okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton = new QPushButton(tr("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(119, 152, 75, 25);
 
@@ -88,9 +88,8 @@ void UpdateDialog::Say(const std::string& text) {
 bool UpdateDialog::Tick(int64_t done, int64_t total) {
     if (progressDialog == nullptr) return true;
     if (done > 0) {
-        QString text = stage_ + QStringLiteral(": %1").arg(done);
-        if (total > 0) text += QStringLiteral(" of %1").arg(total);
-        progressDialog->setLabelText(text + QStringLiteral(" bytes"));
+        progressDialog->setLabelText(total > 0 ? tr("%1: %2 of %3 bytes").arg(stage_).arg(done).arg(total)
+                                               : tr("%1: %2 bytes").arg(stage_).arg(done));
         if (total > 0 && total <= INT_MAX) {
             progressDialog->setMaximum(static_cast<int>(total));
             progressDialog->setValue(static_cast<int>(std::min<int64_t>(done, total)));
@@ -126,7 +125,7 @@ void UpdateDialog::onOk() {
     dlg.setRange(0, 0);
     dlg.setAutoReset(false);
     dlg.setAutoClose(false);
-    dlg.setCancelButtonText(QStringLiteral("Cancel"));
+    dlg.setCancelButtonText(tr("Cancel"));
     dlg.show();
     progressDialog = &dlg;
     struct Forget {

@@ -19,8 +19,8 @@ namespace {
 
 // The Open dialog's filter while it chooses a file to merge; the Open
 // command sets its own filter and title again each time.
-const QString kImportFilter =
-    QStringLiteral("text dictionary files (*.wbt);;text files (*.txt);;all files (*)");
+const char* const kImportFilter =
+    QT_TRANSLATE_NOOP("vadrel::MainWindow", "text dictionary files (*.wbt);;text files (*.txt);;all files (*)");
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void MainWindow::ImportCommand(bool definitionsOnly) {
     const QString kept = openDialog.fileName;
     openDialog.fileName.clear();
     openDialog.title = definitionsOnly ? tr("Import definitions") : tr("Import entries");
-    openDialog.filter = kImportFilter;
+    openDialog.filter = tr(kImportFilter);
     const bool chosen = dialogs_.OpenFile(this, openDialog);
     const QString path = openDialog.fileName;
     openDialog.fileName = kept;

@@ -146,17 +146,16 @@ void MainWindow::TakeDictionary(const std::string& name) {
         if (lock->TryLock())
             lock_ = std::move(lock);
         else
-            readOnly_ = QStringLiteral("another program is changing it (") + QString::fromLocal8Bit(lock->Holder()) +
-                        QStringLiteral(")");
+            readOnly_ = tr("another program is changing it (%1)").arg(QString::fromLocal8Bit(lock->Holder()));
     } catch (const IoError&) {
-        readOnly_ = QStringLiteral("its folder cannot be written");
+        readOnly_ = tr("its folder cannot be written");
     }
     const QFileInfo file(FromPath(name));
     if (readOnly_.isEmpty() && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()))
-        readOnly_ = QStringLiteral("you may not write it or its folder");
+        readOnly_ = tr("you may not write it or its folder");
     if (!readOnly_.isEmpty())
-        ShowMessage(file.fileName() + QStringLiteral(" is opened read-only: ") + readOnly_ +
-                    QStringLiteral(". You can change it and save it under another name (File > Save As)."));
+        ShowMessage(tr("%1 is opened read-only: %2. You can change it and save it under another name (File > Save As).")
+                        .arg(file.fileName(), readOnly_));
 }
 
 void MainWindow::ShowReadDictionary(const std::string& name, bool isNew) {
@@ -355,8 +354,9 @@ bool MainWindow::SaveTo(const std::string& target, uint8_t kind) {
     }
     ShowTitle();
     if (!journalError.isEmpty())
-        ReportError(QStringLiteral("The dictionary was saved, but its journal could not be written (") + journalError +
-                    QStringLiteral("). The changes will go to the journal at the next save."));
+        ReportError(tr("The dictionary was saved, but its journal could not be written (%1). The changes will go to "
+                       "the journal at the next save.")
+                        .arg(journalError));
     return true;
 }
 
@@ -376,13 +376,12 @@ bool MainWindow::SaveAsCommand(const QString& why) {
 
 bool MainWindow::SaveAsFile(const std::string& target, uint8_t kind) {
     if (partialRead_ && IsOpenFile(target)) {
-        ShowMessage(FromPath(target) +
-                    QStringLiteral(" was read only in part; saving over it would lose the rest. Choose another name."));
+        ShowMessage(tr("%1 was read only in part; saving over it would lose the rest. Choose another name.")
+                        .arg(FromPath(target)));
         return false;
     }
     if (!readOnly_.isEmpty() && IsOpenFile(target)) {
-        ShowMessage(FromPath(target) + QStringLiteral(" is read-only: ") + readOnly_ +
-                    QStringLiteral(". Choose another name."));
+        ShowMessage(tr("%1 is read-only: %2. Choose another name.").arg(FromPath(target), readOnly_));
         return false;
     }
     if (!MayReplace(target)) return false;
@@ -412,12 +411,11 @@ bool MainWindow::SaveAsFile(const std::string& target, uint8_t kind) {
 
 bool MainWindow::SaveCommand() {
     if (!readOnly_.isEmpty() && st.FileKind != kNoFile)
-        return SaveAsCommand(QFileInfo(FromPath(st.CurrentFile)).fileName() + QStringLiteral(" is read-only: ") +
-                             readOnly_ + QStringLiteral(". Choose another name."));
+        return SaveAsCommand(tr("%1 is read-only: %2. Choose another name.")
+                                 .arg(QFileInfo(FromPath(st.CurrentFile)).fileName(), readOnly_));
     if (partialRead_ && st.entries.Count() > 0)
-        return SaveAsCommand(QFileInfo(FromPath(st.CurrentFile)).fileName() +
-                             QStringLiteral(" was read only in part, so it is not saved over its own file. "
-                                            "Choose another name."));
+        return SaveAsCommand(tr("%1 was read only in part, so it is not saved over its own file. Choose another name.")
+                                 .arg(QFileInfo(FromPath(st.CurrentFile)).fileName()));
     if (st.FileKind == kBinaryFile) return SaveIntoOpenFile(kBinaryFile);
     if (st.FileKind == kTextFile) return SaveAsCommand({});
     return false;  // no dictionary open: Save does nothing
@@ -430,10 +428,10 @@ Answer MainWindow::AskIfChangedOnDisk() {
     if (diskStamp_.empty() || !QFileInfo(FromPath(st.CurrentFile)).isFile() || FileStamp(st.CurrentFile) == diskStamp_)
         return Answer::Yes;
     return dialogs_.AskYesNoCancel(
-        this, QStringLiteral("Please confirm"),
-        QFileInfo(FromPath(st.CurrentFile)).fileName() +
-            QStringLiteral(" was changed by another program after it was read here. Saving over it loses that "
-                           "change.\n\nYes: save over it. No: save under another name. Cancel: do not save."));
+        this, tr("Please confirm"),
+        tr("%1 was changed by another program after it was read here. Saving over it loses that change.\n\n"
+           "Yes: save over it. No: save under another name. Cancel: do not save.")
+            .arg(QFileInfo(FromPath(st.CurrentFile)).fileName()));
 }
 
 bool MainWindow::SaveIntoOpenFile(uint8_t kind) {
@@ -478,8 +476,8 @@ void MainWindow::onExport() {
     if (!AcceptBinaryCuts(target, kind, st.ExportEmpty)) return;
     binary = kind == kBinaryFile;
     if (partialRead_ && IsOpenFile(target)) {
-        ShowMessage(FromPath(target) +
-                    QStringLiteral(" was read only in part; exporting over it would lose the rest. Choose another name."));
+        ShowMessage(tr("%1 was read only in part; exporting over it would lose the rest. Choose another name.")
+                        .arg(FromPath(target)));
         return;
     }
     if (!MayReplace(target)) return;
@@ -522,13 +520,15 @@ bool MainWindow::AcceptBinaryCuts(std::string& target, uint8_t& kind, bool withE
     for (const TextLoss& cut : cuts) sources += cut.kind == TextLoss::kSourceCut ? 1 : 0;
     const std::string text = ChangeExt(target, ".wbt");
     const QString binaryName = QFileInfo(FromPath(target)).fileName(), textName = QFileInfo(FromPath(text)).fileName();
-    QString message = QStringLiteral("%1 %2 longer than %3 holds (31 characters of a word, 53 of a translation) "
-                                     "and would be cut there: %4 in the word, %5 in the translation.")
-                          .arg(cuts.size())
-                          .arg(cuts.size() == 1 ? QStringLiteral("entry is") : QStringLiteral("entries are"))
-                          .arg(binaryName)
-                          .arg(sources)
-                          .arg(cuts.size() - sources);
+    // The count goes in first, so both sentences leave the file and the two
+    // counts as their next three places.
+    QString message =
+        (cuts.size() == 1 ? tr("1 entry is longer than %1 holds (31 characters of a word, 53 of a translation) "
+                               "and would be cut there: %2 in the word, %3 in the translation.")
+                          : tr("%1 entries are longer than %2 holds (31 characters of a word, 53 of a translation) "
+                               "and would be cut there: %3 in the word, %4 in the translation.")
+                                .arg(cuts.size()))
+            .arg(binaryName, QString::number(sources), QString::number(cuts.size() - sources));
     constexpr std::size_t kShown = 3;
     for (std::size_t k = 0; k < cuts.size() && k < kShown; ++k) {
         QString entry = Cp1252ToQString(cuts[k].entry);
@@ -538,10 +538,10 @@ bool MainWindow::AcceptBinaryCuts(std::string& target, uint8_t& kind, bool withE
                    QString::fromLatin1(why.data(), static_cast<qsizetype>(why.size()));
     }
     if (cuts.size() > kShown) message += QStringLiteral("\n...");
-    message += QStringLiteral("\n\nSave as the text dictionary %1 instead, which keeps them whole?\n"
-                              "Yes: save as %1\nNo: save %2 with the entries cut\nCancel: save nothing")
+    message += tr("\n\nSave as the text dictionary %1 instead, which keeps them whole?\n"
+                  "Yes: save as %1\nNo: save %2 with the entries cut\nCancel: save nothing")
                    .arg(textName, binaryName);
-    switch (dialogs_.AskYesNoCancel(this, QStringLiteral("Please confirm"), message)) {
+    switch (dialogs_.AskYesNoCancel(this, tr("Please confirm"), message)) {
         case Answer::Cancel: return false;
         case Answer::No: return true;
         case Answer::Yes: break;
@@ -562,7 +562,7 @@ bool MainWindow::MayReplace(const std::string& target) {
 
 void MainWindow::ShowTitle() {
     const QString name = st.CurrentFile.empty() ? QString() : QFileInfo(FromPath(st.CurrentFile)).fileName();
-    const QString shown = readOnly_.isEmpty() ? name : name + QStringLiteral(" (read-only)");
+    const QString shown = readOnly_.isEmpty() ? name : tr("%1 (read-only)").arg(name);
     const QString title = name.isEmpty() ? QStringLiteral("Vadrel[*]") : shown + QStringLiteral("[*] - Vadrel");
     if (windowTitle() != title) setWindowTitle(title);
     if (isWindowModified() != st.Modified) setWindowModified(st.Modified);

@@ -18,12 +18,16 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
-        Report(QStringLiteral("The program ran out of memory, so the last command was stopped. "
-                              "Files already written are whole; what was not saved is still unsaved."));
+        Report(QCoreApplication::translate("GuardedApplication",
+                                           "The program ran out of memory, so the last command was stopped. "
+                                           "Files already written are whole; what was not saved is still unsaved."));
     } catch (const std::exception& e) {
-        Report(QStringLiteral("The last command was stopped by an unexpected failure: ") + QString::fromLocal8Bit(e.what()));
+        Report(QCoreApplication::translate("GuardedApplication",
+                                           "The last command was stopped by an unexpected failure: %1")
+                   .arg(QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        Report(QStringLiteral("The last command was stopped by an unexpected failure."));
+        Report(QCoreApplication::translate("GuardedApplication",
+                                           "The last command was stopped by an unexpected failure."));
     }
     return false;
 }

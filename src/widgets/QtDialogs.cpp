@@ -140,9 +140,10 @@ bool QtDialogs::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url)
 
 void OpenInBrowser(Dialogs& dialogs, QWidget* parent, const QUrl& url) {
     if (dialogs.OpenUrl(url)) return;
-    dialogs.Information(parent, QCoreApplication::applicationName(),
-                        QStringLiteral("No web browser could be started for this address:\n") +
-                            url.toString(QUrl::FullyEncoded));
+    dialogs.Information(
+        parent, QCoreApplication::applicationName(),
+        QCoreApplication::translate("QtDialogs", "No web browser could be started for this address:\n%1")
+            .arg(url.toString(QUrl::FullyEncoded)));
 }
 
 }  // namespace vadrel

@@ -1,4 +1,5 @@
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include "GuiTestUtil.h"
@@ -209,5 +210,19 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowSizeTest)
+int main(int argc, char** argv) {
+    // A desktop's screen of 1280 x 1024: ten rows of a 36-point font need
+    // more height than the offscreen screen's default 800 x 600 gives, and
+    // where the screen has no room the window rightly keeps fewer rows.
+    QTemporaryFile screens;
+    if (!screens.open()) return 1;
+    screens.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.flush();
+    const QByteArray platform = "offscreen:configfile=" + screens.fileName().toLocal8Bit();
+    setenv("QT_QPA_PLATFORM", platform.constData(), 1);
+    QApplication app(argc, argv);
+    WindowSizeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_windowsize.moc"
