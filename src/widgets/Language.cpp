@@ -30,8 +30,10 @@ void InstallTranslations(const QString& language) {
     if (program->load(QStringLiteral(":/translations/vadrel_%1.qm").arg(lang))) {
         QCoreApplication::installTranslator(program);
     }
+    // Qt's own translation where the system has one, else the program's.
     qt = new QTranslator;
-    if (qt->load(QStringLiteral("qtbase_%1").arg(lang), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qt->load(QStringLiteral("qtbase_%1").arg(lang), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qt->load(QStringLiteral(":/translations/qt_%1.qm").arg(lang)))
         QCoreApplication::installTranslator(qt);
 }
 

@@ -74,6 +74,22 @@ private slots:
         QCOMPARE(ShownSystemText(message.toStdString()), shown);
     }
 
+    // Qt's own texts (a question's buttons, the file dialog, a text box's
+    // menu) follow too, though Debian's Qt has no Estonian of its own.
+    void qtsOwnTextsFollowTheLanguage() {
+        InstallTranslations(QStringLiteral("et"));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Jah"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("&Ei"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Loobu"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Faili &nimi:"));
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("&Kleebi"));
+        InstallTranslations(QStringLiteral("en"));
+        QMessageBox english(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes);
+        QCOMPARE(english.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+    }
+
     // lupdate, run over the sources onto a copy of the Estonian file, finds
     // every text translated.
     void estonianTranslationIsComplete() {
