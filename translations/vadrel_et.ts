@@ -2,6 +2,34 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="et" sourcelanguage="en">
 <context>
+    <name>GuardedApplication</name>
+    <message>
+        <location filename="../src/widgets/GuardedApplication.cpp" line="21"/>
+        <source>The program ran out of memory, so the last command was stopped. Files already written are whole; what was not saved is still unsaved.</source>
+        <translation>Programmil sai mälu otsa, seepärast viimane käsk peatati. Juba kirjutatud failid on terved; mis oli salvestamata, on endiselt salvestamata.</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/GuardedApplication.cpp" line="25"/>
+        <source>The last command was stopped by an unexpected failure: %1</source>
+        <translation>Viimane käsk peatati ootamatu tõrke tõttu: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/GuardedApplication.cpp" line="29"/>
+        <source>The last command was stopped by an unexpected failure.</source>
+        <translation>Viimane käsk peatati ootamatu tõrke tõttu.</translation>
+    </message>
+</context>
+<context>
+    <name>QtDialogs</name>
+    <message>
+        <location filename="../src/widgets/QtDialogs.cpp" line="145"/>
+        <source>No web browser could be started for this address:
+%1</source>
+        <translation>Selle aadressi jaoks ei saanud veebilehitsejat käivitada:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>SystemTexts</name>
     <message>
         <location filename="../src/widgets/SystemTexts.cpp" line="22"/>
@@ -132,159 +160,159 @@
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindow.cpp" line="125"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="253"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="267"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="167"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="171"/>
         <source>Source</source>
         <translation>Lähtekeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="169"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="173"/>
         <source>Destination</source>
         <translation>Sihtkeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="176"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="180"/>
         <source>Search:</source>
         <translation>Otsi:</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="243"/>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="244"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="247"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="248"/>
         <source>* any string, _ any character</source>
         <translation>* mis tahes tekst, _ mis tahes märk</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="259"/>
         <source>Search in source language</source>
         <translation>Otsi lähtekeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="256"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="260"/>
         <source>Search in target language</source>
         <translation>Otsi sihtkeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="257"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="261"/>
         <source>Set bookmark here</source>
         <translation>Pane järjehoidja siia</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="258"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="262"/>
         <source>Go back to last bookmark</source>
         <translation>Tagasi viimase järjehoidja juurde</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="273"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="277"/>
         <source>Exact words</source>
         <translation>Täpsed sõnad</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="283"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="287"/>
         <source>&amp;File</source>
         <translation>&amp;Fail</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="285"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="289"/>
         <source>&amp;New...</source>
         <translation>&amp;Uus...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="287"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
         <source>&amp;Open...</source>
         <translation>&amp;Ava...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="289"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
         <source>&amp;Save</source>
         <translation>&amp;Salvesta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
         <source>Save &amp;As...</source>
         <translation>Salvesta &amp;nimega...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
         <source>&amp;Export...</source>
         <translation>&amp;Ekspordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
         <source>&amp;Import...</source>
         <translation>&amp;Impordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
         <source>Import &amp;Definitions...</source>
         <translation>Impordi &amp;tõlked...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
         <source>S&amp;ynchronize...</source>
         <translation>Sün&amp;kroniseeri...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="301"/>
         <source>Set &amp;Properties...</source>
         <translation>Sõnastiku &amp;omadused...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="302"/>
         <source>Stay on &amp;Top</source>
         <translation>Alati &amp;pealmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="304"/>
         <source>&amp;Listen to Clipboard</source>
         <translation>&amp;Jälgi lõikelauda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="302"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="306"/>
         <source>E&amp;xit</source>
         <translation>&amp;Välju</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="304"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="308"/>
         <source>&amp;Edit</source>
         <translation>&amp;Muuda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="308"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="312"/>
         <source>&amp;Edit Entries</source>
         <translation>&amp;Muuda kirjeid</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="311"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="315"/>
         <source>Stop Editing</source>
         <translation>Lõpeta muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="315"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="319"/>
         <source>&amp;Undo</source>
         <translation>&amp;Võta tagasi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="320"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="324"/>
         <source>&amp;Insert Record</source>
         <translation>&amp;Lisa kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="323"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="327"/>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="71"/>
         <source>&amp;Delete Record</source>
         <translation>&amp;Kustuta kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="327"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="331"/>
         <source>&amp;About...</source>
         <translation>&amp;Programmist...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="348"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="352"/>
         <source>&amp;Google</source>
         <translation>&amp;Google</translation>
     </message>
@@ -305,10 +333,17 @@
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="169"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="500"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="554"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="431"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="503"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="544"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="559"/>
         <source>Please confirm</source>
         <translation>Palun kinnita</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="23"/>
+        <source>text dictionary files (*.wbt);;text files (*.txt);;all files (*)</source>
+        <translation>tekstisõnastikud (*.wbt);;tekstifailid (*.txt);;kõik failid (*)</translation>
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindowMerge.cpp" line="55"/>
@@ -321,39 +356,134 @@
         <translation>Impordi kirjed</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="222"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="42"/>
+        <source>Dictionaries (*.wb *.wbt);;Binary dictionaries (*.wb);;Text dictionaries (*.wbt);;All files (*)</source>
+        <translation>Sõnastikud (*.wb *.wbt);;Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt);;Kõik failid (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="99"/>
+        <source>not a dictionary file (.wb or .wbt)</source>
+        <translation>pole sõnastikufail (.wb või .wbt)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="149"/>
+        <source>another program is changing it (%1)</source>
+        <translation>teine programm muudab seda (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="151"/>
+        <source>its folder cannot be written</source>
+        <translation>selle kausta ei saa kirjutada</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="155"/>
+        <source>you may not write it or its folder</source>
+        <translation>teil pole õigust seda või selle kausta kirjutada</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="157"/>
+        <source>%1 is opened read-only: %2. You can change it and save it under another name (File &gt; Save As).</source>
+        <translation>%1 on avatud ainult lugemiseks: %2. Võite seda muuta ja salvestada teise nimega (Fail &gt; Salvesta nimega).</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="221"/>
         <source>Open</source>
         <translation>Ava</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="252"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="266"/>
         <source>New Dictionary</source>
         <translation>Uus sõnastik</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="254"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="268"/>
         <source>new.wb</source>
         <translation>uus.wb</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="265"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="274"/>
         <source>%1 is the open dictionary; a new one needs another name.</source>
         <translation>%1 on avatud sõnastik; uus vajab teist nime.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="460"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="357"/>
+        <source>The dictionary was saved, but its journal could not be written (%1). The changes will go to the journal at the next save.</source>
+        <translation>Sõnastik salvestati, kuid selle muudatuste logi ei saanud kirjutada (%1). Muudatused lähevad logisse järgmisel salvestamisel.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="379"/>
+        <source>%1 was read only in part; saving over it would lose the rest. Choose another name.</source>
+        <translation>%1 loeti ainult osaliselt; selle üle salvestamine kaotaks ülejäänu. Valige teine nimi.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="384"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="414"/>
+        <source>%1 is read-only: %2. Choose another name.</source>
+        <translation>%1 on ainult lugemiseks: %2. Valige teine nimi.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="417"/>
+        <source>%1 was read only in part, so it is not saved over its own file. Choose another name.</source>
+        <translation>%1 loeti ainult osaliselt, seepärast seda oma faili üle ei salvestata. Valige teine nimi.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="432"/>
+        <source>%1 was changed by another program after it was read here. Saving over it loses that change.
+
+Yes: save over it. No: save under another name. Cancel: do not save.</source>
+        <translation>Teine programm muutis faili %1 pärast seda, kui see siin loeti. Selle üle salvestamine kaotab selle muudatuse.
+
+Jah: salvesta üle. Ei: salvesta teise nimega. Loobu: ära salvesta.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="463"/>
         <source>No open dictionary</source>
         <translation>Ühtegi sõnastikku pole avatud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="501"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="479"/>
+        <source>%1 was read only in part; exporting over it would lose the rest. Choose another name.</source>
+        <translation>%1 loeti ainult osaliselt; selle üle eksportimine kaotaks ülejäänu. Valige teine nimi.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="504"/>
         <source>The dictionary has changed. Do you want to save the changes?</source>
         <translation>Sõnastikku on muudetud. Kas salvestada muudatused?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="555"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="526"/>
+        <source>1 entry is longer than %1 holds (31 characters of a word, 53 of a translation) and would be cut there: %2 in the word, %3 in the translation.</source>
+        <translation>1 kirje on pikem, kui %1 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %2 sõnas, %3 tõlkes.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="528"/>
+        <source>%1 entries are longer than %2 holds (31 characters of a word, 53 of a translation) and would be cut there: %3 in the word, %4 in the translation.</source>
+        <translation>%1 kirjet on pikemad, kui %2 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %3 sõnas, %4 tõlkes.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="541"/>
+        <source>
+
+Save as the text dictionary %1 instead, which keeps them whole?
+Yes: save as %1
+No: save %2 with the entries cut
+Cancel: save nothing</source>
+        <translation>
+
+Kas salvestada selle asemel tekstisõnastikuna %1, mis hoiab need tervena?
+Jah: salvesta nimega %1
+Ei: salvesta %2 lühendatud kirjetega
+Loobu: ära salvesta midagi</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="560"/>
         <source>%1 already exists. Replace it?</source>
         <translation>%1 on juba olemas. Kas asendada?</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="565"/>
+        <source>%1 (read-only)</source>
+        <translation>%1 (ainult lugemiseks)</translation>
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindowStatus.cpp" line="32"/>
@@ -531,6 +661,27 @@
         <source>Password (e-mail address)</source>
         <translation>Parool (e-posti aadress)</translation>
     </message>
+    <message>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="68"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="72"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="128"/>
+        <source>Cancel</source>
+        <translation>Loobu</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="91"/>
+        <source>%1: %2 of %3 bytes</source>
+        <translation>%1: %2 / %3 baiti</translation>
+    </message>
+    <message>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="92"/>
+        <source>%1: %2 bytes</source>
+        <translation>%1: %2 baiti</translation>
+    </message>
 </context>
 <context>
     <name>vadrel::WelcomePanel</name>
@@ -540,32 +691,32 @@
         <translation>&lt;b&gt;Ükski sõnastik pole avatud.&lt;/b&gt;&lt;br&gt;Sõnastikufailis on ühe keele sõnad koos tõlgetega, üks kirje reas: kahendfail .wb või tekstifail .wbt, mille seaded (keeled, kirjatüübid, järjehoidja) on kõrval olevas .ini-failis.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="40"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="42"/>
         <source>&amp;Open a dictionary...</source>
         <translation>&amp;Ava sõnastik...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="41"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="43"/>
         <source>Chooses a dictionary file (.wb or .wbt) to open</source>
         <translation>Valib avamiseks sõnastikufaili (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="44"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="46"/>
         <source>Start from the &amp;sample</source>
         <translation>Alusta &amp;näidisest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="45"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="47"/>
         <source>Opens your own copy of the English-Estonian sample dictionary</source>
         <translation>Avab sinu oma koopia inglise-eesti näidissõnastikust</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="48"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="50"/>
         <source>&amp;Create a new dictionary...</source>
         <translation>&amp;Loo uus sõnastik...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="49"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="51"/>
         <source>Makes an empty dictionary under a name you choose</source>
         <translation>Teeb tühja sõnastiku sinu valitud nimega</translation>
     </message>
@@ -578,17 +729,17 @@
         <translation>%1 ei kuulu sõnastiku märgistikku</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="93"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="92"/>
         <source>no entry for &apos;%1&apos;</source>
         <translation>sõna &apos;%1&apos; sõnastikus pole</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="174"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="178"/>
         <source>not found</source>
         <translation>ei leitud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="176"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="180"/>
         <source>passed the last entry and went on from the first</source>
         <translation>jõudis viimase kirjeni ja jätkas esimesest</translation>
     </message>

@@ -63,7 +63,7 @@ std::string HelpText() {
            "FILE is a binary (.wb) or text (.wbt) dictionary; its settings file\n"
            "(.ini) and journal (.usr) are the files of the same name beside it.\n"
            "Without FILE, vadrel opens the only .wb file of the current folder,\n"
-           "else its only .wbt file, and otherwise asks which file to open.\n"
+           "else its only .wbt file, and otherwise offers to open one.\n"
            "\n"
            "Options:\n"
            "  -h, --help     show this help and exit\n"

@@ -39,8 +39,8 @@ uint8_t KindByExtension(const std::string& name) {
     return kNoFile;
 }
 
-const QString kOpenFilter = QStringLiteral(
-    "Dictionaries (*.wb *.wbt);;Binary dictionaries (*.wb);;Text dictionaries (*.wbt);;All files (*)");
+const char* const kOpenFilter = QT_TRANSLATE_NOOP(
+    "vadrel::MainWindow", "Dictionaries (*.wb *.wbt);;Binary dictionaries (*.wb);;Text dictionaries (*.wbt);;All files (*)");
 
 }  // namespace
 
@@ -78,9 +78,9 @@ void MainWindow::StartUp(const QString& file) {
         if (st.FileKind == kNoFile) {
             if (openDialog.folder.isEmpty() && openDialog.fileName.isEmpty())
                 openDialog.folder = firstOpenFolder_;
-            onOpen();
-            // Cancelled: the window says what it needs instead of an empty grid.
-            if (st.CurrentFile.empty()) ShowWelcome();
+            // No bare file dialog: the window says what it needs and offers
+            // Open (the default button), the sample and New.
+            ShowWelcome();
             return;
         }
         const std::string name = ToPath(startFolder_.isEmpty() ? found : dir.filePath(found));
@@ -96,7 +96,7 @@ void MainWindow::StartOnFile(const QString& file) {
     const std::string name = ToPath(QFileInfo(UsersCopyOfSample(file)).absoluteFilePath());
     st.FileKind = kNoFile;
     const uint8_t kind = KindByExtension(name);
-    if (kind == kNoFile) throw IoError(name, "not a dictionary file (.wb or .wbt)");
+    if (kind == kNoFile) throw IoError(name, tr("not a dictionary file (.wb or .wbt)").toStdString());
     undoAction->setEnabled(false);
     try {
         ReadDictionary(name, kind);
@@ -219,7 +219,7 @@ void MainWindow::onOpen() {
     // first, and Cancel keeps it as it is.
     if (!QuerySave()) return;
     openDialog.title = tr("Open");
-    openDialog.filter = kOpenFilter;
+    openDialog.filter = tr(kOpenFilter);
     if (!dialogs_.OpenFile(this, openDialog) || st.Busy) return;
     const std::string name = ToPath(UsersCopyOfSample(openDialog.fileName));
     {

@@ -34,6 +34,8 @@ WelcomePanel::WelcomePanel(QWidget* parent, bool withSample) : QFrame(parent) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAccessibleDescription(description);
+        // Enter presses the focused button, as in a dialog.
+        b->setAutoDefault(true);
         layout->addWidget(b);
         return b;
     };

@@ -14,6 +14,7 @@
 
 #include "ScriptedDialogs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/WelcomePanel.h"
 
 namespace vadrel::test {
 
@@ -138,6 +139,19 @@ struct Fixture {
         ws->Write(QStringLiteral("d.wb"), BinaryDictionary(MakeEntries(n, withEmpty)));
         ws->Write(QStringLiteral("d.ini"), settings);
         return Start();
+    }
+    // With no dictionary found the start shows the welcome; this opens file
+    // through its Open button, as a user at the first start does.
+    MainWindow& StartAndOpen(const QString& file) {
+        Start();
+        dialogs->QueueOpen(file);
+        PressWelcomeOpen();
+        return *form;
+    }
+    // The welcome's Open button, pressed with the keyboard (it has the focus).
+    void PressWelcomeOpen() {
+        QVERIFY(form->welcomePanel && !form->welcomePanel->isHidden());
+        QTest::keyClick(form->welcomePanel->openButton, Qt::Key_Return);
     }
     void Cleanup() {
         DestroyAndCheck(form);

@@ -142,7 +142,6 @@ private slots:
     }
 
     void beforeAnyDictionary() {
-        fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
         MainState& st = f.State();
         // Scroll bar, search box and search buttons do nothing...

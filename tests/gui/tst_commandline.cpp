@@ -155,14 +155,17 @@ private slots:
         QCOMPARE(fx.ws->Read("notes.txt"), TextDictionary(MakeEntries(3)));
     }
 
-    // With nothing found, the first Open dialog shows the installed sample's
-    // folder; one that was given a file already keeps its own.
+    // With nothing found, the first Open dialog (from the welcome) shows the
+    // installed sample's folder; one that was given a file already keeps its
+    // own.
     void theFirstOpenShowsTheSampleFolder() {
         const QString samples = OtherFolder();
-        fx.dialogs->QueueOpenCancel();
         fx.form = std::make_unique<MainWindow>(*fx.dialogs);
         fx.form->SetFirstOpenFolder(samples);
         fx.form->StartUp();
+        QCOMPARE(fx.dialogs->Count(ScriptedDialogs::Kind::OpenFile), 0);
+        fx.dialogs->QueueOpenCancel();
+        fx.PressWelcomeOpen();
         const auto* open = fx.dialogs->Last(ScriptedDialogs::Kind::OpenFile);
         QVERIFY(open);
         QCOMPARE(open->file.folder, samples);

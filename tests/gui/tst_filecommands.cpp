@@ -137,8 +137,7 @@ private slots:
         const std::string bytes = text ? TextDictionary(e) : BinaryDictionary(e);
         fx.ws->Write(name, bytes);
         fx.ws->Write("in/" + QFileInfo(name).completeBaseName() + ".ini", Settings(3));
-        fx.dialogs->QueueOpen(fx.ws->Path(name));
-        MainWindow& f = fx.Start();  // no dictionary in the folder: Open is asked
+        MainWindow& f = fx.StartAndOpen(fx.ws->Path(name));  // no dictionary in the folder
         const MainState& st = f.State();
         QVERIFY(fx.dialogs->Last(Kind::OpenFile));
         QCOMPARE(fx.dialogs->Last(Kind::OpenFile)->file.filter,
@@ -387,12 +386,11 @@ private slots:
     }
 
     void saveWithoutDictionaryIsSilent() {
-        fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
         f.State().entries.Add("aaa\tbbb");
         f.State().Modified = true;
         f.saveAction->trigger();
-        QCOMPARE(fx.dialogs->asked.size(), std::size_t{1});  // only the start's Open
+        QCOMPARE(fx.dialogs->asked.size(), std::size_t{0});
         f.State().Modified = false;
     }
 
@@ -517,7 +515,6 @@ private slots:
     }
 
     void exportOfAnEmptyList() {
-        fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
         fx.dialogs->QueueMessage();
         f.exportAction->trigger();
@@ -594,7 +591,6 @@ private slots:
     }
 
     void savePromptProposesTempWithoutAFile() {
-        fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
         AddEntry(f, "aaa", "b");
         fx.dialogs->QueueAnswer(Answer::Yes);

@@ -65,11 +65,12 @@ private slots:
         QCOMPARE(asked->file.filter, filter);
     }
 
-    // The start's Open, when the folder holds no dictionary, shows text
+    // The welcome's Open, when the folder holds no dictionary, shows text
     // dictionaries too.
     void startOpenShowsEveryDictionary() {
-        fx.dialogs->QueueOpenCancel();
         fx.Start();
+        fx.dialogs->QueueOpenCancel();
+        fx.PressWelcomeOpen();
         const auto* asked = fx.dialogs->Last(Kind::OpenFile);
         QVERIFY(asked);
         QCOMPARE(asked->file.title, QStringLiteral("Open"));

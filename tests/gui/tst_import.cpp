@@ -88,7 +88,7 @@ private slots:
         const auto* open = fx.dialogs->Last(Kind::OpenFile);
         QVERIFY(open);
         QCOMPARE(open->file.filter,
-                 QStringLiteral("text dictionary files (*.wbt);;text files (*.txt);;all files (*)"));
+                 QStringLiteral("tekstis\u00F5nastikud (*.wbt);;tekstifailid (*.txt);;k\u00F5ik failid (*)"));
         const auto* message = fx.dialogs->Last(Kind::Information);
         QVERIFY(message);
         QCOMPARE(message->text, statistics);
@@ -280,8 +280,7 @@ private slots:
 
     // Without a dictionary the merge fills the empty list.
     void intoEmptyList() {
-        fx.dialogs->QueueOpenCancel();  // the start finds nothing and asks
-        MainWindow& f = fx.Start();
+        MainWindow& f = fx.Start();  // the start finds nothing
         MainState& st = f.State();
         fx.ws->Write("merge.wbt", "bbb\tb\r\naaa\ta\r\n");
         fx.dialogs->QueueOpen(fx.ws->Path("merge.wbt"));

@@ -174,8 +174,7 @@ private slots:
         WriteBytes(installed.filePath("en_et.ini"), Settings(3));
         const QByteArray oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-        fx.dialogs->QueueOpenCancel();  // the start finds no dictionary here
-        fx.form = std::make_unique<MainWindow>(*fx.dialogs);
+        fx.form = std::make_unique<MainWindow>(*fx.dialogs);  // it finds no dictionary here
         fx.form->SetFirstOpenFolder(installed.path());
         fx.form->StartUp();
         MainWindow& f = *fx.form;

@@ -93,7 +93,6 @@ private slots:
     }
     void negativeBookmarkMeansTheTop() {
         QFETCH(bool, dictionary);
-        if (!dictionary) fx.dialogs->QueueOpenCancel();
         MainWindow& f = dictionary ? fx.StartWith(30) : fx.Start();
         MainState& st = f.State();
         if (dictionary) {

@@ -117,23 +117,26 @@ private slots:
         return env;
     }
 
-    // A folder without a dictionary: the start shows the Open dialog.
-    void stopWhileTheOpenDialogIsShown_data() {
+    // A dictionary without settings: the start asks for them in the
+    // properties dialog before the window's event loop runs.
+    void stopWhileTheStartsDialogIsShown_data() {
         QTest::addColumn<bool>("twice");
         QTest::newRow("SIGTERM cancels it and ends") << false;
         QTest::newRow("a second request ends at once") << true;
     }
-    void stopWhileTheOpenDialogIsShown() {
+    void stopWhileTheStartsDialogIsShown() {
         QFETCH(bool, twice);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        const std::string dictionary = BinaryDictionary(MakeEntries(5));
+        WriteBytes(dir.filePath("d.wb"), dictionary);
         QProcess app;
         app.setProcessEnvironment(Environment());
         app.setChildProcessModifier(DieWithTheTest);
         app.setWorkingDirectory(dir.path());
         app.start(QStringLiteral(VADREL_BINARY_PATH), {});
         QVERIFY(app.waitForStarted(10000));
-        QVERIFY(Shows(app, QStringLiteral("Open")));
+        QVERIFY(Shows(app, QStringLiteral("Dictionary properties editor")));
         const auto pid = static_cast<pid_t>(app.processId());
         if (twice) {
             // Two kinds of request, both waiting when the program goes on
@@ -152,6 +155,28 @@ private slots:
                      qPrintable(QString::number(app.exitCode())));
         else
             QCOMPARE(app.exitCode(), 0);
+        // Cancelled: no settings written, the dictionary untouched, no
+        // journal (the lock file stays by design).
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"d.lock", "d.wb"}));
+        QCOMPARE(ReadBytes(dir.filePath("d.wb")), dictionary);
+    }
+
+    // A folder without a dictionary: the start shows the welcome, and a
+    // request to stop ends the program as the close box would.
+    void stopAtTheWelcome() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess app;
+        app.setProcessEnvironment(Environment());
+        app.setChildProcessModifier(DieWithTheTest);
+        app.setWorkingDirectory(dir.path());
+        app.start(QStringLiteral(VADREL_BINARY_PATH), {});
+        QVERIFY(app.waitForStarted(10000));
+        QVERIFY(Shows(app, QStringLiteral("Vadrel")));
+        app.terminate();
+        QVERIFY2(app.waitForFinished(30000), "the program went on running");
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
 

@@ -258,7 +258,6 @@ private slots:
     }
 
     void okWithoutDictionaryKeepsTheValuesAndReports() {
-        fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
         QueueProperties([](PropertiesDialog& d) {
             d.sourceNameEdit->setText("Alpha");

@@ -157,7 +157,6 @@ private slots:
 
     // The welcome's text reads on its own background, not on the green.
     void contrastOfTheWelcome() {
-        fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
         QVERIFY(f.welcomePanel);
         const QColor background = f.welcomePanel->palette().color(QPalette::Window);

@@ -49,12 +49,12 @@ private slots:
             fx.ws->Write(QFileInfo(f).completeBaseName() + ".ini", Settings());
         }
         for (const QString& d : folders) QVERIFY(QDir(fx.ws->Path({})).mkdir(d));
-        if (opened.isEmpty()) fx.dialogs->QueueOpenCancel();
-
         MainWindow& f = fx.Start();
         const MainState& st = f.State();
         if (opened.isEmpty()) {
-            QCOMPARE(fx.dialogs->Count(ScriptedDialogs::Kind::OpenFile), 1);
+            // No bare file dialog: the welcome says what to do.
+            QCOMPARE(fx.dialogs->Count(ScriptedDialogs::Kind::OpenFile), 0);
+            QVERIFY(f.welcomePanel && !f.welcomePanel->isHidden());
             QCOMPARE(st.FileKind, uint8_t{kNoFile});
             QCOMPARE(st.TopIndex, -1);
             QCOMPARE(st.LastIndex, -1);
@@ -193,9 +193,9 @@ private slots:
         QCOMPARE(f.exitAction->text(), QStringLiteral("E&xit"));
     }
 
-    // An Open cancelled at the start leaves a welcome, not a bare grid; each
-    // of its buttons leads to a dictionary, and the welcome goes once one
-    // is shown.
+    // A start that finds no dictionary shows a welcome, not a bare file
+    // dialog or grid; each of its buttons leads to a dictionary, and the
+    // welcome goes once one is shown.
     void welcomeAfterTheStartFindsNothing_data() {
         QTest::addColumn<QString>("button");
         QTest::newRow("open") << "welcomeOpenButton";
@@ -214,7 +214,6 @@ private slots:
         const QByteArray oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
 
-        fx.dialogs->QueueOpenCancel();
         fx.form = std::make_unique<MainWindow>(*fx.dialogs);
         fx.form->SetFirstOpenFolder(installed.path());
         fx.form->resize(618, 364);
@@ -252,7 +251,6 @@ private slots:
 
     // Without an installed sample the welcome does not offer one.
     void welcomeWithoutSample() {
-        fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
         QVERIFY(f.welcomePanel);
         QVERIFY(!f.welcomePanel->sampleButton);

@@ -195,7 +195,7 @@ private slots:
                 QVERIFY(dlg->findChild<QLineEdit*>(QStringLiteral("emailEdit"))->text().isEmpty());
                 QVERIFY(dlg->okButton->isDefault());
                 QCOMPARE(dlg->okButton->text(), QStringLiteral("OK"));
-                QCOMPARE(dlg->cancelButton->text(), QStringLiteral("Cancel"));
+                QCOMPARE(dlg->cancelButton->text(), QStringLiteral("Loobu"));
             }();
             dlg->emailEdit->setText(QStringLiteral("mari@example.ee"));
             dlg->cancelButton->click();

@@ -54,7 +54,6 @@ private slots:
     }
 
     void titleWithoutADictionary() {
-        fx.dialogs->QueueOpenCancel();
         MainWindow& f = fx.Start();
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
