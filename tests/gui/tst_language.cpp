@@ -74,6 +74,63 @@ private slots:
         QCOMPARE(ShownSystemText(message.toStdString()), shown);
     }
 
+    // Every text the window shows (captions, menus, tooltips, accessible
+    // names and descriptions, the status line) reads differently in Estonian
+    // than in English, except the few that are the same in both.
+    void noEnglishLeftInTheEstonianWindow_data() {
+        QTest::addColumn<bool>("withDictionary");
+        QTest::newRow("a dictionary") << true;
+        QTest::newRow("the welcome") << false;
+    }
+    void noEnglishLeftInTheEstonianWindow() {
+        QFETCH(bool, withDictionary);
+        const auto texts = [&](const QString& language) {
+            InstallTranslations(language);
+            // A fresh folder and window for each language.
+            fx.Cleanup();
+            fx.Init();
+            MainWindow& f = withDictionary ? fx.StartWith(30) : fx.Start();
+            // Keyed by place, so that unnamed objects count too.
+            QMap<QString, QString> found;
+            int place = 0;
+            const auto add = [&](const QObject* o, const char* what, const QString& text) {
+                const QString key = QStringLiteral("%1 %2 %3.%4")
+                                        .arg(place)
+                                        .arg(QLatin1String(o->metaObject()->className()), o->objectName(),
+                                             QLatin1String(what));
+                if (!text.trimmed().isEmpty()) found.insert(key, text);
+            };
+            for (const QWidget* w : f.findChildren<QWidget*>()) {
+                ++place;
+                for (const char* property : {"text", "title", "placeholderText", "windowTitle"})
+                    if (w->metaObject()->indexOfProperty(property) >= 0) add(w, property, w->property(property).toString());
+                add(w, "toolTip", w->toolTip());
+                add(w, "accessibleName", w->accessibleName());
+                add(w, "accessibleDescription", w->accessibleDescription());
+            }
+            for (const QAction* a : f.findChildren<QAction*>()) {
+                ++place;
+                add(a, "text", a->text());
+                add(a, "toolTip", a->toolTip() == QString(a->text()).remove('&') ? QString() : a->toolTip());
+            }
+            return found;
+        };
+        const QMap<QString, QString> english = texts(QStringLiteral("en")), estonian = texts(QStringLiteral("et"));
+        QVERIFY(english.size() > (withDictionary ? 60 : 20));
+        QCOMPARE(estonian.keys(), english.keys());
+        // Numbers, names, the dictionary's own words and language names
+        // (its settings say "English" and "Estonian"), and words alike in
+        // both languages.
+        static const QRegularExpression neutral(
+            QStringLiteral(R"(^([0-9 ]*|&Google|Vadrel|OK|Server: |\x{2022}|d?aa[a-z]|English|Estonian)$)"));
+        QStringList untranslated;
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            if (estonian[it.key()] != it.value() || neutral.match(it.value()).hasMatch()) continue;
+            untranslated << it.key() + ": " + it.value();
+        }
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join('\n')));
+    }
+
     // Qt's own texts (a question's buttons, the file dialog, a text box's
     // menu) follow too, though Debian's Qt has no Estonian of its own.
     void qtsOwnTextsFollowTheLanguage() {
