@@ -2,6 +2,9 @@
 #include <QTest>
 
 #include "GuiTestUtil.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/PropertiesDialog.h"
+#include "dialogs/UpdateDialog.h"
 #include "widgets/Language.h"
 #include "widgets/SystemTexts.h"
 
@@ -14,6 +17,53 @@ class LanguageTest : public QObject {
     Q_OBJECT
 
     Fixture fx;
+
+    // Every text root shows (captions, menus, tooltips, accessible names and
+    // descriptions, titles), keyed by place so that unnamed objects count.
+    static QMap<QString, QString> ShownTexts(QWidget& root) {
+        QMap<QString, QString> found;
+        int place = 0;
+        const auto add = [&](const QObject* o, const char* what, const QString& text) {
+            const QString key = QStringLiteral("%1 %2 %3.%4")
+                                    .arg(place)
+                                    .arg(QLatin1String(o->metaObject()->className()), o->objectName(),
+                                         QLatin1String(what));
+            if (!text.trimmed().isEmpty()) found.insert(key, text);
+        };
+        QList<QWidget*> widgets = root.findChildren<QWidget*>();
+        widgets.prepend(&root);
+        for (const QWidget* w : widgets) {
+            ++place;
+            for (const char* property : {"text", "title", "placeholderText", "windowTitle"})
+                if (w->metaObject()->indexOfProperty(property) >= 0) add(w, property, w->property(property).toString());
+            add(w, "toolTip", w->toolTip());
+            add(w, "accessibleName", w->accessibleName());
+            add(w, "accessibleDescription", w->accessibleDescription());
+            if (const auto* combo = qobject_cast<const QComboBox*>(w))
+                for (int i = 0; i < combo->count(); ++i) add(w, "item", combo->itemText(i));
+        }
+        for (const QAction* a : root.findChildren<QAction*>()) {
+            ++place;
+            add(a, "text", a->text());
+            add(a, "toolTip", a->toolTip() == QString(a->text()).remove('&') ? QString() : a->toolTip());
+        }
+        return found;
+    }
+
+    // The texts alike in both languages, but for numbers, names, the
+    // dictionary's own words and language names (its settings say
+    // "English" and "Estonian"), addresses, and words alike in both.
+    static QStringList SameInBoth(const QMap<QString, QString>& english, const QMap<QString, QString>& estonian) {
+        static const QRegularExpression neutral(QStringLiteral(
+            R"(^([0-9 ]*|&Google|(d\.wb\[\*\] - )?Vadrel(\[\*\])?|OK|Server: |\x{2022}|d?aa[a-z]|English|Eesti|Estonian|)"
+            R"(.*@.*|.*vadrel\.org.*|/[a-z/]+)$)"));
+        QStringList same;
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            if (estonian.value(it.key()) != it.value() || neutral.match(it.value()).hasMatch()) continue;
+            same << it.key() + ": " + it.value();
+        }
+        return same;
+    }
 
 private slots:
     void init() { fx.Init(); }
@@ -89,45 +139,44 @@ private slots:
             // A fresh folder and window for each language.
             fx.Cleanup();
             fx.Init();
-            MainWindow& f = withDictionary ? fx.StartWith(30) : fx.Start();
-            // Keyed by place, so that unnamed objects count too.
-            QMap<QString, QString> found;
-            int place = 0;
-            const auto add = [&](const QObject* o, const char* what, const QString& text) {
-                const QString key = QStringLiteral("%1 %2 %3.%4")
-                                        .arg(place)
-                                        .arg(QLatin1String(o->metaObject()->className()), o->objectName(),
-                                             QLatin1String(what));
-                if (!text.trimmed().isEmpty()) found.insert(key, text);
-            };
-            for (const QWidget* w : f.findChildren<QWidget*>()) {
-                ++place;
-                for (const char* property : {"text", "title", "placeholderText", "windowTitle"})
-                    if (w->metaObject()->indexOfProperty(property) >= 0) add(w, property, w->property(property).toString());
-                add(w, "toolTip", w->toolTip());
-                add(w, "accessibleName", w->accessibleName());
-                add(w, "accessibleDescription", w->accessibleDescription());
-            }
-            for (const QAction* a : f.findChildren<QAction*>()) {
-                ++place;
-                add(a, "text", a->text());
-                add(a, "toolTip", a->toolTip() == QString(a->text()).remove('&') ? QString() : a->toolTip());
-            }
-            return found;
+            return ShownTexts(withDictionary ? fx.StartWith(30) : fx.Start());
         };
         const QMap<QString, QString> english = texts(QStringLiteral("en")), estonian = texts(QStringLiteral("et"));
         QVERIFY(english.size() > (withDictionary ? 60 : 20));
         QCOMPARE(estonian.keys(), english.keys());
-        // Numbers, names, the dictionary's own words and language names
-        // (its settings say "English" and "Estonian"), and words alike in
-        // both languages.
-        static const QRegularExpression neutral(
-            QStringLiteral(R"(^([0-9 ]*|&Google|Vadrel|OK|Server: |\x{2022}|d?aa[a-z]|English|Estonian)$)"));
-        QStringList untranslated;
-        for (auto it = english.cbegin(); it != english.cend(); ++it) {
-            if (estonian[it.key()] != it.value() || neutral.match(it.value()).hasMatch()) continue;
-            untranslated << it.key() + ": " + it.value();
-        }
+        const QStringList untranslated = SameInBoth(english, estonian);
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join('\n')));
+    }
+
+    // The same for each dialog of the program's own.
+    void noEnglishLeftInTheEstonianDialogs_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("properties") << "properties";
+        QTest::newRow("properties of a new dictionary") << "new";
+        QTest::newRow("synchronize") << "synchronize";
+        QTest::newRow("about") << "about";
+    }
+    void noEnglishLeftInTheEstonianDialogs() {
+        QFETCH(QString, dialog);
+        const auto texts = [&](const QString& language) {
+            InstallTranslations(language);
+            std::unique_ptr<QDialog> d;
+            if (dialog == "synchronize") {
+                d = std::make_unique<UpdateDialog>(nullptr, *fx.dialogs, nullptr, ExchangeDefaults{});
+            } else if (dialog == "about") {
+                d = std::make_unique<AboutDialog>(nullptr, *fx.dialogs);
+            } else {
+                auto p = std::make_unique<PropertiesDialog>(nullptr, *fx.dialogs);
+                p->AddLanguageChooser({});
+                if (dialog == "new") p->SetUpNewDictionary(QStringLiteral("d.wb"));
+                d = std::move(p);
+            }
+            return ShownTexts(*d);
+        };
+        const QMap<QString, QString> english = texts(QStringLiteral("en")), estonian = texts(QStringLiteral("et"));
+        QVERIFY(english.size() > 3);
+        QCOMPARE(estonian.keys(), english.keys());
+        const QStringList untranslated = SameInBoth(english, estonian);
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join('\n')));
     }
 
