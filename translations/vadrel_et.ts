@@ -2,64 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="et" sourcelanguage="en">
 <context>
-    <name>SystemTexts</name>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="22"/>
-        <source>Update failed - cannot connect to the server.</source>
-        <translation>Uuendus äpardus - ei saa ühendust serveriga.</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="23"/>
-        <source>Update failed - could not send.</source>
-        <translation>Uuendus äpardus - ei saanud saata.</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="25"/>
-        <source>Update failed - updates cannot be merged into this dictionary.</source>
-        <translation>Uuendus äpardus - uuendusi ei saa sellesse sõnastikku liita.</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="26"/>
-        <source>No updates found</source>
-        <translation>Uuendusi ei leitud</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="27"/>
-        <source>Connection lost</source>
-        <translation>Ühendus katkes</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="29"/>
-        <source>No updates. Your dictionary is as fresh as it can be!</source>
-        <translation>Uuendusi pole. Teie sõnastik on nii värske kui olla saab!</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="30"/>
-        <source>Statistics: </source>
-        <translation>Statistika: </translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="35"/>
-        <source>read : %1</source>
-        <translation>loetud : %1</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="36"/>
-        <source>new : %1</source>
-        <translation>päris uusi : %1</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="37"/>
-        <source>already there : %1</source>
-        <translation>kattus : %1</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="38"/>
-        <source>changed : %1</source>
-        <translation>muutus : %1</translation>
-    </message>
-</context>
-<context>
     <name>vadrel::AboutDialog</name>
     <message>
         <location filename="../src/dialogs/AboutDialog.cpp" line="30"/>

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dictionary/DictionaryFiles.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/Paths.h"
 #include "dictionary/TextEncoding.h"
@@ -88,12 +89,12 @@ bool OnlyPronunciation(std::string_view text) {
 
 const char* ImportLossName(ImportLoss reason) {
     switch (reason) {
-        case ImportLoss::NotInCodePage: return "not in the code page";
-        case ImportLoss::SourceCut: return "source cut";
-        case ImportLoss::TranslationCut: return "translation cut";
-        case ImportLoss::Duplicate: return "duplicate";
-        case ImportLoss::Malformed: return "malformed line";
-        case ImportLoss::NotReadBack: return "not kept by the text format";
+        case ImportLoss::NotInCodePage: return MsgText("not in the code page");
+        case ImportLoss::SourceCut: return MsgText("source cut");
+        case ImportLoss::TranslationCut: return MsgText("translation cut");
+        case ImportLoss::Duplicate: return MsgText("duplicate");
+        case ImportLoss::Malformed: return MsgText("malformed line");
+        case ImportLoss::NotReadBack: return MsgText("not kept by the text format");
     }
     return "";
 }
