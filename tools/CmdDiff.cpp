@@ -63,7 +63,7 @@ int RunDiff(const Args& args) {
             WriteOut(d.update);
         std::fflush(stdout);
         for (const auto& [e, why] : d.refused)
-            Tell(stderr, ToolMsg("left out of the update, its line %1: %2\n", why, DescribeEntry(e)));
+            Tell(stderr, ToolMsg("left out of the update, its line %1: %2\n", WordsForTerminal(why), DescribeEntry(e)));
         for (const std::string& e : d.leftOver)
             Tell(stderr, ToolMsg("deleted in NEW, stays after the update: %1\n", DescribeEntry(e)));
         for (const std::string& e : d.notCarried)

@@ -76,7 +76,7 @@ int RunImport(const char* name, const char* usage, const Args& args, std::size_t
             read(s, p.positional, r);
         } catch (const InputTooLarge& e) {
             // Stopped before it could hold the input: nothing is written.
-            std::fprintf(stderr, "vadrel-tool %s: %s\n", name, e.what());
+            Tell(stderr, ToolMsg("vadrel-tool %1: %2\n", name, e.File() + ": " + WordsForTerminal(e.Reason())));
             return kPartly;
         }
         s.LastIndex = s.entries.Count() - 1;

@@ -42,7 +42,8 @@ std::string Where(const JournalOrigin& o) {
     return o.file + ":" + std::to_string(o.line) + ": batch " + std::to_string(o.batch);
 }
 
-std::string ProblemLine(const JournalProblem& p) { return Where(p.origin) + ": skipped: " + p.reason + "\n"; }
+// The report's lines are made in the code page, as the entries they name.
+std::string ProblemLine(const JournalProblem& p) { return MsgCp1252("%1: skipped: %2\n", Where(p.origin), p.reason); }
 
 std::string DescribeChange(const JournalChange& c) {
     switch (c.kind) {
@@ -119,13 +120,13 @@ int RunApply(const Args& args) {
                         break;
                     case ReplayResult::kMissing:
                         ++refused;
-                        report += Where(c.origin) + ": not applied: " + DescribeChange(c) +
-                                  ": the master has no entry " + DescribeEntry(c.oldText) + "\n";
+                        report += MsgCp1252("%1: not applied: %2: the master has no entry %3\n", Where(c.origin),
+                                            DescribeChange(c), DescribeEntry(c.oldText));
                         break;
                     case ReplayResult::kConflict:
                         ++refused;
-                        report += Where(c.origin) + ": not applied: " + DescribeChange(c) + ": the master has " +
-                                  DescribeEntry(r.otherEntry) + "\n";
+                        report += MsgCp1252("%1: not applied: %2: the master has %3\n", Where(c.origin),
+                                            DescribeChange(c), DescribeEntry(r.otherEntry));
                         break;
                 }
             }

@@ -239,7 +239,9 @@ bool TerminalIsUtf8() {
 }
 
 std::string WordsForTerminal(std::string_view utf8) {
-    if (TerminalIsUtf8()) return std::string(utf8);
+    // Text that is not UTF-8 (a file name in another encoding) is the
+    // terminal's own already.
+    if (TerminalIsUtf8() || !IsUtf8(utf8)) return std::string(utf8);
     // Windows-1252 holds every letter of the catalogue; Latin-1 lacks the
     // letters s and z with caron (shown without it), Latin-9 has them elsewhere.
     const std::string locale = TerminalLocale();
@@ -304,7 +306,7 @@ DictionaryLock LockForChange(const std::string& path, const char* command) {
     const auto wait = DictionaryLockWait();
     if (wait.count() > 0) {
         Tell(stderr, ToolMsg("vadrel-tool %1: %2 is being changed by %3; waiting up to %4 s\n", command, path,
-                             lock.Holder(), static_cast<long long>((wait.count() + 999) / 1000)));
+                             WordsForTerminal(lock.Holder()), static_cast<long long>((wait.count() + 999) / 1000)));
         if (lock.Lock(wait)) return lock;
     }
     throw IoError(path, LockedReason(lock));
@@ -312,7 +314,7 @@ DictionaryLock LockForChange(const std::string& path, const char* command) {
 
 bool ReportMergeRefusals(MainState& s, const char* command) {
     for (const std::string& r : s.MergeRefusals)
-        Tell(stderr, ToolMsg("vadrel-tool %1: not merged: %2\n", command, r));
+        Tell(stderr, ToolMsg("vadrel-tool %1: not merged: %2\n", command, WordsForTerminal(r)));
     const bool any = !s.MergeRefusals.empty();
     s.MergeRefusals.clear();
     return any;
@@ -341,7 +343,10 @@ int RunGuarded(const char* name, const char* usage, const Args& args, const std:
         return kUsage;
     } catch (const IoError& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "vadrel-tool %s: %s\n", name, e.what());
+        // The file's name as it is, the reason (the core's, in the message
+        // language) in the terminal's encoding.
+        Tell(stderr, ToolMsg("vadrel-tool %1: %2\n", name,
+                             e.Reason().empty() ? e.File() : e.File() + ": " + WordsForTerminal(e.Reason())));
         return kFileError;
     } catch (const std::bad_alloc&) {
         std::fflush(stdout);

@@ -87,6 +87,14 @@ const CatalogueEntry kCatalogue[] = {
      "kirjutamiseks pole failinime antud"},
     {"%1 more than %2 bytes, more than any dictionary holds; it is not read",
      "%1 rohkem kui %2 baiti, rohkem kui ükski sõnastik sisaldab; seda ei loeta"},
+    {"the line %1",
+     "rida %1"},
+    {"unknown kind \"%1\" (O, C, D or I expected)",
+     "tundmatu liik \"%1\" (oodati O, C, D või I)"},
+    {"the index is not a decimal number",
+     "indeks pole kümnendarv"},
+    {"the entry text has no TAB between source and destination",
+     "kirje tekstis pole lähteteksti ja tõlke vahel TABi"},
     {"its source %1",
      "selle lähtetekst %1"},
     {"its translation %1",
@@ -155,6 +163,10 @@ const CatalogueEntry kCatalogue[] = {
      "sisselogimisandmetes on juhtmärk"},
     {"libcurl: cannot start",
      "libcurl: ei käivitu"},
+    {"the listing of %1 is longer than %2 bytes",
+     "kataloogi %1 loetelu on pikem kui %2 baiti"},
+    {"%1 is larger than %2 bytes",
+     "%1 on suurem kui %2 baiti"},
     {"vadrel-tool compare [--profile N] [--level L] A B\n"
       "Prints the collation result of A against B: negative when A sorts first,\n"
       "0 when they are equal, positive when A sorts after B.\n"
@@ -427,6 +439,12 @@ const CatalogueEntry kCatalogue[] = {
       "Lõpetamise olek: 0 kõik muudatused rakendatud või juba olemas, 1 faili ei\n"
       "saanud lugeda ega kirjutada, 2 vale kasutus, 3 mõni muudatus jäi\n"
       "rakendamata või mõni rida oli vigane (ülejäänu rakendati ja kirjutati)."},
+    {"%1: skipped: %2\n",
+     "%1: vahele jäetud: %2\n"},
+    {"%1: not applied: %2: the master has no entry %3\n",
+     "%1: rakendamata: %2: põhisõnastikus pole kirjet %3\n"},
+    {"%1: not applied: %2: the master has %3\n",
+     "%1: rakendamata: %2: põhisõnastikus on %3\n"},
     {"applied: %1\n"
       "already in the master: %2\n"
       "not applied: %3\n"

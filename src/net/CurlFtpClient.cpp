@@ -418,7 +418,7 @@ std::vector<std::string> CurlFtpClient::ListNames() {
     curl_easy_setopt(h, CURLOPT_DIRLISTONLY, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ToSink);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    Perform("the listing of " + cwd_ + " is longer than " + std::to_string(sink.cap) + " bytes");
+    Perform(MsgCp1252("the listing of %1 is longer than %2 bytes", cwd_, sink.cap));
 
     std::vector<std::string> names;
     std::size_t pos = 0;
@@ -487,7 +487,7 @@ void CurlFtpClient::Download(const std::string& remoteName, const std::string& l
     }
     if (deadline > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, deadline);
     try {
-        Perform(remoteName + " is larger than " + std::to_string(sink.cap) + " bytes");
+        Perform(MsgCp1252("%1 is larger than %2 bytes", remoteName, sink.cap));
     } catch (...) {
         discardTemp();
         throw;

@@ -11,6 +11,7 @@
 
 #include "TestUtil.h"
 #include "ToolProcess.h"
+#include "dictionary/DictionaryLock.h"
 #include "dictionary/ExchangeTexts.h"
 #include "dictionary/MessageLanguage.h"
 #include "dictionary/TextEncoding.h"
@@ -305,6 +306,15 @@ TEST(ToolMessages, FollowTheLocale) {
         {"a command's help", {"merge", "--help"}, false, 0, "Merges each text FILE in turn",
          "Liidab iga tekstifaili FILE j\xC3\xA4rjest"},
     };
+    // A dictionary another program is changing: the core's reason.
+    DictionaryLock held(dir.File("held.wbt"), "vadrel");
+    ASSERT_TRUE(held.TryLock());
+    WriteFile(dir.File("held.wbt"), "cat\tkass\r\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string english, estonian;
+    } locked = {{"merge", dir.File("held.wbt"), update}, "being changed by process",
+                "seda muudab protsess"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::map<std::string, vadrel::test::ToolResult> runs;
@@ -320,6 +330,16 @@ TEST(ToolMessages, FollowTheLocale) {
         EXPECT_NE((et.out + et.err).find(c.estonian), std::string::npos) << et.out << et.err;
         if (c.english != c.estonian) EXPECT_EQ((et.out + et.err).find(c.english), std::string::npos) << et.out << et.err;
     }
+    const auto en = RunIn(kEnglish, locked.args);
+    const auto et = RunIn(kEstonian, locked.args);
+    EXPECT_EQ(en.status, 1);
+    EXPECT_EQ(et.status, 1);
+    EXPECT_NE(en.err.find(locked.english), std::string::npos) << en.err;
+    EXPECT_NE(et.err.find(locked.estonian), std::string::npos) << et.err;
+    // The core's reason reaches a terminal of an 8-bit code set in its bytes.
+    EXPECT_NE(et.err.find("l\xC3\xB5petanud"), std::string::npos) << et.err;
+    const auto latin = RunIn("LC_ALL=et_EE.ISO-8859-1", locked.args);
+    EXPECT_NE(latin.err.find("l\xF5petanud"), std::string::npos) << latin.err;
 }
 
 // What programs read stays the same in every locale: the entries lookup and
