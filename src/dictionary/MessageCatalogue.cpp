@@ -326,8 +326,8 @@ const CatalogueEntry kCatalogue[] = {
       "3 the dictionary was written but entries were cut or left out, or an input\n"
       "holds (or inflates to) more than 1 GiB: nothing is written.",
      "Tekst on seal UTF-8-s; see teisendatakse Windows-1252-ks. Midagi ei\n"
-      "lühendata ega jäeta välja loendamata; põhjused (--rejects-failis ja\n"
-      "standardväljundis sulgudes olevate ingliskeelsete nimedega):\n"
+      "lühendata ega jäeta välja loendamata; põhjused (sulgudes nende nimi\n"
+      "--rejects-failis):\n"
       "  pole koodilehel (not in the code page)  märk, mida Windows-1252 ei hoia:\n"
       "                        kirje jäetakse tervenisti välja\n"
       "  lähtetekst lühendatud (source cut)  märksõna on pikem, kui OUT hoiab (.wb-s\n"
@@ -383,6 +383,8 @@ const CatalogueEntry kCatalogue[] = {
       "milles on ainult hääldus (\"[ak]\"), eemaldatakse.\n"},
     {"-o OUT is required",
      "-o OUT on kohustuslik"},
+    {"vadrel-tool %1: %2\n",
+     "vadrel-tool %1: %2\n"},
     {"records: %1\n"
       "not words (about the database): %2\n"
       "read: %3\n"
@@ -684,8 +686,6 @@ const CatalogueEntry kCatalogue[] = {
      "vadrel-tool %1: liitmata: %2\n"},
     {"vadrel-tool %1: cannot write the output\n",
      "vadrel-tool %1: väljundit ei saa kirjutada\n"},
-    {"vadrel-tool %1: %2\n",
-     "vadrel-tool %1: %2\n"},
     {"usage: %1\n"
       "(see vadrel-tool %2 --help)\n",
      "kasutus: %1\n"
