@@ -71,10 +71,12 @@ int RunDiff(const Args& args) {
         for (const Overwrite& o : d.overwritten) {
             std::string by;
             for (const std::string& line : o.by) by += (by.empty() ? "" : ", ") + DescribeEntry(line);
-            Tell(stderr, ToolMsg("overwritten by the update, though NEW keeps it: %1 (by %2)\n", DescribeEntry(o.entry), by));
+            Tell(stderr,
+                 ToolMsg("overwritten by the update, though NEW keeps it: %1 (by %2)\n", DescribeEntry(o.entry), by));
         }
         for (const std::string& e : d.leftOut)
-            Tell(stderr, ToolMsg("left out of the update, it would overwrite another translation: %1\n", DescribeEntry(e)));
+            Tell(stderr,
+                 ToolMsg("left out of the update, it would overwrite another translation: %1\n", DescribeEntry(e)));
         Tell(stderr, ToolMsg("%1 update lines, %2 entries deleted in NEW, %3 not carried", d.lines.size(),
                              d.leftOver.size(), d.notCarried.size()));
         if (p.Has("--append-only"))

@@ -37,8 +37,8 @@ int RunExportStardict(const Args& args) {
         MainState s;
         LoadDictionary(s, p.positional[0]);
         const StarDictExport e = ExportStarDict(s, p.positional[1], name, p.Value("--description"));
-        WriteOut(ToolMsg("words: %1\nentries: %2\nnot written (no source or no translation): %3\n", e.words,
-                         e.entries, e.empty));
+        WriteOut(ToolMsg("words: %1\nentries: %2\nnot written (no source or no translation): %3\n", e.words, e.entries,
+                         e.empty));
         return kOk;
     });
 }

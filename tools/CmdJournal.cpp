@@ -157,8 +157,8 @@ int RunJournal(const Args& args) {
         PrintUsage(stdout, kApplyUsage);
         return kOk;
     }
-    Tell(stderr, ToolMsg("vadrel-tool journal: %1\n", sub.empty() ? ToolMsg("missing subcommand")
-                                                                   : ToolMsg("unknown subcommand '%1'", sub)) +
+    Tell(stderr, ToolMsg("vadrel-tool journal: %1\n",
+                         sub.empty() ? ToolMsg("missing subcommand") : ToolMsg("unknown subcommand '%1'", sub)) +
                      ToolMsg("usage: vadrel-tool journal (show|apply) ...\n"));
     return kUsage;
 }

@@ -12,10 +12,10 @@
 #include "dictionary/Exchange.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/IoError.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/Paths.h"
 #include "dictionary/Settings.h"
 #include "dictionary/TextEncoding.h"
-#include "dictionary/MessageLanguage.h"
 #include "net/CurlFtpClient.h"
 
 namespace vadrel::tool {
@@ -158,12 +158,14 @@ int RunSync(const Args& args) {
         std::string base;
         if (p.Has("--base")) {
             base = p.Value("--base");
-            if (const std::string why = BaseNameProblem(base); !why.empty()) throw UsageError{"--base: " + Cp1252ToUtf8(why)};
+            if (const std::string why = BaseNameProblem(base); !why.empty())
+                throw UsageError{"--base: " + Cp1252ToUtf8(why)};
         } else {
             const std::string settings = ChangeExt(dict, ".ini");
             base = LoadExchangeDefaults(settings).baseName;
             if (const std::string why = BaseNameProblem(base); !why.empty()) {
-                PrintSummary(ToolMsg("sync: %1: [Update] BaseName: %2; nothing exchanged", ForTerminal(settings), ForTerminal(why)));
+                PrintSummary(ToolMsg("sync: %1: [Update] BaseName: %2; nothing exchanged", ForTerminal(settings),
+                                     ForTerminal(why)));
                 return kFileError;
             }
         }
@@ -270,7 +272,8 @@ int RunSync(const Args& args) {
         const bool refused = ReportMergeRefusals(s, "sync");
 
         PrintSummary(ToolMsg("sync: %1; %2, %3 merged; Dicver %4 -> %5; %6", sent, fetched, s.Dicver - before, before,
-                             s.Dicver, saved ? ToolMsg("%1 saved", ForTerminal(dict)) : ToolMsg("dictionary unchanged")));
+                             s.Dicver,
+                             saved ? ToolMsg("%1 saved", ForTerminal(dict)) : ToolMsg("dictionary unchanged")));
         return r.AllDone() && !refused ? kOk : kStepFailed;
     });
 }

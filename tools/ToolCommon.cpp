@@ -10,10 +10,10 @@
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/ExchangeTexts.h"
 #include "dictionary/FileIo.h"
-#include "dictionary/TextEncoding.h"
 #include "dictionary/IoError.h"
-#include "dictionary/Paths.h"
 #include "dictionary/Numbers.h"
+#include "dictionary/Paths.h"
+#include "dictionary/TextEncoding.h"
 
 namespace vadrel::tool {
 
@@ -180,13 +180,14 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
     std::size_t counts[3] = {};
     for (const TextLoss& loss : losses) ++counts[loss.kind];
     const std::string tool = std::string("vadrel-tool") + (*command ? " " : "") + command;
-    Tell(stderr, losses.size() == 1 ? ToolMsg("%1: %2 entry of %3 will not read back the same:\n", tool, 1, path)
-                                    : ToolMsg("%1: %2 entries of %3 will not read back the same:\n", tool,
-                                              losses.size(), path));
+    Tell(stderr, losses.size() == 1
+                     ? ToolMsg("%1: %2 entry of %3 will not read back the same:\n", tool, 1, path)
+                     : ToolMsg("%1: %2 entries of %3 will not read back the same:\n", tool, losses.size(), path));
     static const ImportLoss kNames[3] = {ImportLoss::NotReadBack, ImportLoss::SourceCut, ImportLoss::TranslationCut};
     for (int k = 0; k < 3; ++k)
-        if (counts[k] != 0) Tell(stderr, "  " + WordsForTerminal(Translated(ImportLossName(kNames[k]))) + ": " +
-                                             std::to_string(counts[k]) + "\n");
+        if (counts[k] != 0)
+            Tell(stderr, "  " + WordsForTerminal(Translated(ImportLossName(kNames[k]))) + ": " +
+                             std::to_string(counts[k]) + "\n");
     if (!options.verbose) return kLossyText;
     // The list is made whole first and written at once: standard error has
     // no buffer, and a call per line made long lists take seconds.

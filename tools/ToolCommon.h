@@ -98,7 +98,8 @@ std::string ToolMsg(const char* english, const A&... args) {
     const std::string values[] = {std::string(), detail::MessageArg(args)...};
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return FillPlaceholders(WordsForTerminal(Translated(english)), {std::string_view(values[I + 1])...});
-    }(std::index_sequence_for<A...>{});
+    }
+    (std::index_sequence_for<A...>{});
 }
 
 // Writes text to a stream as it is.

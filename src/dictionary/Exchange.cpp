@@ -219,8 +219,8 @@ std::string UnsafeForServer(const std::string& text, const std::string& what) {
         if (c < 32 || c == 127) {
             char code[8];
             std::snprintf(code, sizeof code, "0x%02X", c);
-            return MsgCp1252("the %1 holds a control character (byte %2 at position %3)", TranslatedCp1252(what.c_str()),
-                             code, i + 1);
+            return MsgCp1252("the %1 holds a control character (byte %2 at position %3)",
+                             TranslatedCp1252(what.c_str()), code, i + 1);
         }
     }
     return {};
@@ -238,9 +238,10 @@ std::string BaseNameProblem(const std::string& name) {
         if (!fits) {
             char code[8];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
-            return MsgCp1252("the base name holds byte %1 at position %2; only letters, digits, \"_\", \"-\" and \".\" "
-                             "may make it",
-                             code, i + 1);
+            return MsgCp1252(
+                "the base name holds byte %1 at position %2; only letters, digits, \"_\", \"-\" and \".\" "
+                "may make it",
+                code, i + 1);
         }
     }
     return {};
@@ -281,7 +282,8 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
     r.version = req.version;
 
     // Nothing the user typed may reach the server as a command of its own.
-    for (const auto& [text, what] : {std::pair{req.email, MsgText("e-mail address")}, std::pair{req.directory, MsgText("directory")}}) {
+    for (const auto& [text, what] :
+         {std::pair{req.email, MsgText("e-mail address")}, std::pair{req.directory, MsgText("directory")}}) {
         if (const std::string why = UnsafeForServer(text, what); !why.empty()) {
             say(kNoConnection, why);
             return r;
@@ -373,9 +375,10 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
             // Without the login directory a relative one has nothing to start
             // from: after the upload it would be looked for under /incoming.
             if (startDir.empty() && !req.directory.empty() && req.directory.front() != '/')
-                throw FtpError(MsgCp1252("the server did not tell its login directory (PWD), so the relative "
-                                         "directory %1 cannot be found; give it from the top, starting with /",
-                                         req.directory));
+                throw FtpError(
+                    MsgCp1252("the server did not tell its login directory (PWD), so the relative "
+                              "directory %1 cannot be found; give it from the top, starting with /",
+                              req.directory));
             ftp.ChangeDir(Absolute(startDir, req.directory));
             names = ftp.ListNames();
         } catch (const FtpCancelled&) {

@@ -10,7 +10,8 @@ namespace vadrel {
 // Estonian locale show them as they are, the English ones in English.
 inline constexpr const char* kExchangeNoConnection = "Uuendus \xE4pardus - ei saa \xFChendust serveriga.";
 inline constexpr const char* kExchangeNotSent = "Uuendus \xE4pardus - ei saanud saata.";
-inline constexpr const char* kExchangeNotMergeable = "Uuendus \xE4pardus - uuendusi ei saa sellesse s\xF5nastikku liita.";
+inline constexpr const char* kExchangeNotMergeable =
+    "Uuendus \xE4pardus - uuendusi ei saa sellesse s\xF5nastikku liita.";
 inline constexpr const char* kExchangeNoListing = "Uuendusi ei leitud";
 inline constexpr const char* kExchangeBroken = "\xDChendus katkes";
 inline constexpr const char* kExchangeUpToDate = "Uuendusi pole. Teie s\xF5nastik on nii v\xE4rske kui olla saab!";

@@ -1,5 +1,4 @@
 #include "dictionary/FileIo.h"
-#include "dictionary/MessageLanguage.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +16,8 @@
 #include <cstring>
 #include <random>
 #include <utility>
+
+#include "dictionary/MessageLanguage.h"
 
 namespace vadrel {
 

@@ -30,8 +30,9 @@ inline constexpr std::size_t kLongLineBytes = std::size_t{1} << 16;
 class InputTooLarge : public IoError {
 public:
     InputTooLarge(const std::string& file, const char* what, long long cap)
-        : IoError(file, Msg("%1 more than %2 bytes, more than any dictionary holds; it is not read", Translated(what),
-                            cap)) {}
+        : IoError(file,
+                  Msg("%1 more than %2 bytes, more than any dictionary holds; it is not read", Translated(what), cap)) {
+    }
 };
 
 }  // namespace vadrel

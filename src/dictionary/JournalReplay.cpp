@@ -1,7 +1,6 @@
 #include "dictionary/JournalReplay.h"
 
 #include <unordered_map>
-
 #include <utility>
 #include <vector>
 

@@ -809,14 +809,14 @@ void MergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
 
 std::string MergeStatistics(const MainState& s) {
     return std::string(kStatisticsHeading) + "\r\n" + kStatisticsRead + std::to_string(s.ReadCount) + "\r\n" +
-           kStatisticsNew + std::to_string(s.NewCount) + "\r\n" + kStatisticsCovered +
-           std::to_string(s.CoveredCount) + "\r\n" + kStatisticsChanged + std::to_string(s.ChangedCount);
+           kStatisticsNew + std::to_string(s.NewCount) + "\r\n" + kStatisticsCovered + std::to_string(s.CoveredCount) +
+           "\r\n" + kStatisticsChanged + std::to_string(s.ChangedCount);
 }
 
 std::string MergeRefusalsText(const std::vector<std::string>& refusals, std::size_t shown) {
     if (refusals.empty()) return {};
-    std::string text = refusals.size() == 1 ? Msg("%1 line was not merged:", 1)
-                                            : Msg("%1 lines were not merged:", refusals.size());
+    std::string text =
+        refusals.size() == 1 ? Msg("%1 line was not merged:", 1) : Msg("%1 lines were not merged:", refusals.size());
     for (std::size_t k = 0; k < refusals.size() && k < shown; ++k) text += "\r\n" + refusals[k];
     if (refusals.size() > shown) text += "\r\n...";
     return text;
@@ -916,7 +916,7 @@ std::string MergeStatistics(const MainState& s, const SkippedLines& skipped) {
     std::string text = MergeStatistics(s);
     if (skipped.count == 0) return text;
     text += "\r\n\r\n" + (skipped.count == 1 ? MsgCp1252("%1 line not imported:", 1)
-                                           : MsgCp1252("%1 lines not imported:", skipped.count));
+                                             : MsgCp1252("%1 lines not imported:", skipped.count));
     for (const SkippedLine& line : skipped.first) {
         constexpr std::size_t kShown = 40;
         std::string shown = line.text.substr(0, kShown);

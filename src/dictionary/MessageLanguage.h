@@ -61,10 +61,7 @@ inline std::string MessageArg(const std::string& s) { return s; }
 inline std::string MessageArg(const char* s) { return s ? s : ""; }
 inline std::string MessageArg(char c) { return std::string(1, c); }
 template <std::integral N>
-    requires(!std::same_as<N, char> && !std::same_as<N, bool>)
-std::string MessageArg(N n) {
-    return std::to_string(n);
-}
+requires(!std::same_as<N, char> && !std::same_as<N, bool>) std::string MessageArg(N n) { return std::to_string(n); }
 }  // namespace detail
 
 // A message in the current language with its placeholders filled (UTF-8 for
@@ -74,7 +71,8 @@ std::string Msg(const char* english, const A&... args) {
     const std::string values[] = {std::string(), detail::MessageArg(args)...};
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return FillPlaceholders(Translated(english), {std::string_view(values[I + 1])...});
-    }(std::index_sequence_for<A...>{});
+    }
+    (std::index_sequence_for<A...>{});
 }
 
 // The same for a message that goes into the exchange's and the merge's
@@ -85,7 +83,8 @@ std::string MsgCp1252(const char* english, const A&... args) {
     const std::string values[] = {std::string(), detail::MessageArg(args)...};
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return FillPlaceholders(TranslatedCp1252(english), {std::string_view(values[I + 1])...});
-    }(std::index_sequence_for<A...>{});
+    }
+    (std::index_sequence_for<A...>{});
 }
 
 }  // namespace vadrel

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "dictionary/DictionaryFiles.h"
-#include "dictionary/MessageLanguage.h"
 #include "dictionary/FileIo.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/Paths.h"
 #include "dictionary/TextEncoding.h"
 

@@ -219,7 +219,8 @@ StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const 
             if (!article.empty()) article += '\n';
             article += t;
         }
-        if (dict.size() + article.size() > UINT32_MAX) throw IoError(dir, Msg("the dictionary is too large for StarDict"));
+        if (dict.size() + article.size() > UINT32_MAX)
+            throw IoError(dir, Msg("the dictionary is too large for StarDict"));
         idx += word;
         idx += '\0';
         AppendBigEndian32(idx, static_cast<uint32_t>(dict.size()));

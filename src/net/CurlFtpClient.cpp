@@ -194,7 +194,8 @@ std::string CurlFtpClient::Reason(int code, const std::string& overLimit) const 
         case CURLE_COULDNT_CONNECT: {
             long err = 0;
             curl_easy_getinfo(H(curl_), CURLINFO_OS_ERRNO, &err);
-            return MsgCp1252("no connection to %1: %2", host_, err != 0 ? std::strerror(static_cast<int>(err)) : detail);
+            return MsgCp1252("no connection to %1: %2", host_,
+                             err != 0 ? std::strerror(static_cast<int>(err)) : detail);
         }
         case CURLE_OPERATION_TIMEDOUT:
             return MsgCp1252("time-out: %1", detail);

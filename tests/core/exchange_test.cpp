@@ -1,3 +1,5 @@
+#include "dictionary/Exchange.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,7 +25,6 @@
 #include "TestUtil.h"
 #include "ToolProcess.h"
 #include "dictionary/DictionaryFiles.h"
-#include "dictionary/Exchange.h"
 #include "dictionary/ExchangeTexts.h"
 #include "dictionary/IniFile.h"
 #include "net/CurlFtpClient.h"

@@ -62,18 +62,12 @@ TEST(MessageLanguage, LocaleNames) {
         const char* name;
         MessageLanguage language;
     } cases[] = {
-        {"et", MessageLanguage::Estonian},
-        {"et_EE", MessageLanguage::Estonian},
-        {"et_EE.UTF-8", MessageLanguage::Estonian},
-        {"et_EE.ISO-8859-15@euro", MessageLanguage::Estonian},
-        {"et@euro", MessageLanguage::Estonian},
-        {"C", MessageLanguage::English},
-        {"POSIX", MessageLanguage::English},
-        {"C.UTF-8", MessageLanguage::English},
-        {"en_US.UTF-8", MessageLanguage::English},
-        {"", MessageLanguage::English},
-        {"eti_XX", MessageLanguage::English},
-        {"fi_FI.UTF-8", MessageLanguage::English},
+        {"et", MessageLanguage::Estonian},          {"et_EE", MessageLanguage::Estonian},
+        {"et_EE.UTF-8", MessageLanguage::Estonian}, {"et_EE.ISO-8859-15@euro", MessageLanguage::Estonian},
+        {"et@euro", MessageLanguage::Estonian},     {"C", MessageLanguage::English},
+        {"POSIX", MessageLanguage::English},        {"C.UTF-8", MessageLanguage::English},
+        {"en_US.UTF-8", MessageLanguage::English},  {"", MessageLanguage::English},
+        {"eti_XX", MessageLanguage::English},       {"fi_FI.UTF-8", MessageLanguage::English},
     };
     for (const auto& c : cases) EXPECT_EQ(LanguageOfLocaleName(c.name), c.language) << c.name;
 }
@@ -124,10 +118,18 @@ TEST(MessageLanguage, PlaceholdersTakeTheirArgumentsWhereverTheyStand) {
         std::vector<std::string_view> views(c.args.begin(), c.args.end());
         std::string filled;
         switch (views.size()) {
-            case 0: filled = FillPlaceholders(c.text, {}); break;
-            case 1: filled = FillPlaceholders(c.text, {views[0]}); break;
-            case 2: filled = FillPlaceholders(c.text, {views[0], views[1]}); break;
-            default: filled = FillPlaceholders(c.text, {views[0], views[1], views[2]}); break;
+            case 0:
+                filled = FillPlaceholders(c.text, {});
+                break;
+            case 1:
+                filled = FillPlaceholders(c.text, {views[0]});
+                break;
+            case 2:
+                filled = FillPlaceholders(c.text, {views[0], views[1]});
+                break;
+            default:
+                filled = FillPlaceholders(c.text, {views[0], views[1], views[2]});
+                break;
         }
         EXPECT_EQ(filled, c.filled) << c.text;
     }
@@ -199,13 +201,17 @@ std::map<std::string, std::string> MarkedMessages() {
                     }
                     const char e = text[at + 1];
                     at += 2;
-                    if (e == 'n') message += '\n';
-                    else if (e == 'r') message += '\r';
-                    else if (e == 't') message += '\t';
+                    if (e == 'n')
+                        message += '\n';
+                    else if (e == 'r')
+                        message += '\r';
+                    else if (e == 't')
+                        message += '\t';
                     else if (e == 'x') {
                         message += static_cast<char>(std::stoi(text.substr(at, 2), nullptr, 16));
                         at += 2;
-                    } else message += e;
+                    } else
+                        message += e;
                 }
                 ++at;  // past the closing quote
                 const std::size_t next = text.find_first_not_of(" \t\r\n", at);
@@ -222,8 +228,10 @@ std::multiset<std::string> Placeholders(const std::string& text) {
     std::multiset<std::string> found;
     for (std::size_t k = 0; k + 1 < text.size(); ++k) {
         if (text[k] != '%') continue;
-        if (text[k + 1] == '%') ++k;
-        else if (text[k + 1] >= '1' && text[k + 1] <= '9') found.insert(text.substr(k, 2));
+        if (text[k + 1] == '%')
+            ++k;
+        else if (text[k + 1] >= '1' && text[k + 1] <= '9')
+            found.insert(text.substr(k, 2));
     }
     return found;
 }
@@ -253,7 +261,8 @@ TEST(MessageCatalogue, TranslationsKeepPlaceholdersAndForm) {
         EXPECT_EQ(estonian.ends_with('\n'), english.ends_with('\n')) << english;
         EXPECT_TRUE(IsUtf8(estonian)) << english;
         const std::size_t firstLineEnd = english.find('\n');
-        if (english.starts_with("vadrel-tool ") && firstLineEnd != std::string::npos && firstLineEnd + 1 < english.size())
+        if (english.starts_with("vadrel-tool ") && firstLineEnd != std::string::npos &&
+            firstLineEnd + 1 < english.size())
             EXPECT_EQ(estonian.substr(0, estonian.find('\n')), english.substr(0, english.find('\n')));
     }
 }
@@ -286,24 +295,47 @@ TEST(ToolMessages, FollowTheLocale) {
         std::string english, estonian;  // in standard output and error
     } cases[] = {
         {"a missing file", {"lookup", dir.File("missing.wb"), "cat"}, false, 1, "No such file", "No such file"},
-        {"not a dictionary name", {"lookup", dir.File("notes.txt"), "cat"}, false, 2,
-         "is not a dictionary file (extension .wb or .wbt)", "pole s\xC3\xB5nastikufail (laiend .wb v\xC3\xB5i .wbt)"},
-        {"an unknown option", {"lookup", "--frobnicate", dict, "cat"}, false, 2, "unknown option --frobnicate",
+        {"not a dictionary name",
+         {"lookup", dir.File("notes.txt"), "cat"},
+         false,
+         2,
+         "is not a dictionary file (extension .wb or .wbt)",
+         "pole s\xC3\xB5nastikufail (laiend .wb v\xC3\xB5i .wbt)"},
+        {"an unknown option",
+         {"lookup", "--frobnicate", dict, "cat"},
+         false,
+         2,
+         "unknown option --frobnicate",
          "tundmatu v\xC3\xB5ti --frobnicate"},
-        {"an unknown command", {"frobnicate"}, false, 2, "unknown command 'frobnicate'",
+        {"an unknown command",
+         {"frobnicate"},
+         false,
+         2,
+         "unknown command 'frobnicate'",
          "tundmatu k\xC3\xA4sk 'frobnicate'"},
         {"an unreachable server",
-         {"sync", dict, "--server", "127.0.0.1:1", "--email", "a@b.ee", "--dir", "/pub"}, true, 1,
+         {"sync", dict, "--server", "127.0.0.1:1", "--email", "a@b.ee", "--dir", "/pub"},
+         true,
+         1,
          "Update failed - cannot connect to the server.",
          "Uuendus \xC3\xA4pardus - ei saa \xC3\xBChendust serveriga."},
         {"an unreachable server's summary",
-         {"sync", dict, "--server", "127.0.0.1:1", "--email", "a@b.ee", "--dir", "/pub"}, true, 1,
+         {"sync", dict, "--server", "127.0.0.1:1", "--email", "a@b.ee", "--dir", "/pub"},
+         true,
+         1,
          "sync: no connection to 127.0.0.1:1; nothing exchanged",
          "sync: \xC3\xBChendust serveriga 127.0.0.1:1 pole; midagi ei vahetatud"},
-        {"a merge's statistics", {"merge", dict, update}, true, 0,
+        {"a merge's statistics",
+         {"merge", dict, update},
+         true,
+         0,
          "Statistics: \nread : 2\nnew : 1\nalready there : 1\nchanged : 0",
          "Statistika: \nloetud : 2\np\xC3\xA4ris uusi : 1\nkattus : 1\nmuutus : 0"},
-        {"a command's help", {"merge", "--help"}, false, 0, "Merges each text FILE in turn",
+        {"a command's help",
+         {"merge", "--help"},
+         false,
+         0,
+         "Merges each text FILE in turn",
          "Liidab iga tekstifaili FILE j\xC3\xA4rjest"},
     };
     // A dictionary another program is changing: the core's reason.
@@ -313,8 +345,7 @@ TEST(ToolMessages, FollowTheLocale) {
     const struct {
         std::vector<std::string> args;
         std::string english, estonian;
-    } locked = {{"merge", dir.File("held.wbt"), update}, "being changed by process",
-                "seda muudab protsess"};
+    } locked = {{"merge", dir.File("held.wbt"), update}, "being changed by process", "seda muudab protsess"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::map<std::string, vadrel::test::ToolResult> runs;
@@ -328,7 +359,8 @@ TEST(ToolMessages, FollowTheLocale) {
         EXPECT_EQ(et.status, c.status) << et.out << et.err;
         EXPECT_NE((en.out + en.err).find(c.english), std::string::npos) << en.out << en.err;
         EXPECT_NE((et.out + et.err).find(c.estonian), std::string::npos) << et.out << et.err;
-        if (c.english != c.estonian) EXPECT_EQ((et.out + et.err).find(c.english), std::string::npos) << et.out << et.err;
+        if (c.english != c.estonian)
+            EXPECT_EQ((et.out + et.err).find(c.english), std::string::npos) << et.out << et.err;
     }
     const auto en = RunIn(kEnglish, locked.args);
     const auto et = RunIn(kEstonian, locked.args);
