@@ -58,6 +58,8 @@ def main():
         return 0
     os.makedirs(work, exist_ok=True)
     os.chdir(work)
+    # The tool's messages read here are its English ones.
+    os.environ['LC_ALL'] = 'C'
     subprocess.run([tool, 'import-dictd', INDEX, DATA, '-o', 'old.wbt'], capture_output=True)
     with open('old.wbt', 'rb') as f:
         lines = [l for l in f.read().split(b'\r\n') if l and not l.startswith(b'#')]

@@ -8,12 +8,12 @@ namespace vadrel::tool {
 
 namespace {
 
-const char* const kUsageText =
+const char* const kUsageText = MsgText(
     "vadrel-tool compare [--profile N] [--level L] A B\n"
     "Prints the collation result of A against B: negative when A sorts first,\n"
     "0 when they are equal, positive when A sorts after B.\n"
     "  --profile N  collation profile 1 (default) or 2\n"
-    "  --level L    1: letters only, 2: letters and accents, other: all levels";
+    "  --level L    1: letters only, 2: letters and accents, other: all levels");
 
 }  // namespace
 

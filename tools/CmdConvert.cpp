@@ -9,7 +9,7 @@ namespace vadrel::tool {
 
 namespace {
 
-const char* const kUsageText =
+const char* const kUsageText = MsgText(
     "vadrel-tool convert IN OUT [--no-empty] [--verbose] [--rejects FILE]\n"
     "Reads the dictionary IN and writes it to OUT; each is a binary (.wb) or\n"
     "text (.wbt) dictionary by its extension. Entries that OUT does not hold as\n"
@@ -22,7 +22,7 @@ const char* const kUsageText =
     "  --rejects FILE  write them to FILE, UTF-8, one line each:\n"
     "                  reason TAB source TAB translation TAB detail\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
-    "3 OUT was written but some entries will not read back the same.";
+    "3 OUT was written but some entries will not read back the same.");
 
 }  // namespace
 
@@ -34,8 +34,7 @@ int RunConvert(const Args& args) {
         // Check both names before reading, so a typo in OUT costs no read.
         for (const auto& name : p.positional) {
             const std::string ext = LowerExt(name);
-            if (ext != ".wb" && ext != ".wbt")
-                throw UsageError{"'" + name + "' is not a dictionary file (extension .wb or .wbt)"};
+            if (ext != ".wb" && ext != ".wbt") throw UsageError{NotADictionaryName(name)};
         }
         // Onto an existing dictionary only one writer at a time.
         std::optional<DictionaryLock> lock;

@@ -14,7 +14,7 @@ namespace vadrel::tool {
 
 namespace {
 
-const char* const kDiffUsage =
+const char* const kDiffUsage = MsgText(
     "vadrel-tool diff OLD NEW [-o UPDATE] [--append-only]\n"
     "Writes the update file (text entry lines, CR LF) that takes the\n"
     "dictionary OLD to NEW when merged as the program merges updates: the\n"
@@ -32,9 +32,9 @@ const char* const kDiffUsage =
     "                 so that merging it replaces nothing that NEW kept\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
     "3 the update was written but does not carry every entry of NEW (also:\n"
-    "lines were left out).";
+    "lines were left out).");
 
-const char* const kNextUsage =
+const char* const kNextUsage = MsgText(
     "vadrel-tool next-update BASE UPDATE_DIR\n"
     "Prints the name of the next update file to publish in the folder\n"
     "UPDATE_DIR of published updates BASE.1, BASE.2, ... (e.g. en_et.8).\n"
@@ -42,7 +42,7 @@ const char* const kNextUsage =
     "this is the first free number; files numbered after a gap are reported\n"
     "on standard error.\n"
     "Exit status: 0 done, 1 the folder could not be read, 2 bad usage,\n"
-    "3 the folder has a gap (the name is printed all the same).";
+    "3 the folder has a gap (the name is printed all the same).");
 
 }  // namespace
 
@@ -63,26 +63,26 @@ int RunDiff(const Args& args) {
             WriteOut(d.update);
         std::fflush(stdout);
         for (const auto& [e, why] : d.refused)
-            std::fprintf(stderr, "left out of the update, its line %s: %s\n", why.c_str(), DescribeEntry(e).c_str());
+            Tell(stderr, ToolMsg("left out of the update, its line %1: %2\n", WordsForTerminal(why), DescribeEntry(e)));
         for (const std::string& e : d.leftOver)
-            std::fprintf(stderr, "deleted in NEW, stays after the update: %s\n", DescribeEntry(e).c_str());
+            Tell(stderr, ToolMsg("deleted in NEW, stays after the update: %1\n", DescribeEntry(e)));
         for (const std::string& e : d.notCarried)
-            std::fprintf(stderr, "not carried by the update as it is: %s\n", DescribeEntry(e).c_str());
+            Tell(stderr, ToolMsg("not carried by the update as it is: %1\n", DescribeEntry(e)));
         for (const Overwrite& o : d.overwritten) {
             std::string by;
             for (const std::string& line : o.by) by += (by.empty() ? "" : ", ") + DescribeEntry(line);
-            std::fprintf(stderr, "overwritten by the update, though NEW keeps it: %s (by %s)\n",
-                         DescribeEntry(o.entry).c_str(), by.c_str());
+            Tell(stderr,
+                 ToolMsg("overwritten by the update, though NEW keeps it: %1 (by %2)\n", DescribeEntry(o.entry), by));
         }
         for (const std::string& e : d.leftOut)
-            std::fprintf(stderr, "left out of the update, it would overwrite another translation: %s\n",
-                         DescribeEntry(e).c_str());
-        std::fprintf(stderr, "%zu update lines, %zu entries deleted in NEW, %zu not carried", d.lines.size(),
-                     d.leftOver.size(), d.notCarried.size());
+            Tell(stderr,
+                 ToolMsg("left out of the update, it would overwrite another translation: %1\n", DescribeEntry(e)));
+        Tell(stderr, ToolMsg("%1 update lines, %2 entries deleted in NEW, %3 not carried", d.lines.size(),
+                             d.leftOver.size(), d.notCarried.size()));
         if (p.Has("--append-only"))
-            std::fprintf(stderr, ", %zu left out\n", d.leftOut.size());
+            Tell(stderr, ToolMsg(", %1 left out\n", d.leftOut.size()));
         else
-            std::fprintf(stderr, ", %zu untouched overwritten\n", d.overwritten.size());
+            Tell(stderr, ToolMsg(", %1 untouched overwritten\n", d.overwritten.size()));
         return d.notCarried.empty() && d.leftOut.empty() ? kOk : kPartly;
     });
 }
@@ -93,7 +93,7 @@ int RunNextUpdate(const Args& args) {
         RequireOperands(p, 2, 2);
         const std::string& base = p.positional[0];
         if (base.empty() || base.find('/') != std::string::npos || base == "." || base == "..")
-            throw UsageError{"BASE must be a file name without a folder, such as en_et"};
+            throw UsageError{Msg("BASE must be a file name without a folder, such as en_et")};
         std::vector<std::string> names;
         std::error_code ec;
         std::filesystem::directory_iterator it(p.positional[1], ec), end;
@@ -103,8 +103,7 @@ int RunNextUpdate(const Args& args) {
         WriteOut(base + "." + std::to_string(f.next) + "\n");
         std::fflush(stdout);
         for (int32_t n : f.beyond)
-            std::fprintf(stderr, "vadrel-tool next-update: %s.%d lies after the gap at %s.%d\n", base.c_str(), n,
-                         base.c_str(), f.next);
+            Tell(stderr, ToolMsg("vadrel-tool next-update: %1.%2 lies after the gap at %1.%3\n", base, n, f.next));
         return f.beyond.empty() ? kOk : kPartly;
     });
 }

@@ -8,7 +8,7 @@ namespace vadrel::tool {
 
 namespace {
 
-const char* const kUsageText =
+const char* const kUsageText = MsgText(
     "vadrel-tool export-stardict DICT OUT_DIR --name NAME [--description TEXT]\n"
     "Writes the dictionary DICT (.wb or .wbt) as the StarDict dictionary\n"
     "OUT_DIR/NAME.ifo, NAME.idx and NAME.dict (UTF-8, plain text), which\n"
@@ -19,7 +19,7 @@ const char* const kUsageText =
     "description, today's date and the word count.\n"
     "  --name NAME           the file name and title (no '/', no control characters)\n"
     "  --description TEXT    the description (UTF-8; default \"N entries\")\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.";
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.");
 
 }  // namespace
 
@@ -28,17 +28,17 @@ int RunExportStardict(const Args& args) {
         const ParsedArgs p = ParseArgs(args, {"--name", "--description"});
         RequireOperands(p, 2, 2);
         const std::string name = p.Value("--name");
-        if (name.empty()) throw UsageError{"--name NAME is required"};
+        if (name.empty()) throw UsageError{Msg("--name NAME is required")};
         if (name == "." || name == ".." || name.front() == '-' || name.find('/') != std::string::npos)
-            throw UsageError{"NAME must be a plain file name: '" + name + "'"};
+            throw UsageError{Msg("NAME must be a plain file name: '%1'", name)};
         for (char c : name)
             if (static_cast<unsigned char>(c) < 32 || c == 127)
-                throw UsageError{"NAME must not hold control characters"};
+                throw UsageError{Msg("NAME must not hold control characters")};
         MainState s;
         LoadDictionary(s, p.positional[0]);
         const StarDictExport e = ExportStarDict(s, p.positional[1], name, p.Value("--description"));
-        WriteOut("words: " + std::to_string(e.words) + "\nentries: " + std::to_string(e.entries) +
-                 "\nnot written (no source or no translation): " + std::to_string(e.empty) + "\n");
+        WriteOut(ToolMsg("words: %1\nentries: %2\nnot written (no source or no translation): %3\n", e.words, e.entries,
+                         e.empty));
         return kOk;
     });
 }

@@ -10,7 +10,7 @@ namespace vadrel::tool {
 
 namespace {
 
-const char* const kShowUsage =
+const char* const kShowUsage = MsgText(
     "vadrel-tool journal show JOURNAL...\n"
     "Prints the changes of users' journal files (.usr), one a line:\n"
     "  FILE:LINE: batch B, row I: change \"SOURCE\" = \"DEST\" -> \"SOURCE\" = \"DEST\"\n"
@@ -19,9 +19,9 @@ const char* const kShowUsage =
     "ROW is the index in the user's own dictionary. Malformed lines are\n"
     "reported on standard error with their file and line and skipped.\n"
     "Exit status: 0 done, 1 a file could not be read, 2 bad usage,\n"
-    "3 malformed lines were skipped.";
+    "3 malformed lines were skipped.");
 
-const char* const kApplyUsage =
+const char* const kApplyUsage = MsgText(
     "vadrel-tool journal apply MASTER JOURNAL... [-o OUT] [--report FILE]\n"
     "Replays users' journals into the master dictionary MASTER (.wb or .wbt)\n"
     "and writes the result to OUT (default MASTER; atomically). Changes are\n"
@@ -36,13 +36,14 @@ const char* const kApplyUsage =
     "                 lines to FILE (default: standard error)\n"
     "Exit status: 0 every change applied or already there, 1 a file could not\n"
     "be read or written, 2 bad usage, 3 some changes were not applied or some\n"
-    "lines were malformed (the rest is applied and written).";
+    "lines were malformed (the rest is applied and written).");
 
 std::string Where(const JournalOrigin& o) {
     return o.file + ":" + std::to_string(o.line) + ": batch " + std::to_string(o.batch);
 }
 
-std::string ProblemLine(const JournalProblem& p) { return Where(p.origin) + ": skipped: " + p.reason + "\n"; }
+// The report's lines are made in the code page, as the entries they name.
+std::string ProblemLine(const JournalProblem& p) { return MsgCp1252("%1: skipped: %2\n", Where(p.origin), p.reason); }
 
 std::string DescribeChange(const JournalChange& c) {
     switch (c.kind) {
@@ -58,8 +59,7 @@ std::string DescribeChange(const JournalChange& c) {
 
 void CheckDictionaryName(const std::string& name) {
     const std::string ext = LowerExt(name);
-    if (ext != ".wb" && ext != ".wbt")
-        throw UsageError{"'" + name + "' is not a dictionary file (extension .wb or .wbt)"};
+    if (ext != ".wb" && ext != ".wbt") throw UsageError{NotADictionaryName(name)};
 }
 
 int RunShow(const Args& args) {
@@ -120,13 +120,13 @@ int RunApply(const Args& args) {
                         break;
                     case ReplayResult::kMissing:
                         ++refused;
-                        report += Where(c.origin) + ": not applied: " + DescribeChange(c) +
-                                  ": the master has no entry " + DescribeEntry(c.oldText) + "\n";
+                        report += MsgCp1252("%1: not applied: %2: the master has no entry %3\n", Where(c.origin),
+                                            DescribeChange(c), DescribeEntry(c.oldText));
                         break;
                     case ReplayResult::kConflict:
                         ++refused;
-                        report += Where(c.origin) + ": not applied: " + DescribeChange(c) + ": the master has " +
-                                  DescribeEntry(r.otherEntry) + "\n";
+                        report += MsgCp1252("%1: not applied: %2: the master has %3\n", Where(c.origin),
+                                            DescribeChange(c), DescribeEntry(r.otherEntry));
                         break;
                 }
             }
@@ -139,9 +139,8 @@ int RunApply(const Args& args) {
         if (p.Has("--report")) WriteFileAtomically(p.Value("--report"), report);
         const int saved = s.Modified || out != master ? SaveDictionary(s, out, "journal apply") : kOk;
         if (!p.Has("--report")) std::fputs(report.c_str(), stderr);
-        WriteOut("applied: " + std::to_string(applied) + "\nalready in the master: " + std::to_string(already) +
-                 "\nnot applied: " + std::to_string(refused) + "\nmalformed lines: " + std::to_string(problems.size()) +
-                 "\n");
+        WriteOut(ToolMsg("applied: %1\nalready in the master: %2\nnot applied: %3\nmalformed lines: %4\n", applied,
+                         already, refused, problems.size()));
         return refused || !problems.empty() || saved != kOk ? kPartly : kOk;
     });
 }
@@ -158,8 +157,9 @@ int RunJournal(const Args& args) {
         PrintUsage(stdout, kApplyUsage);
         return kOk;
     }
-    std::fprintf(stderr, "vadrel-tool journal: %s\nusage: vadrel-tool journal (show|apply) ...\n",
-                 sub.empty() ? "missing subcommand" : ("unknown subcommand '" + sub + "'").c_str());
+    Tell(stderr, ToolMsg("vadrel-tool journal: %1\n",
+                         sub.empty() ? ToolMsg("missing subcommand") : ToolMsg("unknown subcommand '%1'", sub)) +
+                     ToolMsg("usage: vadrel-tool journal (show|apply) ...\n"));
     return kUsage;
 }
 

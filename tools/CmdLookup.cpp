@@ -9,14 +9,14 @@ namespace vadrel::tool {
 
 namespace {
 
-const char* const kUsageText =
+const char* const kUsageText = MsgText(
     "vadrel-tool lookup DICT KEY\n"
     "Opens the dictionary DICT (.wb or .wbt), moves the view to KEY as the\n"
     "search box does and prints the key's position, the first row's index,\n"
     "the index of the entry the window marks (the first that sorts at or after\n"
     "KEY; followed by \"(no entry for KEY)\" when it does not begin with KEY)\n"
     "and the ten rows (row TAB source TAB destination; the marked row's\n"
-    "number followed by \"*\").";
+    "number followed by \"*\").");
 
 }  // namespace
 

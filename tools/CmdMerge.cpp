@@ -11,7 +11,7 @@ namespace vadrel::tool {
 
 namespace {
 
-const char* const kUsageText =
+const char* const kUsageText = MsgText(
     "vadrel-tool merge DICT FILE... [--policy N] [--definitions-only] [-o OUT]\n"
     "Merges each text FILE in turn into the dictionary DICT (.wb or .wbt),\n"
     "printing the statistics of each, and writes the result to OUT.\n"
@@ -23,7 +23,7 @@ const char* const kUsageText =
     "                      chooses the format\n"
     "Lines holding a control byte inside a field (NUL, byte 26, ...) are not\n"
     "merged but listed on standard error with their file and line, and so is a\n"
-    "byte 26 that ends a FILE before its end; the exit status is then 3.";
+    "byte 26 that ends a FILE before its end; the exit status is then 3.");
 
 }  // namespace
 
@@ -35,8 +35,7 @@ int RunMerge(const Args& args) {
         const std::string out = p.Value("-o", dict);
         const std::string outExt = LowerExt(out);
         // Checked before any work so that a bad name costs no merge.
-        if (outExt != ".wb" && outExt != ".wbt")
-            throw UsageError{"'" + out + "' is not a dictionary file (extension .wb or .wbt)"};
+        if (outExt != ".wb" && outExt != ".wbt") throw UsageError{NotADictionaryName(out)};
 
         // Held from before DICT's settings and entries are read until OUT
         // is saved, so that no other program's change in between is lost.
@@ -50,9 +49,9 @@ int RunMerge(const Args& args) {
         }
         LoadDictionary(s, dict);
         // The statistics are made for the window, in the code page with CR
-        // LF line ends; the terminal gets them in its own encoding.
+        // LF line ends; the terminal gets them in its own encoding and language.
         s.ShowMessage = [](const std::string& text) {
-            WriteOut(ForTerminal(text));
+            WriteOut(ExchangeMessageForTerminal(text));
             WriteOut("\n");
         };
 

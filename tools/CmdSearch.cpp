@@ -9,7 +9,7 @@ namespace vadrel::tool {
 
 namespace {
 
-const char* const kUsageText =
+const char* const kUsageText = MsgText(
     "vadrel-tool search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
     "Presses a search button again and again, as the window does, and prints\n"
     "the index of every entry it stops on, once each, in the order found;\n"
@@ -18,7 +18,7 @@ const char* const kUsageText =
     "  --target    the target-language button\n"
     "  --exact     \"Exact words\" ticked: whole-word search\n"
     "  --from N    index of the entry in row 1 before the first search (0)\n"
-    "A PATTERN that begins with \"-\" goes after \"--\".";
+    "A PATTERN that begins with \"-\" goes after \"--\".");
 
 }  // namespace
 
@@ -27,9 +27,9 @@ int RunSearch(const Args& args) {
         const ParsedArgs p = ParseArgs(args, {"--from"}, {"--source", "--target", "--exact"});
         RequireOperands(p, 2, 2);
         const bool source = p.Has("--source"), target = p.Has("--target");
-        if (source == target) throw UsageError{"give exactly one of --source and --target"};
+        if (source == target) throw UsageError{Msg("give exactly one of --source and --target")};
         const int32_t from = p.Has("--from") ? ParseInt(p.Value("--from"), "--from") : 0;
-        if (from < 0) throw UsageError{"--from must not be negative"};
+        if (from < 0) throw UsageError{Msg("--from must not be negative")};
 
         MainState s;
         LoadDictionary(s, p.positional[0]);

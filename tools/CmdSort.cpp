@@ -10,12 +10,12 @@ namespace vadrel::tool {
 
 namespace {
 
-const char* const kUsageText =
+const char* const kUsageText = MsgText(
     "vadrel-tool sort [--profile N]\n"
     "Reads lines from standard input, adds them one by one to a sorted list\n"
     "and prints the list. Bytes are kept as they are; only the line ends\n"
     "(LF, or CR LF) are removed.\n"
-    "  --profile N  collation profile 1 (default) or 2";
+    "  --profile N  collation profile 1 (default) or 2");
 
 }  // namespace
 
@@ -47,7 +47,7 @@ int RunSort(const Args& args) {
             }
             if (n < sizeof buf) break;
         }
-        if (std::ferror(stdin)) throw IoError("standard input", "read error");
+        if (std::ferror(stdin)) throw IoError(Msg("standard input"), Msg("read error"));
         if (!pending.empty()) addLine(pending, false);
 
         const int32_t c = s.entries.Count();

@@ -13,7 +13,7 @@ namespace vadrel::tool {
 
 namespace {
 
-const char* const kUsageText =
+const char* const kUsageText = MsgText(
     "vadrel-tool suggest DICT WORD [--language NAME]\n"
     "Prints the entries the window suggests for WORD, best first, one a line\n"
     "(source TAB translation, in the terminal's encoding): the base forms of\n"
@@ -23,7 +23,7 @@ const char* const kUsageText =
     "it (LangName of [Source]; English when there is no settings file), or\n"
     "--language NAME. WORD is taken in the terminal's encoding.\n"
     "Exit status 0 when there are suggestions, 1 when there are none (or the\n"
-    "dictionary could not be read), 2 bad usage.";
+    "dictionary could not be read), 2 bad usage.");
 
 }  // namespace
 
@@ -35,7 +35,7 @@ int RunSuggest(const Args& args) {
         if (TerminalIsUtf8() && IsUtf8(word)) {
             std::string converted;
             if (!Utf8ToCp1252(word, converted))
-                throw UsageError{"'" + word + "' holds a character that is not in the dictionary's character set"};
+                throw UsageError{Msg("'%1' holds a character that is not in the dictionary's character set", word)};
             word = converted;
         }
         MainState s;

@@ -12,8 +12,10 @@
 #include "dictionary/Exchange.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/IoError.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/Paths.h"
 #include "dictionary/Settings.h"
+#include "dictionary/TextEncoding.h"
 #include "net/CurlFtpClient.h"
 
 namespace vadrel::tool {
@@ -23,7 +25,7 @@ namespace {
 // The exchange ran but a step of it failed.
 constexpr int kStepFailed = 3;
 
-const char* const kUsageText =
+const char* const kUsageText = MsgText(
     "vadrel-tool sync DICT --email ADDRESS [--server HOST[:PORT]] [--dir DIR] [--base NAME]\n"
     "Runs the update exchange without a window, for scheduled use. The journal\n"
     "NAME.usr in DICT's folder is sent to /incoming on the server and deleted;\n"
@@ -55,12 +57,18 @@ const char* const kUsageText =
     "once: nothing partial is left, nothing is merged, and the next run goes on.\n"
     "Exit status: 0 every step done; 3 the exchange ran but a step failed (the\n"
     "journal not sent, no listing, a download broken) or it was stopped; 1 no\n"
-    "connection, or a file could not be read or saved; 2 bad usage.";
+    "connection, or a file could not be read or saved; 2 bad usage.");
 
 // A message of the exchange (Windows-1252, as the window shows it) in the
-// terminal's encoding.
+// terminal's encoding and the current language.
 void PrintLine(const std::string& text) {
-    WriteOut(ForTerminal(text));
+    WriteOut(ExchangeMessageForTerminal(text));
+    WriteOut("\n");
+}
+
+// A summary line of the tool's own, made for the terminal already.
+void PrintSummary(const std::string& text) {
+    WriteOut(text);
     WriteOut("\n");
 }
 
@@ -115,9 +123,7 @@ public:
         if (now - shownAt_ < std::chrono::milliseconds(200)) return;
         shownAt_ = now;
         shownBytes_ = done;
-        std::string line = stage_ + ": " + std::to_string(done);
-        if (total > 0) line += " of " + std::to_string(total);
-        Show(line + " bytes");
+        Show(total > 0 ? ToolMsg("%1: %2 of %3 bytes", stage_, done, total) : ToolMsg("%1: %2 bytes", stage_, done));
     }
     void Clear() {
         if (on_ && shown_) std::fputs("\r\033[K", stderr);
@@ -144,7 +150,7 @@ int RunSync(const Args& args) {
     return RunGuarded("sync", kUsageText, args, [&] {
         const ParsedArgs p = ParseArgs(args, {"--server", "--dir", "--email", "--base"});
         RequireOperands(p, 1, 1);
-        if (!p.Has("--email")) throw UsageError{"--email ADDRESS is required"};
+        if (!p.Has("--email")) throw UsageError{Msg("--email ADDRESS is required")};
         const std::string dict = p.positional[0];
         // The base name is --base, else the key BaseName of the settings
         // file's [Update], else en_et; it becomes part of file names on
@@ -152,24 +158,27 @@ int RunSync(const Args& args) {
         std::string base;
         if (p.Has("--base")) {
             base = p.Value("--base");
-            if (const std::string why = BaseNameProblem(base); !why.empty()) throw UsageError{"--base: " + why};
+            if (const std::string why = BaseNameProblem(base); !why.empty())
+                throw UsageError{"--base: " + Cp1252ToUtf8(why)};
         } else {
             const std::string settings = ChangeExt(dict, ".ini");
             base = LoadExchangeDefaults(settings).baseName;
             if (const std::string why = BaseNameProblem(base); !why.empty()) {
-                PrintLine("sync: " + settings + ": [Update] BaseName: " + why + "; nothing exchanged");
+                PrintSummary(ToolMsg("sync: %1: [Update] BaseName: %2; nothing exchanged", ForTerminal(settings),
+                                     ForTerminal(why)));
                 return kFileError;
             }
         }
         // The upload name has one "_" per character of the address, as the
         // dictionary's code page counts them.
         const std::string email = Utf8AddressToCodePage(p.Value("--email"));
-        if (const std::string why = UnsafeForServer(email, "e-mail address"); !why.empty()) throw UsageError{why};
+        if (const std::string why = UnsafeForServer(email, MsgText("e-mail address")); !why.empty())
+            throw UsageError{Cp1252ToUtf8(why)};
         if (p.Has("--dir"))
-            if (const std::string why = UnsafeForServer(p.Value("--dir"), "directory"); !why.empty())
-                throw UsageError{why};
+            if (const std::string why = UnsafeForServer(p.Value("--dir"), MsgText("directory")); !why.empty())
+                throw UsageError{Cp1252ToUtf8(why)};
         if (const std::string why = UpdatesMissTheDictionary(dict, base, FolderOf(dict)); !why.empty())
-            throw UsageError{why + "; nothing was exchanged"};
+            throw UsageError{Msg("%1; nothing was exchanged", Cp1252ToUtf8(why))};
 
         // The dictionary, its settings and its journal are this run's until
         // it ends: another writer waits, and so does a second sync.
@@ -180,7 +189,7 @@ int RunSync(const Args& args) {
         s.SettingsFile = ChangeExt(dict, ".ini");
         // Nothing is fetched on an update number that says nothing.
         if (const std::string why = DicverProblem(s.SettingsFile); !why.empty()) {
-            PrintLine("sync: " + why + "; nothing exchanged");
+            PrintSummary(ToolMsg("sync: %1; nothing exchanged", ForTerminal(why)));
             return kFileError;
         }
         if (FileExists(s.SettingsFile)) LoadSettingsValues(s);
@@ -205,7 +214,7 @@ int RunSync(const Args& args) {
             StopSignals stopSignals;
             ProgressLine progress;
             ExchangeWatch watch;
-            watch.stage = [&](const std::string& what) { progress.Stage(what); };
+            watch.stage = [&](const std::string& what) { progress.Stage(ForTerminal(what)); };
             watch.tick = [&](int64_t done, int64_t total) {
                 progress.Bytes(done, total);
                 return g_stopSignal == 0;
@@ -219,17 +228,19 @@ int RunSync(const Args& args) {
                 watch);
         }
         if (r.cancelled && !r.connected) {
-            PrintLine("sync: stopped while connecting; nothing exchanged");
+            PrintSummary(ToolMsg("sync: stopped while connecting; nothing exchanged"));
             return kStepFailed;
         }
         if (!r.connected) {
-            PrintLine("sync: no connection to " + req.server + "; nothing exchanged");
+            PrintSummary(ToolMsg("sync: no connection to %1; nothing exchanged", ForTerminal(req.server)));
             return kFileError;
         }
-        const std::string sent = r.journalSent ? "journal sent" : r.journalFailed ? "journal not sent" : "no journal to send";
-        const std::string fetched = std::to_string(r.version - req.version) + " update file(s) held";
+        const std::string sent = r.journalSent     ? ToolMsg("journal sent")
+                                 : r.journalFailed ? ToolMsg("journal not sent")
+                                                   : ToolMsg("no journal to send");
+        const std::string fetched = ToolMsg("%1 update file(s) held", r.version - req.version);
         if (r.cancelled) {
-            PrintLine("sync: stopped; " + sent + "; " + fetched + ", merged by the next run");
+            PrintSummary(ToolMsg("sync: stopped; %1; %2, merged by the next run", sent, fetched));
             return kStepFailed;
         }
 
@@ -260,9 +271,9 @@ int RunSync(const Args& args) {
         const bool saved = merged != before;
         const bool refused = ReportMergeRefusals(s, "sync");
 
-        PrintLine("sync: " + sent + "; " + fetched + ", " + std::to_string(s.Dicver - before) +
-                  " merged; Dicver " + std::to_string(before) + " -> " + std::to_string(s.Dicver) + "; " +
-                  (saved ? dict + " saved" : "dictionary unchanged"));
+        PrintSummary(ToolMsg("sync: %1; %2, %3 merged; Dicver %4 -> %5; %6", sent, fetched, s.Dicver - before, before,
+                             s.Dicver,
+                             saved ? ToolMsg("%1 saved", ForTerminal(dict)) : ToolMsg("dictionary unchanged")));
         return r.AllDone() && !refused ? kOk : kStepFailed;
     });
 }

@@ -8,11 +8,12 @@
 #include <new>
 
 #include "dictionary/DictionaryFiles.h"
+#include "dictionary/ExchangeTexts.h"
 #include "dictionary/FileIo.h"
-#include "dictionary/TextEncoding.h"
 #include "dictionary/IoError.h"
-#include "dictionary/Paths.h"
 #include "dictionary/Numbers.h"
+#include "dictionary/Paths.h"
+#include "dictionary/TextEncoding.h"
 
 namespace vadrel::tool {
 
@@ -59,7 +60,7 @@ ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& valueOpti
             } else if (i + 1 < args.size()) {
                 out.values[name] = args[++i];
             } else {
-                throw UsageError{"option " + name + " needs a value"};
+                throw UsageError{Msg("option %1 needs a value", name)};
             }
             continue;
         }
@@ -67,41 +68,39 @@ ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& valueOpti
             out.flags.insert(name);
             continue;
         }
-        throw UsageError{"unknown option " + a};
+        throw UsageError{Msg("unknown option %1", a)};
     }
     return out;
 }
 
 void RequireOperands(const ParsedArgs& parsed, std::size_t min, std::size_t max) {
     const std::size_t n = parsed.positional.size();
-    if (n < min) throw UsageError{"missing arguments"};
-    if (n > max) throw UsageError{"too many arguments"};
+    if (n < min) throw UsageError{Msg("missing arguments")};
+    if (n > max) throw UsageError{Msg("too many arguments")};
 }
 
 int32_t ParseInt(const std::string& text, const std::string& what) {
     int32_t v = 0;
-    if (!ParseDecimal(text, v)) throw UsageError{"bad number for " + what + ": '" + text + "'"};
+    if (!ParseDecimal(text, v)) throw UsageError{Msg("bad number for %1: '%2'", what, text)};
     return v;
 }
 
 int ParseProfile(const std::string& text) {
     const int32_t n = ParseInt(text, "--profile");
-    if (n != 1 && n != 2) throw UsageError{"profile must be 1 or 2, not " + text};
+    if (n != 1 && n != 2) throw UsageError{Msg("profile must be 1 or 2, not %1", text)};
     return n;
 }
 
 void LoadDictionary(MainState& s, const std::string& path) {
     const std::string ext = LowerExt(path);
-    if (ext != ".wb" && ext != ".wbt")
-        throw UsageError{"'" + path + "' is not a dictionary file (extension .wb or .wbt)"};
+    if (ext != ".wb" && ext != ".wbt") throw UsageError{NotADictionaryName(path)};
     s.entries.Clear();
     s.TrailingBytes = 0;
     s.FileKind = ReadDictionaryByExtension(s, path);
     if (s.TrailingBytes > 0)
-        std::fprintf(stderr,
-                     "vadrel-tool: %s ends with %lld bytes that make no whole entry (a .wb entry is %zu bytes); "
-                     "they are not read, and a dictionary saved from it lacks them\n",
-                     path.c_str(), s.TrailingBytes, kBinaryRecordSize);
+        Tell(stderr, ToolMsg("vadrel-tool: %1 ends with %2 bytes that make no whole entry (a .wb entry is %3 bytes); "
+                             "they are not read, and a dictionary saved from it lacks them\n",
+                             path, s.TrailingBytes, kBinaryRecordSize));
     s.CurrentFile = path;
     s.Modified = false;
     s.LastIndex = s.entries.Count() - 1;
@@ -146,7 +145,7 @@ void WriteRejects(const std::string& file, const std::vector<ImportRejected>& re
 
 void ListRejects(const std::vector<ImportRejected>& rejected) {
     for (const ImportRejected& x : rejected) {
-        std::string line = std::string(ImportLossName(x.reason)) + ": " + OneLine(x.word);
+        std::string line = WordsForTerminal(Translated(ImportLossName(x.reason))) + ": " + OneLine(x.word);
         if (!x.translation.empty()) line += " -- " + OneLine(x.translation);
         if (!x.detail.empty()) line += " (" + OneLine(x.detail) + ")";
         line += '\n';
@@ -158,8 +157,7 @@ void ListRejects(const std::vector<ImportRejected>& rejected) {
 
 int SaveDictionary(MainState& s, const std::string& path, const char* command, const LossOptions& options) {
     const std::string ext = LowerExt(path);
-    if (ext != ".wb" && ext != ".wbt")
-        throw UsageError{"'" + path + "' is not a dictionary file (extension .wb or .wbt)"};
+    if (ext != ".wb" && ext != ".wbt") throw UsageError{NotADictionaryName(path)};
     std::vector<TextLoss> losses;
     WriteDictionaryByExtension(s, path, &losses);
     if (!options.rejectsFile.empty()) {
@@ -181,11 +179,15 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
     std::fflush(stdout);
     std::size_t counts[3] = {};
     for (const TextLoss& loss : losses) ++counts[loss.kind];
-    std::fprintf(stderr, "vadrel-tool%s%s: %zu %s of %s will not read back the same:\n", *command ? " " : "", command,
-                 losses.size(), losses.size() == 1 ? "entry" : "entries", path.c_str());
-    static const char* const kNames[3] = {"not kept by the text format", "source cut", "translation cut"};
+    const std::string tool = std::string("vadrel-tool") + (*command ? " " : "") + command;
+    Tell(stderr, losses.size() == 1
+                     ? ToolMsg("%1: %2 entry of %3 will not read back the same:\n", tool, 1, path)
+                     : ToolMsg("%1: %2 entries of %3 will not read back the same:\n", tool, losses.size(), path));
+    static const ImportLoss kNames[3] = {ImportLoss::NotReadBack, ImportLoss::SourceCut, ImportLoss::TranslationCut};
     for (int k = 0; k < 3; ++k)
-        if (counts[k] != 0) std::fprintf(stderr, "  %s: %zu\n", kNames[k], counts[k]);
+        if (counts[k] != 0)
+            Tell(stderr, "  " + WordsForTerminal(Translated(ImportLossName(kNames[k]))) + ": " +
+                             std::to_string(counts[k]) + "\n");
     if (!options.verbose) return kLossyText;
     // The list is made whole first and written at once: standard error has
     // no buffer, and a call per line made long lists take seconds.
@@ -193,8 +195,8 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
     for (const TextLoss& loss : losses) {
         // The entry as the terminal shows it, control characters as
         // escapes, so that a CR or byte 26 does not garble the listing.
-        list += "  entry " + std::to_string(loss.index) + ": " +
-                OneLine(TerminalIsUtf8() ? Cp1252ToUtf8(loss.entry) : loss.entry) + ": " + loss.reason + "\n";
+        list += ToolMsg("  entry %1: %2: %3\n", loss.index,
+                        OneLine(TerminalIsUtf8() ? Cp1252ToUtf8(loss.entry) : loss.entry), loss.reason);
     }
     std::fwrite(list.data(), 1, list.size(), stderr);
     return kLossyText;
@@ -206,7 +208,7 @@ int ReportImportLosses(const ImportReport& r, const LossOptions& options) {
     for (std::size_t k = 0; k < kImportLossKinds; ++k) {
         const auto reason = static_cast<ImportLoss>(k);
         if (reason == ImportLoss::NotReadBack) continue;
-        counts += std::string(ImportLossName(reason)) + ": " + std::to_string(r.Count(reason)) + "\n";
+        counts += WordsForTerminal(Translated(ImportLossName(reason))) + ": " + std::to_string(r.Count(reason)) + "\n";
     }
     WriteOut(counts);
     if (options.verbose) {
@@ -216,15 +218,62 @@ int ReportImportLosses(const ImportReport& r, const LossOptions& options) {
     return r.AnyLoss() ? kPartly : kOk;
 }
 
-bool TerminalIsUtf8() {
+namespace {
+
+// The terminal's locale name (LC_ALL, LC_CTYPE or LANG), in lower case.
+std::string TerminalLocale() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* v = std::getenv(name);
         if (v == nullptr || *v == '\0') continue;
         std::string lower;
         for (const char* c = v; *c; ++c) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-        return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+        return lower;
     }
-    return false;
+    return {};
+}
+
+}  // namespace
+
+bool TerminalIsUtf8() {
+    const std::string locale = TerminalLocale();
+    return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
+}
+
+std::string WordsForTerminal(std::string_view utf8) {
+    // Text that is not UTF-8 (a file name in another encoding) is the
+    // terminal's own already.
+    if (TerminalIsUtf8() || !IsUtf8(utf8)) return std::string(utf8);
+    // Windows-1252 holds every letter of the catalogue; Latin-1 lacks the
+    // letters s and z with caron (shown without it), Latin-9 has them elsewhere.
+    const std::string locale = TerminalLocale();
+    const std::size_t at = locale.find("8859");
+    const std::string codeSet = at == std::string::npos ? std::string() : locale.substr(at);
+    const bool latin9 = codeSet.starts_with("8859-15") || codeSet.starts_with("885915");
+    const bool latin1 = !latin9 && (codeSet.starts_with("8859-1") || codeSet.starts_with("88591"));
+    std::string out;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        if (!Utf8CharToCp1252(utf8, pos, out)) {
+            out += '?';
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(out.back());
+        static const unsigned char kCaron[] = {0x8A, 0x9A, 0x8E, 0x9E};  // S s Z z with caron
+        static const char kPlain[] = {'S', 's', 'Z', 'z'};
+        static const unsigned char kLatin9[] = {0xA6, 0xA8, 0xB4, 0xB8};
+        for (int k = 0; k < 4; ++k)
+            if (b == kCaron[k] && (latin1 || latin9)) out.back() = latin9 ? static_cast<char>(kLatin9[k]) : kPlain[k];
+    }
+    return out;
+}
+
+void Tell(std::FILE* to, std::string_view text) {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), to);
+}
+
+std::string ExchangeMessageForTerminal(std::string_view cp1252) { return ForTerminal(ShownExchangeText(cp1252)); }
+
+std::string NotADictionaryName(const std::string& path) {
+    return Msg("'%1' is not a dictionary file (extension .wb or .wbt)", path);
 }
 
 std::string ForTerminal(std::string_view cp1252) {
@@ -248,15 +297,17 @@ void PrintEntry(std::string_view entry) {
     WriteOut("\n");
 }
 
-void PrintUsage(std::FILE* to, const char* usage) { std::fprintf(to, "usage: %s\n", usage); }
+void PrintUsage(std::FILE* to, const char* usage) {
+    Tell(to, ToolMsg("usage: %1\n", WordsForTerminal(Translated(usage))));
+}
 
 DictionaryLock LockForChange(const std::string& path, const char* command) {
     DictionaryLock lock(path, std::string("vadrel-tool ") + command);
     if (lock.TryLock()) return lock;
     const auto wait = DictionaryLockWait();
     if (wait.count() > 0) {
-        std::fprintf(stderr, "vadrel-tool %s: %s is being changed by %s; waiting up to %lld s\n", command,
-                     path.c_str(), lock.Holder().c_str(), static_cast<long long>((wait.count() + 999) / 1000));
+        Tell(stderr, ToolMsg("vadrel-tool %1: %2 is being changed by %3; waiting up to %4 s\n", command, path,
+                             WordsForTerminal(lock.Holder()), static_cast<long long>((wait.count() + 999) / 1000)));
         if (lock.Lock(wait)) return lock;
     }
     throw IoError(path, LockedReason(lock));
@@ -264,7 +315,7 @@ DictionaryLock LockForChange(const std::string& path, const char* command) {
 
 bool ReportMergeRefusals(MainState& s, const char* command) {
     for (const std::string& r : s.MergeRefusals)
-        std::fprintf(stderr, "vadrel-tool %s: not merged: %s\n", command, r.c_str());
+        Tell(stderr, ToolMsg("vadrel-tool %1: not merged: %2\n", command, WordsForTerminal(r)));
     const bool any = !s.MergeRefusals.empty();
     s.MergeRefusals.clear();
     return any;
@@ -281,24 +332,26 @@ int RunGuarded(const char* name, const char* usage, const Args& args, const std:
     try {
         const int rc = body();
         if (std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "vadrel-tool %s: cannot write the output\n", name);
+            Tell(stderr, ToolMsg("vadrel-tool %1: cannot write the output\n", name));
             return kFileError;
         }
         return rc;
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "vadrel-tool %s: %s\n", name, e.message.c_str());
+        Tell(stderr, ToolMsg("vadrel-tool %1: %2\n", name, WordsForTerminal(e.message)));
         // Only the synopsis line; --help has the rest.
-        const char* nl = std::strchr(usage, '\n');
-        const int len = nl ? static_cast<int>(nl - usage) : static_cast<int>(std::strlen(usage));
-        std::fprintf(stderr, "usage: %.*s\n(see vadrel-tool %s --help)\n", len, usage, name);
+        const std::string shown = WordsForTerminal(Translated(usage));
+        Tell(stderr, ToolMsg("usage: %1\n(see vadrel-tool %2 --help)\n", shown.substr(0, shown.find('\n')), name));
         return kUsage;
     } catch (const IoError& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "vadrel-tool %s: %s\n", name, e.what());
+        // The file's name as it is, the reason (the core's, in the message
+        // language) in the terminal's encoding.
+        Tell(stderr, ToolMsg("vadrel-tool %1: %2\n", name,
+                             e.Reason().empty() ? e.File() : e.File() + ": " + WordsForTerminal(e.Reason())));
         return kFileError;
     } catch (const std::bad_alloc&) {
         std::fflush(stdout);
-        std::fprintf(stderr, "vadrel-tool %s: out of memory; nothing was written\n", name);
+        Tell(stderr, ToolMsg("vadrel-tool %1: out of memory; nothing was written\n", name));
         return kFileError;
     } catch (const std::exception& e) {
         std::fflush(stdout);

@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "dictionary/DictionaryLock.h"
 #include "dictionary/MainState.h"
+#include "dictionary/MessageLanguage.h"
 #include "formats/Import.h"
 
 namespace vadrel::tool {
@@ -43,6 +44,9 @@ int32_t ParseInt(const std::string& text, const std::string& what);
 
 // A collation profile number: 1 or 2; throws UsageError otherwise.
 int ParseProfile(const std::string& text);
+
+// The usage error for a name that is neither .wb nor .wbt.
+std::string NotADictionaryName(const std::string& path);
 
 // Reads a dictionary by its extension (.wb or .wbt, any case) into an empty
 // state and leaves it as the window has it after opening: FileKind,
@@ -81,6 +85,30 @@ bool TerminalIsUtf8();
 // ends) as the terminal shows it: UTF-8 in a UTF-8 locale, LF line ends.
 std::string ForTerminal(std::string_view cp1252);
 
+// A message's own words (UTF-8, as the catalogue gives them) in the
+// terminal's encoding: as they are in a UTF-8 locale, else Windows-1252 (in
+// a Latin-1 or Latin-9 locale, what that code set shows of them).
+std::string WordsForTerminal(std::string_view utf8);
+
+// A message of the tool in the current language and the terminal's
+// encoding: the catalogue's text for english, its placeholders filled with
+// the arguments as they are (file names, counts, texts made for the terminal).
+template <typename... A>
+std::string ToolMsg(const char* english, const A&... args) {
+    const std::string values[] = {std::string(), detail::MessageArg(args)...};
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return FillPlaceholders(WordsForTerminal(Translated(english)), {std::string_view(values[I + 1])...});
+    }
+    (std::index_sequence_for<A...>{});
+}
+
+// Writes text to a stream as it is.
+void Tell(std::FILE* to, std::string_view text);
+
+// A message of the exchange or the merge (Windows-1252, CR LF line ends)
+// in the current language and the terminal's encoding.
+std::string ExchangeMessageForTerminal(std::string_view cp1252);
+
 // Takes the lock of the dictionary (or other file) at path that the
 // command is about to change, waiting the bounded time DictionaryLockWait
 // gives while another program holds it (and saying so on stderr). Throws
@@ -98,7 +126,8 @@ void WriteOut(std::string_view bytes);
 // prints with an empty source).
 void PrintEntry(std::string_view entry);
 
-// Prints "usage: ..." text to the given stream.
+// Prints "usage: ..." text (a command's help, marked by MsgText) in the
+// current language to the given stream.
 void PrintUsage(std::FILE* to, const char* usage);
 
 // Runs a subcommand: prints the usage and returns kOk for --help, maps

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "Commands.h"
+#include "ToolCommon.h"
 #include "dictionary/FileIo.h"
+#include "dictionary/MessageLanguage.h"
 
 #ifdef VADREL_KILL_POINTS
 #include <signal.h>
@@ -15,7 +17,7 @@
 
 namespace {
 
-const char* const kHelp =
+const char* const kHelp = vadrel::MsgText(
     "usage: vadrel-tool COMMAND [ARGS...]\n"
     "\n"
     "Commands:\n"
@@ -45,19 +47,19 @@ const char* const kHelp =
     "Texts are read and printed byte for byte in the dictionary's own code page.\n"
     "Run 'vadrel-tool COMMAND --help' for the options of one command.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
-    "3 some steps failed and others were done (see the command's help).\n";
+    "3 some steps failed and others were done (see the command's help).\n");
 
 }  // namespace
 
 static int Run(int argc, char** argv) {
     using namespace vadrel::tool;
     if (argc < 2) {
-        std::fputs("usage: vadrel-tool COMMAND [ARGS...]; see vadrel-tool --help\n", stderr);
+        Tell(stderr, ToolMsg("usage: vadrel-tool COMMAND [ARGS...]; see vadrel-tool --help\n"));
         return kUsage;
     }
     const std::string cmd = argv[1];
     if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-        std::fputs(kHelp, stdout);
+        Tell(stdout, WordsForTerminal(vadrel::Translated(kHelp)));
         return kOk;
     }
     Args args(argv + 2, argv + argc);
@@ -76,14 +78,17 @@ static int Run(int argc, char** argv) {
     if (cmd == "import-dictd") return RunImportDictd(args);
     if (cmd == "import-stardict") return RunImportStardict(args);
     if (cmd == "export-stardict") return RunExportStardict(args);
-    std::fprintf(stderr, "vadrel-tool: unknown command '%s'\nusage: vadrel-tool COMMAND [ARGS...]; see vadrel-tool --help\n",
-                 cmd.c_str());
+    Tell(stderr, ToolMsg("vadrel-tool: unknown command '%1'\n", cmd) +
+                     ToolMsg("usage: vadrel-tool COMMAND [ARGS...]; see vadrel-tool --help\n"));
     return kUsage;
 }
 
 int main(int argc, char** argv) {
     // An interrupted write leaves no temporary file behind.
     vadrel::RemoveTemporaryFilesOnSignals();
+    // Messages in the locale's language; dictionary texts and what scripts
+    // read stay as they are.
+    vadrel::SetMessageLanguage(vadrel::LanguageOfEnvironment());
 #ifdef VADREL_KILL_POINTS
     // The tests' build only: dies at the exchange's moment that the
     // environment names, as a power cut or a kill there would.
@@ -97,7 +102,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vadrel-tool: %s\n", e.what());
     } catch (...) {
-        std::fputs("vadrel-tool: unexpected failure\n", stderr);
+        vadrel::tool::Tell(stderr, vadrel::tool::ToolMsg("vadrel-tool: unexpected failure\n"));
     }
     return vadrel::tool::kFileError;
 }

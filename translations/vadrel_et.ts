@@ -30,64 +30,6 @@
     </message>
 </context>
 <context>
-    <name>SystemTexts</name>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="22"/>
-        <source>Update failed - cannot connect to the server.</source>
-        <translation>Uuendus äpardus - ei saa ühendust serveriga.</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="23"/>
-        <source>Update failed - could not send.</source>
-        <translation>Uuendus äpardus - ei saanud saata.</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="25"/>
-        <source>Update failed - updates cannot be merged into this dictionary.</source>
-        <translation>Uuendus äpardus - uuendusi ei saa sellesse sõnastikku liita.</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="26"/>
-        <source>No updates found</source>
-        <translation>Uuendusi ei leitud</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="27"/>
-        <source>Connection lost</source>
-        <translation>Ühendus katkes</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="29"/>
-        <source>No updates. Your dictionary is as fresh as it can be!</source>
-        <translation>Uuendusi pole. Teie sõnastik on nii värske kui olla saab!</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="30"/>
-        <source>Statistics: </source>
-        <translation>Statistika: </translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="35"/>
-        <source>read : %1</source>
-        <translation>loetud : %1</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="36"/>
-        <source>new : %1</source>
-        <translation>päris uusi : %1</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="37"/>
-        <source>already there : %1</source>
-        <translation>kattus : %1</translation>
-    </message>
-    <message>
-        <location filename="../src/widgets/SystemTexts.cpp" line="38"/>
-        <source>changed : %1</source>
-        <translation>muutus : %1</translation>
-    </message>
-</context>
-<context>
     <name>vadrel::AboutDialog</name>
     <message>
         <location filename="../src/dialogs/AboutDialog.cpp" line="30"/>
@@ -642,43 +584,43 @@ Loobu: ära salvesta midagi</translation>
 <context>
     <name>vadrel::UpdateDialog</name>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="52"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="53"/>
         <source>Dictionary update</source>
         <translation>Sõnastiku uuendus</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="61"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="62"/>
         <source>Server: </source>
         <translation>Server: </translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="63"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="64"/>
         <source>Folder:</source>
         <translation>Kataloog:</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="65"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="66"/>
         <source>Password (e-mail address)</source>
         <translation>Parool (e-posti aadress)</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="68"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="69"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="72"/>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="128"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="73"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="129"/>
         <source>Cancel</source>
         <translation>Loobu</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="91"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="92"/>
         <source>%1: %2 of %3 bytes</source>
         <translation>%1: %2 / %3 baiti</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="92"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="93"/>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 baiti</translation>
     </message>

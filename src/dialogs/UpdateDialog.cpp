@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "dictionary/ExchangeTexts.h"
 #include "widgets/Cp1252.h"
 #include "widgets/SystemTexts.h"
 #include "widgets/Dialogs.h"
@@ -22,9 +23,9 @@ namespace {
 
 // Shown when no client could even be made: to the user that is the same as
 // a server that cannot be reached.
-constexpr const char* kNoConnection = "Uuendus \xE4pardus - ei saa \xFChendust serveriga.";
+constexpr const char* kNoConnection = kExchangeNoConnection;
 // The fetched files would not be merged into the open dictionary.
-constexpr const char* kNotMergeable = "Uuendus \xE4pardus - uuendusi ei saa sellesse s\xF5nastikku liita.";
+constexpr const char* kNotMergeable = kExchangeNotMergeable;
 
 QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* l = new QLabel(text, parent);

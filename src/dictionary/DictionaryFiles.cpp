@@ -123,7 +123,8 @@ bool ParseTextLine(std::string_view line, std::string& source, std::string& dest
 
 void ReadTextDictionary(MainState& s, const std::string& path) {
     LineReader reader(path);
-    if (reader.FileSize() > kMaxTextDictionaryBytes) throw InputTooLarge(path, "holds", kMaxTextDictionaryBytes);
+    if (reader.FileSize() > kMaxTextDictionaryBytes)
+        throw InputTooLarge(path, MsgText("holds"), kMaxTextDictionaryBytes);
     s.DefinedCount = 0;
     s.TextHeader.clear();
     std::string_view line;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "dictionary/IoError.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/Paths.h"
 
 namespace vadrel {
@@ -96,15 +97,15 @@ std::string DictionaryLock::Holder() const {
     }
     // "PID WHAT" on one line, printable text only.
     const auto nl = note.find('\n');
-    if (nl == std::string::npos) return "another process";
+    if (nl == std::string::npos) return Msg("another process");
     note.resize(nl);
     const auto blank = note.find(' ');
-    if (blank == 0 || blank == std::string::npos) return "another process";
+    if (blank == 0 || blank == std::string::npos) return Msg("another process");
     for (std::size_t i = 0; i < blank; ++i)
-        if (note[i] < '0' || note[i] > '9') return "another process";
+        if (note[i] < '0' || note[i] > '9') return Msg("another process");
     for (const char c : note)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) return "another process";
-    return "process " + note.substr(0, blank) + " (" + note.substr(blank + 1) + ")";
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return Msg("another process");
+    return Msg("process %1 (%2)", note.substr(0, blank), note.substr(blank + 1));
 }
 
 std::chrono::milliseconds DictionaryLockWait() {
@@ -118,8 +119,8 @@ std::chrono::milliseconds DictionaryLockWait() {
 }
 
 std::string LockedReason(const DictionaryLock& lock) {
-    return "being changed by " + lock.Holder() + " (lock file " + lock.LockFile() +
-           "); nothing was changed, try again when it has finished";
+    return Msg("being changed by %1 (lock file %2); nothing was changed, try again when it has finished", lock.Holder(),
+               lock.LockFile());
 }
 
 }  // namespace vadrel

@@ -2,6 +2,7 @@
 
 #include "dictionary/ChangeLog.h"
 #include "dictionary/Entries.h"
+#include "dictionary/MessageLanguage.h"
 
 namespace vadrel {
 
@@ -59,12 +60,7 @@ std::string DeleteQuestion(const MainState& s, int32_t i) {
     std::string_view source, destination;
     const std::string entry = s.entries.Get(i);
     SplitEntry(entry, source, destination);
-    std::string text = "Really delete record \r\n";
-    text += source;
-    text += " -- ";
-    text += destination;
-    text += '?';
-    return text;
+    return MsgCp1252("Really delete record \r\n%1 -- %2?", source, destination);
 }
 
 void DeleteEntry(MainState& s, int32_t i) {
@@ -190,7 +186,7 @@ bool Undo(MainState& s) {
             // Gone (deleted or changed since by a merge): nothing to take back.
             PopUndo(s);
             if (change) PopUndo(s);
-            s.Message("Cannot undo: \"" + e.rest + "\" is no longer in the dictionary.");
+            s.Message(MsgCp1252("Cannot undo: \"%1\" is no longer in the dictionary.", e.rest));
             return true;
         }
     } else {

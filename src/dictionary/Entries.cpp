@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "dictionary/MessageLanguage.h"
+
 namespace vadrel {
 
 void SplitEntry(std::string_view entry, std::string_view& source, std::string_view& destination) {
@@ -94,13 +96,13 @@ std::string ControlByteProblem(std::string_view text) {
     const std::size_t at = FindControlByte(text);
     if (at == std::string_view::npos) return {};
     const auto c = static_cast<unsigned char>(text[at]);
-    const std::string where = " at byte " + std::to_string(at + 1);
+    const std::size_t where = at + 1;
     switch (c) {
-        case 0: return "holds a NUL byte" + where;
-        case 26: return "holds byte 26, which ends a text file" + where;
-        case '\r': return "holds a CR, which ends a line" + where;
-        case '\n': return "holds an LF, which ends a line" + where;
-        default: return "holds the control byte " + std::to_string(c) + where;
+        case 0: return Msg("holds a NUL byte at byte %1", where);
+        case 26: return Msg("holds byte 26, which ends a text file at byte %1", where);
+        case '\r': return Msg("holds a CR, which ends a line at byte %1", where);
+        case '\n': return Msg("holds an LF, which ends a line at byte %1", where);
+        default: return Msg("holds the control byte %1 at byte %2", static_cast<int>(c), where);
     }
 }
 

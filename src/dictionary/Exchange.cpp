@@ -17,9 +17,11 @@
 #include <thread>
 
 #include "dictionary/Entries.h"
+#include "dictionary/ExchangeTexts.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/IniFile.h"
 #include "dictionary/Merge.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/Paths.h"
 #include "dictionary/Settings.h"
 #include "dictionary/TextEncoding.h"
@@ -29,11 +31,11 @@ namespace vadrel {
 namespace {
 
 // The exchange's own messages (Windows-1252).
-constexpr const char* kNoConnection = "Uuendus \xE4pardus - ei saa \xFChendust serveriga.";
-constexpr const char* kNotSent = "Uuendus \xE4pardus - ei saanud saata.";
-constexpr const char* kNoListing = "Uuendusi ei leitud";
-constexpr const char* kBroken = "\xDChendus katkes";
-constexpr const char* kUpToDate = "Uuendusi pole. Teie s\xF5nastik on nii v\xE4rske kui olla saab!";
+constexpr const char* kNoConnection = kExchangeNoConnection;
+constexpr const char* kNotSent = kExchangeNotSent;
+constexpr const char* kNoListing = kExchangeNoListing;
+constexpr const char* kBroken = kExchangeBroken;
+constexpr const char* kUpToDate = kExchangeUpToDate;
 
 constexpr const char* kUploadDir = "/incoming";
 constexpr const char* kAnonymous = "anonymous";
@@ -97,9 +99,9 @@ std::string UpdateEndProblem(const std::string& path, const std::string& name) {
     if (st.st_size == 0) return {};
     std::ifstream in(path, std::ios::binary);
     char last = 0;
-    if (!in.seekg(st.st_size - 1) || !in.get(last)) throw IoError(path, "could not be read");
+    if (!in.seekg(st.st_size - 1) || !in.get(last)) throw IoError(path, Msg("could not be read"));
     if (last == '\r' || last == '\n') return {};
-    return name + " does not end with a line end, so its last line may be cut";
+    return MsgCp1252("%1 does not end with a line end, so its last line may be cut", name);
 }
 
 std::string Absolute(const std::string& startDir, const std::string& dir) {
@@ -217,8 +219,8 @@ std::string UnsafeForServer(const std::string& text, const std::string& what) {
         if (c < 32 || c == 127) {
             char code[8];
             std::snprintf(code, sizeof code, "0x%02X", c);
-            return "the " + what + " holds a control character (byte " + code + " at position " +
-                   std::to_string(i + 1) + ")";
+            return MsgCp1252("the %1 holds a control character (byte %2 at position %3)",
+                             TranslatedCp1252(what.c_str()), code, i + 1);
         }
     }
     return {};
@@ -226,9 +228,9 @@ std::string UnsafeForServer(const std::string& text, const std::string& what) {
 
 std::string BaseNameProblem(const std::string& name) {
     constexpr std::size_t kLongest = 64;
-    if (name.empty()) return "the base name is empty";
-    if (name.size() > kLongest) return "the base name is longer than " + std::to_string(kLongest) + " characters";
-    if (name.front() == '.') return "the base name \"" + name + "\" starts with \".\"";
+    if (name.empty()) return MsgCp1252("the base name is empty");
+    if (name.size() > kLongest) return MsgCp1252("the base name is longer than %1 characters", kLongest);
+    if (name.front() == '.') return MsgCp1252("the base name \"%1\" starts with \".\"", name);
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
         const bool fits = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -236,8 +238,10 @@ std::string BaseNameProblem(const std::string& name) {
         if (!fits) {
             char code[8];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
-            return "the base name holds byte " + std::string(code) + " at position " + std::to_string(i + 1) +
-                   "; only letters, digits, \"_\", \"-\" and \".\" may make it";
+            return MsgCp1252(
+                "the base name holds byte %1 at position %2; only letters, digits, \"_\", \"-\" and \".\" "
+                "may make it",
+                code, i + 1);
         }
     }
     return {};
@@ -255,14 +259,14 @@ std::string UpdatesMissTheDictionary(const std::string& dictPath, const std::str
     const fs::path dict(dictPath);
     const std::string stem = dict.stem().string();
     if (stem != baseName)
-        return "the update files " + baseName + ".N are merged only into a dictionary named " + baseName + ".wb or " +
-               baseName + ".wbt, not " + dict.filename().string();
+        return MsgCp1252("the update files %1.N are merged only into a dictionary named %1.wb or %1.wbt, not %2",
+                         baseName, dict.filename().string());
     std::error_code ec;
     const fs::path dictDir = dict.parent_path().empty() ? fs::path(".") : dict.parent_path();
     const fs::path work = workDir.empty() ? fs::path(".") : fs::path(workDir);
     if (!fs::equivalent(dictDir, work, ec) && !ec)
-        return "the update files are fetched into " + work.string() + ", but the dictionary lies in " +
-               dictDir.string();
+        return MsgCp1252("the update files are fetched into %1, but the dictionary lies in %2", work.string(),
+                         dictDir.string());
     return {};
 }
 
@@ -278,7 +282,8 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
     r.version = req.version;
 
     // Nothing the user typed may reach the server as a command of its own.
-    for (const auto& [text, what] : {std::pair{req.email, "e-mail address"}, std::pair{req.directory, "directory"}}) {
+    for (const auto& [text, what] :
+         {std::pair{req.email, MsgText("e-mail address")}, std::pair{req.directory, MsgText("directory")}}) {
         if (const std::string why = UnsafeForServer(text, what); !why.empty()) {
             say(kNoConnection, why);
             return r;
@@ -309,7 +314,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
         }
     };
 
-    stage("Connecting to " + req.server);
+    stage(MsgCp1252("Connecting to %1", req.server));
     try {
         ftp.Connect(req.server, kAnonymous, req.email);
     } catch (const FtpCancelled&) {
@@ -325,7 +330,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
     try {
         const std::string journal = InDir(req.workDir, req.baseName + ".usr");
         if (FileExists(journal)) {
-            stage("Sending the journal");
+            stage(MsgCp1252("Sending the journal"));
             try {
                 ftp.ChangeDir(kUploadDir);
                 const auto now = req.now ? req.now : [] { return std::time(nullptr); };
@@ -345,7 +350,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                         }
                     }
                     if (taken != 1) break;
-                    if (tries == kNameTries) throw FtpError("the server already holds " + name);
+                    if (tries == kNameTries) throw FtpError(MsgCp1252("the server already holds %1", name));
                     if (req.waitForNextTick)
                         req.waitForNextTick();
                     else
@@ -365,13 +370,15 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
         }
 
         std::vector<std::string> names;
-        stage("Looking for updates");
+        stage(MsgCp1252("Looking for updates"));
         try {
             // Without the login directory a relative one has nothing to start
             // from: after the upload it would be looked for under /incoming.
             if (startDir.empty() && !req.directory.empty() && req.directory.front() != '/')
-                throw FtpError("the server did not tell its login directory (PWD), so the relative directory " +
-                               req.directory + " cannot be found; give it from the top, starting with /");
+                throw FtpError(
+                    MsgCp1252("the server did not tell its login directory (PWD), so the relative "
+                              "directory %1 cannot be found; give it from the top, starting with /",
+                              req.directory));
             ftp.ChangeDir(Absolute(startDir, req.directory));
             names = ftp.ListNames();
         } catch (const FtpCancelled&) {
@@ -394,7 +401,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                 const bool listed = std::any_of(names.begin(), names.end(),
                                                 [&](const std::string& n) { return SameIgnoringCase(n, want); });
                 if (!listed) break;
-                stage("Fetching " + want);
+                stage(MsgCp1252("Fetching %1", want));
                 try {
                     ftp.Download(want, local);
                     if (const std::string why = UpdateEndProblem(local, want); !why.empty()) {
@@ -455,8 +462,8 @@ std::string UpdateFileProblem(const std::string& path) {
                 if (c != 26) {
                     char code[8];
                     std::snprintf(code, sizeof code, "0x%02X", c);
-                    return std::string("holds byte ") + code + " at offset " +
-                           std::to_string(offset + static_cast<long long>(at)) + ", which no line of text holds";
+                    return Msg("holds byte %1 at offset %2, which no line of text holds", code,
+                               offset + static_cast<long long>(at));
                 }
                 from = at + 1;
             }
@@ -470,7 +477,7 @@ std::string UpdateFileProblem(const std::string& path) {
         const auto tab = text.find('\t');
         if (tab != std::string_view::npos && tab > 0) return {};
     }
-    return "holds no line with a word, a TAB and its translation";
+    return Msg("holds no line with a word, a TAB and its translation");
 }
 
 void ApplyLocalUpdates(MainState& s, int32_t& merged) {
@@ -481,9 +488,9 @@ void ApplyLocalUpdates(MainState& s, int32_t& merged) {
         if (!FileExists(name)) break;
         // A file that is no update is not merged at all, nor any after it.
         if (const std::string why = UpdateFileProblem(name); !why.empty())
-            throw IoError(name, "refused as an update: it " + why +
-                                    "; nothing of it was merged, and it stays in the folder (remove it to have it "
-                                    "fetched again)");
+            throw IoError(name, Msg("refused as an update: it %1; nothing of it was merged, and it stays in the folder "
+                                    "(remove it to have it fetched again)",
+                                    why));
         ImportFile(s, name);
         ++merged;
         ExchangeMoment(("merged " + std::to_string(merged)).c_str());

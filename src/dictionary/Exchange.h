@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dictionary/MainState.h"
+#include "dictionary/MessageLanguage.h"
 
 namespace vadrel {
 
@@ -22,7 +23,7 @@ public:
 // The operation was stopped on request (Cancel, a signal) before it ended.
 class FtpCancelled : public FtpError {
 public:
-    FtpCancelled() : FtpError("stopped on request") {}
+    FtpCancelled() : FtpError(MsgCp1252("stopped on request")) {}
 };
 
 // Called often while an FTP operation runs (at least every tenth of a
@@ -117,7 +118,9 @@ std::string MakeUploadName(const std::string& email, const std::string& baseName
 int32_t DosDateTime(const std::tm& local);
 
 // Why text cannot go to the server as an e-mail address or a directory (a
-// control character in it), or empty when it can.
+// control character in it), or empty when it can. what names it in English,
+// marked by MsgText; the reason is in the message language, Windows-1252,
+// as are the other reasons here that the exchange's messages carry.
 std::string UnsafeForServer(const std::string& text, const std::string& what);
 
 // Why name cannot be the base name of exchanged files (it becomes part of

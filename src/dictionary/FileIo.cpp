@@ -17,13 +17,15 @@
 #include <random>
 #include <utility>
 
+#include "dictionary/MessageLanguage.h"
+
 namespace vadrel {
 
 IoError IoError::FromErrno(const std::string& file, int err) { return IoError(file, std::strerror(err)); }
 
 namespace {
 
-const char* const kNotRegular = "not a regular file (a device, pipe or socket), so it is not read or written";
+const char* const kNotRegular = MsgText("not a regular file (a device, pipe or socket), so it is not read or written");
 
 // Opens without waiting (a FIFO with no writer would block open() for good)
 // and refuses anything but a regular file: a device like /dev/zero never
@@ -38,7 +40,7 @@ int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
         ::close(fd);
         if (dir) throw IoError::FromErrno(path, EISDIR);
         if (st.st_mode == 0) throw IoError::FromErrno(path, err);
-        throw IoError(path, kNotRegular);
+        throw IoError(path, Translated(kNotRegular));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
@@ -473,7 +475,7 @@ AtomicFile::AtomicFile(std::string target) : target_(ResolveLinks(std::move(targ
     const bool replaces = ::stat(target_.c_str(), &old) == 0;
     // Renaming over a device or a pipe would take it away from the system.
     if (replaces && !S_ISREG(old.st_mode))
-        throw S_ISDIR(old.st_mode) ? IoError::FromErrno(target_, EISDIR) : IoError(target_, kNotRegular);
+        throw S_ISDIR(old.st_mode) ? IoError::FromErrno(target_, EISDIR) : IoError(target_, Translated(kNotRegular));
     const std::string dir = DirOf(target_);
     const std::string base = BaseOf(target_);
     RemoveLeftovers(dir, base);
@@ -613,8 +615,9 @@ void AtomicFile::CopyOverTarget() {
         // the temporary file for the user to take.
         ::close(fd_);
         fd_ = -1;
-        throw IoError(target_, std::string(std::strerror(err)) + " while writing it in place over its other hard links; "
-                                                                   "the whole new content is kept in " + temp_);
+        throw IoError(target_, Msg("%1 while writing it in place over its other hard links; the whole new content is "
+                                   "kept in %2",
+                                   std::strerror(err), temp_));
     }
     ::unlink(temp_.c_str());
     ::close(fd_);

@@ -4,6 +4,7 @@
 
 #include "dictionary/FileIo.h"
 #include "dictionary/IoError.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/Numbers.h"
 #include "dictionary/TextEncoding.h"
 
@@ -290,7 +291,7 @@ std::string IniFile::Bytes() const {
 }
 
 void IniFile::UpdateFile() const {
-    if (path_.empty()) throw IoError("settings file", "no file name given to write to");
+    if (path_.empty()) throw IoError(Msg("settings file"), Msg("no file name given to write to"));
     WriteFileAtomically(path_, Bytes());
 }
 

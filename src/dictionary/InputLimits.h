@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dictionary/IoError.h"
+#include "dictionary/MessageLanguage.h"
 
 namespace vadrel {
 
@@ -24,11 +25,14 @@ inline constexpr long long kMaxImportBytes = 1ll << 30;
 // fields can show (see LineReader).
 inline constexpr std::size_t kLongLineBytes = std::size_t{1} << 16;
 
-// An input larger than its cap. The message names the file and the cap.
+// An input larger than its cap. The message names the file and the cap;
+// what ("holds", "inflates to") is marked by MsgText where it is given.
 class InputTooLarge : public IoError {
 public:
-    InputTooLarge(const std::string& file, const std::string& what, long long cap)
-        : IoError(file, what + " more than " + std::to_string(cap) + " bytes, more than any dictionary holds; it is not read") {}
+    InputTooLarge(const std::string& file, const char* what, long long cap)
+        : IoError(file,
+                  Msg("%1 more than %2 bytes, more than any dictionary holds; it is not read", Translated(what), cap)) {
+    }
 };
 
 }  // namespace vadrel

@@ -1,13 +1,14 @@
 #include "dictionary/JournalReplay.h"
 
 #include <unordered_map>
-
 #include <utility>
 #include <vector>
 
 #include "dictionary/ChangeLog.h"
 #include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
+#include "dictionary/MessageLanguage.h"
+#include "dictionary/TextEncoding.h"
 
 namespace vadrel {
 
@@ -250,15 +251,16 @@ void ParseJournal(const std::string& bytes, const std::string& fileName, std::ve
         batchHasLines = true;
         const JournalOrigin origin{fileName, batch, lineNo};
         const UndoEntry e = ParseUndoEntry(line);
+        // The reasons are in the code page, as the journal's texts are.
         std::string reason = ControlByteProblem(line);
         if (!reason.empty())
-            reason = "the line " + reason;
+            reason = MsgCp1252("the line %1", Utf8ToCp1252(reason));
         else if (!IsKind(e.kind))
-            reason = "unknown kind \"" + e.kind + "\" (O, C, D or I expected)";
+            reason = MsgCp1252("unknown kind \"%1\" (O, C, D or I expected)", e.kind);
         else if (e.index < 0)
-            reason = "the index is not a decimal number";
+            reason = MsgCp1252("the index is not a decimal number");
         else if (e.rest.find('\t') == std::string::npos)
-            reason = "the entry text has no TAB between source and destination";
+            reason = MsgCp1252("the entry text has no TAB between source and destination");
         if (!reason.empty()) {
             dropPendingOld();
             problem(lineNo, std::move(reason));

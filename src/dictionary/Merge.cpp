@@ -16,7 +16,9 @@
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/Editing.h"
 #include "dictionary/Entries.h"
+#include "dictionary/ExchangeTexts.h"
 #include "dictionary/FileIo.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/TextEncoding.h"
 
 namespace vadrel {
@@ -651,8 +653,8 @@ void Flush(MainState& s, Batch& b, bool definitionsOnly) {
 // Why a line's fields may not be merged (a control byte inside one), or
 // empty when they may.
 std::string FieldProblem(std::string_view source, std::string_view destination) {
-    if (std::string why = ControlByteProblem(source); !why.empty()) return "its source " + why;
-    if (std::string why = ControlByteProblem(destination); !why.empty()) return "its translation " + why;
+    if (std::string why = ControlByteProblem(source); !why.empty()) return Msg("its source %1", why);
+    if (std::string why = ControlByteProblem(destination); !why.empty()) return Msg("its translation %1", why);
     return {};
 }
 
@@ -660,7 +662,7 @@ std::string FieldProblem(std::string_view source, std::string_view destination) 
 // in MainState's MergeRefusals as "FILE:LINE: reason".
 void ReportRefusals(MainState& s, const std::string& path, std::vector<std::pair<long long, std::string>> refused,
                     long long cutAt) {
-    if (cutAt >= 0) refused.emplace_back(cutAt, "byte 26 ends the text here: the rest of the file is not read");
+    if (cutAt >= 0) refused.emplace_back(cutAt, Msg("byte 26 ends the text here: the rest of the file is not read"));
     if (refused.empty()) return;
     std::stable_sort(refused.begin(), refused.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -780,7 +782,7 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
             if (std::string why = FieldProblem(source, destination); !why.empty())
                 s.MergeRefusals.push_back(path + ":" + std::to_string(number) + ": " + why);
             else if (skipped != nullptr && destination.empty() && line.find('\t') == std::string_view::npos)
-                skipped->Add(number, TrimControl(line), "no TAB between the word and its translation");
+                skipped->Add(number, TrimControl(line), MsgText("no TAB between the word and its translation"));
             else
                 batch.Add(source, destination);
         }
@@ -806,15 +808,15 @@ void MergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
 }
 
 std::string MergeStatistics(const MainState& s) {
-    return "Statistika: \r\nloetud : " + std::to_string(s.ReadCount) + "\r\np\xE4ris uusi : " +
-           std::to_string(s.NewCount) + "\r\nkattus : " + std::to_string(s.CoveredCount) + "\r\nmuutus : " +
-           std::to_string(s.ChangedCount);
+    return std::string(kStatisticsHeading) + "\r\n" + kStatisticsRead + std::to_string(s.ReadCount) + "\r\n" +
+           kStatisticsNew + std::to_string(s.NewCount) + "\r\n" + kStatisticsCovered + std::to_string(s.CoveredCount) +
+           "\r\n" + kStatisticsChanged + std::to_string(s.ChangedCount);
 }
 
 std::string MergeRefusalsText(const std::vector<std::string>& refusals, std::size_t shown) {
     if (refusals.empty()) return {};
-    std::string text = std::to_string(refusals.size()) + (refusals.size() == 1 ? " line was" : " lines were") +
-                       " not merged:";
+    std::string text =
+        refusals.size() == 1 ? Msg("%1 line was not merged:", 1) : Msg("%1 lines were not merged:", refusals.size());
     for (std::size_t k = 0; k < refusals.size() && k < shown; ++k) text += "\r\n" + refusals[k];
     if (refusals.size() > shown) text += "\r\n...";
     return text;
@@ -837,7 +839,7 @@ void SkippedLines::Add(long long number, std::string_view text, const char* reas
     const auto at = std::upper_bound(first.begin(), first.end(), number,
                                      [](long long n, const SkippedLine& line) { return n < line.number; });
     if (static_cast<std::size_t>(at - first.begin()) >= kNamed) return;
-    first.insert(at, {number, std::string(text), reason});
+    first.insert(at, {number, std::string(text), TranslatedCp1252(reason)});
     if (first.size() > kNamed) first.pop_back();
 }
 
@@ -892,7 +894,7 @@ std::string Utf8FileToCp1252(const std::string& path, SkippedLines& skipped) {
             const std::string_view trimmed = TrimControl(line);
             // A comment or a blank line is no entry to leave out.
             if (!trimmed.empty() && trimmed[0] != '#')
-                skipped.Add(number, Utf8ToCp1252(trimmed), "a character the code page cannot hold");
+                skipped.Add(number, Utf8ToCp1252(trimmed), MsgText("a character the code page cannot hold"));
         }
         out += "\r\n";
     }
@@ -913,15 +915,15 @@ void ImportChosenFile(MainState& s, const std::string& path, bool definitionsOnl
 std::string MergeStatistics(const MainState& s, const SkippedLines& skipped) {
     std::string text = MergeStatistics(s);
     if (skipped.count == 0) return text;
-    text += "\r\n\r\n" + std::to_string(skipped.count) + (skipped.count == 1 ? " line" : " lines") +
-            " not imported:";
+    text += "\r\n\r\n" + (skipped.count == 1 ? MsgCp1252("%1 line not imported:", 1)
+                                             : MsgCp1252("%1 lines not imported:", skipped.count));
     for (const SkippedLine& line : skipped.first) {
         constexpr std::size_t kShown = 40;
         std::string shown = line.text.substr(0, kShown);
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 32) c = ' ';
         if (line.text.size() > kShown) shown += "...";
-        text += "\r\nline " + std::to_string(line.number) + ": " + line.reason + ": \"" + shown + "\"";
+        text += "\r\n" + MsgCp1252("line %1: %2: \"%3\"", line.number, line.reason, shown);
     }
     if (skipped.count > static_cast<long long>(skipped.first.size())) text += "\r\n...";
     return text;

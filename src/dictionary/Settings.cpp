@@ -5,6 +5,7 @@
 #include "dictionary/Editing.h"
 #include "dictionary/IniFile.h"
 #include "dictionary/IoError.h"
+#include "dictionary/MessageLanguage.h"
 
 namespace vadrel {
 
@@ -63,7 +64,7 @@ void LoadSettingsValues(MainState& s) {
 
 void SaveSettingsValues(MainState& s) {
     if (s.SettingsFile.empty())
-        throw IoError("settings file", "no dictionary is open, so there is no settings file to write");
+        throw IoError(Msg("settings file"), Msg("no dictionary is open, so there is no settings file to write"));
     IniFile ini(s.SettingsFile);
 
     ini.WriteInteger("Global", "Dicver", s.Dicver);

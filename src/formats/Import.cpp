@@ -6,6 +6,7 @@
 
 #include "dictionary/DictionaryFiles.h"
 #include "dictionary/FileIo.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/Paths.h"
 #include "dictionary/TextEncoding.h"
 
@@ -88,12 +89,12 @@ bool OnlyPronunciation(std::string_view text) {
 
 const char* ImportLossName(ImportLoss reason) {
     switch (reason) {
-        case ImportLoss::NotInCodePage: return "not in the code page";
-        case ImportLoss::SourceCut: return "source cut";
-        case ImportLoss::TranslationCut: return "translation cut";
-        case ImportLoss::Duplicate: return "duplicate";
-        case ImportLoss::Malformed: return "malformed line";
-        case ImportLoss::NotReadBack: return "not kept by the text format";
+        case ImportLoss::NotInCodePage: return MsgText("not in the code page");
+        case ImportLoss::SourceCut: return MsgText("source cut");
+        case ImportLoss::TranslationCut: return MsgText("translation cut");
+        case ImportLoss::Duplicate: return MsgText("duplicate");
+        case ImportLoss::Malformed: return MsgText("malformed line");
+        case ImportLoss::NotReadBack: return MsgText("not kept by the text format");
     }
     return "";
 }
@@ -215,12 +216,12 @@ void AddImportedEntry(MainState& s, std::string_view word, std::string_view tran
 
 std::string ReadAllBytes(const std::string& path, long long maxBytes) {
     InputFile f(path);
-    if (f.Size() > maxBytes) throw InputTooLarge(path, "holds", maxBytes);
+    if (f.Size() > maxBytes) throw InputTooLarge(path, MsgText("holds"), maxBytes);
     std::string out;
     char buf[1 << 16];
     while (const std::size_t n = f.Read(buf, sizeof buf)) {
         // A file that grows while it is read.
-        if (static_cast<long long>(out.size() + n) > maxBytes) throw InputTooLarge(path, "holds", maxBytes);
+        if (static_cast<long long>(out.size() + n) > maxBytes) throw InputTooLarge(path, MsgText("holds"), maxBytes);
         out.append(buf, n);
     }
     return out;
@@ -233,12 +234,12 @@ std::string ReadMaybeCompressed(const std::string& path, long long maxBytes) {
 
     std::string out;
     z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw IoError(path, "cannot start zlib");
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw IoError(path, Msg("cannot start zlib"));
     std::size_t fed = 0;
     std::string chunk(1 << 20, '\0');
     auto fail = [&](const std::string& why) {
         inflateEnd(&z);
-        throw IoError(path, "bad compressed data: " + why);
+        throw IoError(path, Msg("bad compressed data: %1", why));
     };
     for (;;) {
         if (z.avail_in == 0 && fed < raw.size()) {
@@ -254,7 +255,7 @@ std::string ReadMaybeCompressed(const std::string& path, long long maxBytes) {
         const std::size_t produced = chunk.size() - z.avail_out;
         if (static_cast<long long>(out.size() + produced) > maxBytes) {
             inflateEnd(&z);
-            throw InputTooLarge(path, "inflates to", maxBytes);
+            throw InputTooLarge(path, MsgText("inflates to"), maxBytes);
         }
         out.append(chunk.data(), produced);
         if (rc == Z_STREAM_END) {

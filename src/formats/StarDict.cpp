@@ -7,6 +7,7 @@
 
 #include "dictionary/FileIo.h"
 #include "dictionary/IoError.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/Paths.h"
 #include "dictionary/TextEncoding.h"
 
@@ -145,7 +146,7 @@ std::string StripMarkup(std::string_view text) {
 
 void ImportStarDict(MainState& s, const std::string& ifoPath, ImportReport& r) {
     const std::string ifo = ReadAllBytes(ifoPath);
-    if (!ifo.starts_with("StarDict's dict ifo file")) throw IoError(ifoPath, "not a StarDict .ifo file");
+    if (!ifo.starts_with("StarDict's dict ifo file")) throw IoError(ifoPath, Msg("not a StarDict .ifo file"));
     std::map<std::string, std::string> keys;
     std::size_t pos = 0;
     while (pos < ifo.size()) {
@@ -163,8 +164,8 @@ void ImportStarDict(MainState& s, const std::string& ifoPath, ImportReport& r) {
     const std::string base = ChangeExt(ifoPath, "");
     const std::string idxPath = FindBeside(base, {".idx", ".idx.gz"});
     const std::string dictPath = FindBeside(base, {".dict", ".dict.dz"});
-    if (idxPath.empty()) throw IoError(base + ".idx", "no such file");
-    if (dictPath.empty()) throw IoError(base + ".dict", "no such file");
+    if (idxPath.empty()) throw IoError(base + ".idx", Msg("no such file"));
+    if (dictPath.empty()) throw IoError(base + ".dict", Msg("no such file"));
     const std::string idx = ReadMaybeCompressed(idxPath);
     const std::string dict = ReadMaybeCompressed(dictPath);
 
@@ -218,7 +219,8 @@ StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const 
             if (!article.empty()) article += '\n';
             article += t;
         }
-        if (dict.size() + article.size() > UINT32_MAX) throw IoError(dir, "the dictionary is too large for StarDict");
+        if (dict.size() + article.size() > UINT32_MAX)
+            throw IoError(dir, Msg("the dictionary is too large for StarDict"));
         idx += word;
         idx += '\0';
         AppendBigEndian32(idx, static_cast<uint32_t>(dict.size()));

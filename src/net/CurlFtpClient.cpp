@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "dictionary/FileIo.h"
+#include "dictionary/MessageLanguage.h"
 
 namespace vadrel {
 
@@ -30,11 +31,11 @@ void GlobalInit() {
 // A host as the user typed it, with an optional ":port". Anything that
 // would change the meaning of the URL built around it is refused.
 void CheckHost(const std::string& host) {
-    if (host.empty()) throw FtpError("no server given");
+    if (host.empty()) throw FtpError(MsgCp1252("no server given"));
     for (const char c : host) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 32 || u >= 127 || c == '/' || c == '@' || c == '?' || c == '#' || c == '\\')
-            throw FtpError("bad server name: " + host);
+            throw FtpError(MsgCp1252("bad server name: %1", host));
     }
 }
 
@@ -53,7 +54,7 @@ std::string OneLine(const std::string& text) {
 
 std::string Escape(CURL* h, const std::string& part) {
     char* e = curl_easy_escape(h, part.data(), static_cast<int>(part.size()));
-    if (e == nullptr) throw FtpError("out of memory");
+    if (e == nullptr) throw FtpError(MsgCp1252("out of memory"));
     std::string out(e);
     curl_free(e);
     return out;
@@ -151,7 +152,7 @@ void CurlFtpClient::Reset() {
 }
 
 void CurlFtpClient::NeedConnection() const {
-    if (curl_ == nullptr) throw FtpError("not connected");
+    if (curl_ == nullptr) throw FtpError(MsgCp1252("not connected"));
 }
 
 int CurlFtpClient::RunTransfer() {
@@ -189,16 +190,17 @@ std::string CurlFtpClient::Reason(int code, const std::string& overLimit) const 
     const std::string detail = errbuf_[0] != '\0' ? OneLine(errbuf_) : curl_easy_strerror(static_cast<CURLcode>(code));
     switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
-            return "host not found: " + host_;
+            return MsgCp1252("host not found: %1", host_);
         case CURLE_COULDNT_CONNECT: {
             long err = 0;
             curl_easy_getinfo(H(curl_), CURLINFO_OS_ERRNO, &err);
-            return "no connection to " + host_ + ": " + (err != 0 ? std::strerror(static_cast<int>(err)) : detail);
+            return MsgCp1252("no connection to %1: %2", host_,
+                             err != 0 ? std::strerror(static_cast<int>(err)) : detail);
         }
         case CURLE_OPERATION_TIMEDOUT:
-            return "time-out: " + detail;
+            return MsgCp1252("time-out: %1", detail);
         case CURLE_LOGIN_DENIED:
-            return "login refused: " + (reply.empty() ? detail : reply);
+            return MsgCp1252("login refused: %1", reply.empty() ? detail : reply);
         case CURLE_FILESIZE_EXCEEDED:
             return overLimit.empty() ? detail : overLimit;
         case CURLE_WRITE_ERROR:
@@ -206,7 +208,7 @@ std::string CurlFtpClient::Reason(int code, const std::string& overLimit) const 
             if (sysError_ != 0) return std::strerror(sysError_);
             return detail;
         default:
-            return refusal ? "the server said: " + reply : detail;
+            return refusal ? MsgCp1252("the server said: %1", reply) : detail;
     }
 }
 
@@ -271,13 +273,13 @@ void CurlFtpClient::Connect(const std::string& host, const std::string& user, co
     // would end that command and start another.
     for (const std::string* text : {&user, &password})
         for (const char c : *text)
-            if (static_cast<unsigned char>(c) < 32) throw FtpError("a control character in the login");
+            if (static_cast<unsigned char>(c) < 32) throw FtpError(MsgCp1252("a control character in the login"));
     GlobalInit();
     curl_ = curl_easy_init();
     multi_ = curl_multi_init();
     if (curl_ == nullptr || multi_ == nullptr) {
         Reset();
-        throw FtpError("libcurl: cannot start");
+        throw FtpError(MsgCp1252("libcurl: cannot start"));
     }
     CURL* h = H(curl_);
     host_ = host;
@@ -417,7 +419,7 @@ std::vector<std::string> CurlFtpClient::ListNames() {
     curl_easy_setopt(h, CURLOPT_DIRLISTONLY, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ToSink);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    Perform("the listing of " + cwd_ + " is longer than " + std::to_string(sink.cap) + " bytes");
+    Perform(MsgCp1252("the listing of %1 is longer than %2 bytes", cwd_, sink.cap));
 
     std::vector<std::string> names;
     std::size_t pos = 0;
@@ -486,7 +488,7 @@ void CurlFtpClient::Download(const std::string& remoteName, const std::string& l
     }
     if (deadline > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, deadline);
     try {
-        Perform(remoteName + " is larger than " + std::to_string(sink.cap) + " bytes");
+        Perform(MsgCp1252("%1 is larger than %2 bytes", remoteName, sink.cap));
     } catch (...) {
         discardTemp();
         throw;

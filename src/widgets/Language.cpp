@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include "dictionary/MessageLanguage.h"
+
 namespace vadrel {
 
 namespace {
@@ -25,6 +27,8 @@ void InstallTranslations(const QString& language) {
         *t = nullptr;
     }
     const QString lang = language.isEmpty() ? DesktopLanguage() : language;
+    // The core's messages shown in the window follow its language.
+    SetMessageLanguage(LanguageOfLocaleName(lang.toStdString()));
     if (lang.isEmpty() || lang == QLatin1String("en") || lang == QLatin1String("C")) return;
     program = new QTranslator;
     if (program->load(QStringLiteral(":/translations/vadrel_%1.qm").arg(lang))) {

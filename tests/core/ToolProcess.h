@@ -63,7 +63,8 @@ inline ToolResult RunProgram(std::vector<std::string> argv, const RunOptions& op
 }
 
 // Runs vadrel-tool with the given arguments, in the C locale unless opt
-// names another (the tool writes its messages in the terminal's encoding).
+// names another by LC_ALL (the tool writes its messages in the locale's
+// language and the terminal's encoding: English and ASCII in the C locale).
 inline ToolResult Tool(const std::vector<std::string>& args, const RunOptions& opt = {}) {
     std::vector<std::string> argv = {VADREL_TOOL_PATH};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -1,3 +1,5 @@
+#include "dictionary/Exchange.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@
 #include "TestUtil.h"
 #include "ToolProcess.h"
 #include "dictionary/DictionaryFiles.h"
-#include "dictionary/Exchange.h"
+#include "dictionary/ExchangeTexts.h"
 #include "dictionary/IniFile.h"
 #include "net/CurlFtpClient.h"
 
@@ -1017,6 +1019,9 @@ using vadrel::test::ToolRun;
 
 ToolRun RunSync(const std::string& args) { return vadrel::test::RunTool("sync " + args); }
 
+// An exchange message as the tool prints it in the C locale: in English.
+std::string InEnglish(const std::string& estonian) { return ShownExchangeText(estonian); }
+
 TEST_F(ExchangeServerTest, ToolSyncSendsFetchesMergesAndSaves) {
     const std::string dict = work_.File("en_et.wbt");
     WriteFile(dict, "cat\tkass\r\n");
@@ -1042,7 +1047,7 @@ TEST_F(ExchangeServerTest, ToolSyncSendsFetchesMergesAndSaves) {
     // A second run finds nothing new and leaves the dictionary as it is.
     const ToolRun again = RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out.rfind(kUpToDate + "\n", 0), 0u) << again.out;
+    EXPECT_EQ(again.out.rfind(InEnglish(kUpToDate) + "\n", 0), 0u) << again.out;
     EXPECT_EQ(ReadFile(dict), "cat\tkiisu\r\ndog\tkoer\r\n");
 }
 
@@ -1156,8 +1161,8 @@ TEST_F(ExchangeServerTest, ToolSyncRefusesAnUpdateFileThatIsNoText) {
         WriteFile((Updates() / "en_et.6").string(), c.bytes);
         WriteFile((Updates() / "en_et.7").string(), "bird\tlind\r\n");
 
-        const vadrel::test::ToolResult run = vadrel::test::RunProgram(
-            {VADREL_TOOL_PATH, "sync", dict, "--server", server.Host(), "--dir", "/pub/updates", "--email", kEmail});
+        const vadrel::test::ToolResult run =
+            vadrel::test::Tool({"sync", dict, "--server", server.Host(), "--dir", "/pub/updates", "--email", kEmail});
 
         EXPECT_NE(run.status, 0) << run.out << run.err;
         const std::string said = run.out + run.err;
@@ -1235,7 +1240,8 @@ TEST(ToolSync, ExitStatusForNoConnectionAndBadUsage) {
 
     const ToolRun refused = RunSync("'" + dict + "' --server " + host + " --dir /u --email a@b.ee");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.out.rfind(kNoConnection + "\nno connection to " + host + ": Connection refused\n", 0), 0u)
+    EXPECT_EQ(refused.out.rfind(InEnglish(kNoConnection) + "\nno connection to " + host + ": Connection refused\n", 0),
+              0u)
         << refused.out;
     EXPECT_EQ(ReadFile(dict), "cat\tkass\r\n");
     WriteFile(dir.File("words.wbt"), "cat\tkass\r\n");
@@ -1268,8 +1274,8 @@ TEST_F(ExchangeServerTest, ToolSyncExitsThreeWhenAStepFailed) {
         std::string firstMessage;
     } cases[] = {
         {"all done", true, "/pub/updates", 0, ""},
-        {"journal not sent", false, "/pub/updates", 3, kNotSent + "\n"},
-        {"no listing", true, "/nowhere", 3, kNoListing + "\nthe server said: 550 "},
+        {"journal not sent", false, "/pub/updates", 3, InEnglish(kNotSent) + "\n"},
+        {"no listing", true, "/nowhere", 3, InEnglish(kNoListing) + "\nthe server said: 550 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1401,6 +1407,7 @@ TEST_F(ExchangeServerTest, ToolSyncStopsCleanlyOnSigterm) {
             ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
             const std::string server = slow.Host();
+            ::setenv("LC_ALL", "C", 1);  // the messages in English
             ::execl(VADREL_TOOL_PATH, VADREL_TOOL_PATH, "sync", dict.c_str(), "--server", server.c_str(), "--dir",
                     "/pub/updates", "--email", kEmail.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
@@ -1445,6 +1452,7 @@ TEST_F(ExchangeServerTest, ToolSyncShowsProgressOnATerminal) {
         ::dup2(null, STDOUT_FILENO);
         ::dup2(slave, STDERR_FILENO);
         const std::string host = server.Host();
+        ::setenv("LC_ALL", "C", 1);  // the stages in English
         ::execl(VADREL_TOOL_PATH, VADREL_TOOL_PATH, "sync", dict.c_str(), "--server", host.c_str(), "--dir",
                 "/pub/updates", "--email", kEmail.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);

@@ -304,15 +304,25 @@ TEST_F(MergeTool, PolicyFromOptionSettingsOrDefault) {
 TEST_F(MergeTool, PrintsEachStatisticsAndRewritesTheDictionary) {
     const ToolRun r = RunTool("merge " + Q(dict) + " " + Q(upd1) + " " + Q(upd2) + " --policy 1");
     EXPECT_EQ(r.status, 0);
-    // The window's CR LF line ends become LF on the terminal.
-    std::string want = Stats(2, 1, 0, 1) + "\n" + Stats(1, 1, 0, 0) + "\n";
-    for (std::size_t at; (at = want.find("\r\n")) != std::string::npos;) want.erase(at, 1);
-    EXPECT_EQ(r.out, want);
+    // In the C locale the statistics read in English; the window's CR LF
+    // line ends become LF on the terminal.
+    EXPECT_EQ(r.out,
+              "Statistics: \nread : 2\nnew : 1\nalready there : 0\nchanged : 1\n"
+              "Statistics: \nread : 1\nnew : 1\nalready there : 0\nchanged : 0\n");
     EXPECT_EQ(test::ReadFile(dict), "go\twalk\r\nk\xF5ik\tall\r\nnew\tuus\r\n");
 
-    // A UTF-8 terminal gets the statistics in UTF-8 with LF line ends.
+    // An Estonian locale gets the program's Estonian texts word for word:
+    // in the code page on a terminal of an 8-bit code set, in UTF-8 on a
+    // UTF-8 one, with LF line ends.
+    std::string want = Stats(2, 0, 2, 0) + "\n";
+    for (std::size_t at; (at = want.find("\r\n")) != std::string::npos;) want.erase(at, 1);
+    test::RunOptions latin;
+    latin.env = {"LC_ALL=et_EE"};
+    const auto e = test::Tool({"merge", dict, upd1, "--policy", "1", "-o", dir.File("e.wbt")}, latin);
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.out, want);
     test::RunOptions utf8;
-    utf8.env = {"LC_ALL=C.UTF-8"};
+    utf8.env = {"LC_ALL=et_EE.UTF-8"};
     const auto u = test::Tool({"merge", dict, upd1, "--policy", "1", "-o", dir.File("u.wbt")}, utf8);
     EXPECT_EQ(u.status, 0) << u.err;
     EXPECT_NE(u.out.find("p\xC3\xA4ris uusi"), std::string::npos) << u.out;

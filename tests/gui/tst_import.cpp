@@ -145,9 +145,9 @@ private slots:
         const auto* message = fx.dialogs->Last(Kind::Information);
         QVERIFY(message);
         QCOMPARE(message->text, Statistics(2, definitionsOnly ? 1 : 2, 0, 0) +
-                                    QString::fromUtf8("\r\n\r\n2 lines not imported:"
-                                                      "\r\nline 2: a character the code page cannot hold: \"zug ?\""
-                                                      "\r\nline 3: no TAB between the word and its translation: "
+                                    QString::fromUtf8("\r\n\r\n2 rida j\xC3\xA4i importimata:"
+                                                      "\r\nrida 2: m\xC3\xA4rk, mida koodilehel pole: \"zug ?\""
+                                                      "\r\nrida 3: s\xC3\xB5na ja t\xC3\xB5lke vahel pole TABi: "
                                                       "\"zeal only\""));
         QVERIFY(Holds(st, "aad\t\xF5un \x80"));
         QCOMPARE(Holds(st, "zoo\tloomaaed"), !definitionsOnly);
@@ -180,9 +180,9 @@ private slots:
         QVERIFY(message);
         const QStringList shown = message->text.split(QStringLiteral("\r\n"));
         QCOMPARE(shown.size(), 7);
-        QCOMPARE(shown[0], QStringLiteral("8 lines were not merged:"));
+        QCOMPARE(shown[0], QStringLiteral("8 rida j\u00E4i liitmata:"));
         for (int k = 1; k <= 5; ++k)
-            QVERIFY2(shown[k].startsWith(fx.ws->Path("merge.txt") + QStringLiteral(":%1: its source").arg(k + 1)),
+            QVERIFY2(shown[k].startsWith(fx.ws->Path("merge.txt") + QStringLiteral(":%1: selle l\u00E4htetekst").arg(k + 1)),
                      qPrintable(shown[k]));
         QCOMPARE(shown[6], QStringLiteral("..."));
         QVERIFY(Holds(f.State(), "zoo\tloomaaed"));

@@ -359,8 +359,9 @@ private slots:
         QCOMPARE(messages[0], Statistics(2, 1, 0, 1));
         const QStringList refused = messages[2].split(QStringLiteral("\r\n"));
         QCOMPARE(refused.size(), 2);
-        QCOMPARE(refused[0], QStringLiteral("1 line was not merged:"));
-        QVERIFY2(refused[1].contains(QStringLiteral("en_et.5:3: byte 26")), qPrintable(refused[1]));
+        // The core's reasons in the interface's language too.
+        QCOMPARE(refused[0], QStringLiteral("1 rida j\u00E4i liitmata:"));
+        QVERIFY2(refused[1].contains(QStringLiteral("en_et.5:3: bait 26")), qPrintable(refused[1]));
         QVERIFY(Holds(f.State(), "new5\tx"));
         QCOMPARE(IniDicver(), QStringLiteral("6"));
     }
@@ -409,7 +410,7 @@ private slots:
         const QStringList messages = Messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].startsWith(Broken() + QStringLiteral("\n")), qPrintable(messages[0]));
-        QVERIFY2(messages[0].contains(QStringLiteral("time-out")), qPrintable(messages[0]));
+        QVERIFY2(messages[0].contains(QStringLiteral("aeg sai l\u00E4bi")), qPrintable(messages[0]));
         QCOMPARE(f.State().entries.Count(), 15);
         QCOMPARE(f.State().Dicver, 4);
         QCOMPARE(IniDicver(), QStringLiteral("4"));
@@ -425,18 +426,18 @@ private slots:
         QTest::addColumn<QString>("update");  // the settings file's [Update] keys
         QTest::newRow("line break in the address")
             << QStringLiteral("a@b.c\r\nMKD /incoming/x") << QStringLiteral("en_et.wb")
-            << NoConnection() + "\nthe e-mail address holds a control character (byte 0x0D at position 6)"
+            << NoConnection() + "\ne-posti aadress sisaldab juhtm\u00E4rki (bait 0x0D kohal 6)"
             << QString();
         QTest::newRow("dictionary of another name")
             << QStringLiteral("a@b.c") << QStringLiteral("words.wb")
             << QStringLiteral("Uuendus \u00E4pardus - uuendusi ei saa sellesse s\u00F5nastikku liita.\n"
-                              "the update files en_et.N are merged only into a dictionary named en_et.wb "
-                              "or en_et.wbt, not words.wb")
+                              "uuendusfailid en_et.N liidetakse ainult s\u00F5nastikku nimega en_et.wb "
+                              "v\u00F5i en_et.wbt, mitte words.wb")
             << QString();
         QTest::newRow("base name that is no file name")
             << QStringLiteral("a@b.c") << QStringLiteral("en et.wb")
-            << NoConnection() + "\nthe base name holds byte 0x20 at position 3; only letters, digits, \"_\", "
-                                "\"-\" and \".\" may make it"
+            << NoConnection() + "\nbaasnimes on bait 0x20 kohal 3; baasnimes v\u00F5ivad olla ainult t\u00E4hed, "
+                                "numbrid, \"_\", \"-\" ja \".\""
             << QStringLiteral("BaseName=en et\r\n");
     }
     void refusedBeforeConnecting() {
@@ -468,10 +469,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
         QTest::newRow("NUL") << QByteArray("aaa\tfive\r\nbbb\0x\tz\r\n", 19)
-                             << QStringLiteral("holds byte 0x00 at offset 13");
-        QTest::newRow("escape") << QByteArray("aaa\tfi\x1Bve\r\n") << QStringLiteral("holds byte 0x1B at offset 6");
+                             << QStringLiteral("sisaldab baiti 0x00 nihkel 13");
+        QTest::newRow("escape") << QByteArray("aaa\tfi\x1Bve\r\n") << QStringLiteral("sisaldab baiti 0x1B nihkel 6");
         QTest::newRow("no entry line") << QByteArray("# header\r\nwords without a tab\r\n")
-                                       << QStringLiteral("holds no line with a word, a TAB and its translation");
+                                       << QStringLiteral("ei sisalda \u00FChtki rida s\u00F5na, TABi ja t\u00F5lkega");
     }
     void updateFileThatIsNoTextIsRefused() {
         QFETCH(QByteArray, bytes);
@@ -541,7 +542,7 @@ private slots:
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, [&] {
             auto* progress = f.findChild<QProgressDialog*>(QStringLiteral("progressDialog"));
-            if (!progress || !progress->isVisible() || !progress->labelText().startsWith("Fetching")) return;
+            if (!progress || !progress->isVisible() || !progress->labelText().startsWith("Toon faili")) return;
             if (cancelled) return;
             label = progress->labelText();
             cancelled = true;
@@ -551,7 +552,7 @@ private slots:
         f.synchronizeAction->trigger();
         poll.stop();
         QVERIFY(cancelled);
-        QVERIFY2(label.startsWith("Fetching en_et.5: "), qPrintable(label));
+        QVERIFY2(label.startsWith("Toon faili en_et.5: "), qPrintable(label));
         QVERIFY(Messages().isEmpty());
         QCOMPARE(fx.dialogs->Count(Kind::YesNoCancel), 0);
         QVERIFY(!fx.ws->Exists("en_et.usr"));

@@ -7,6 +7,8 @@
 #
 # usage: install_test.sh BUILD_DIR VERSION
 set -euo pipefail
+# --help is read in the tool's English.
+export LC_ALL=C
 build=$1
 version=$2
 here=$(cd "$(dirname "$0")" && pwd)

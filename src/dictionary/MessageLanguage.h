@@ -1,0 +1,90 @@
+#pragma once
+
+#include <concepts>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace vadrel {
+
+// The language of the messages that the core and the tool write for people
+// (not of dictionary texts, file formats or anything a program reads).
+// English is the source: every message is written in English in the code,
+// and the Estonian catalogue (MessageCatalogue.cpp, UTF-8) gives its
+// Estonian; a message without an entry there stays English.
+enum class MessageLanguage { English, Estonian };
+
+// The language a locale name stands for: "et", "et_EE", "et_EE.UTF-8",
+// "et_EE@euro"... are Estonian; anything else ("C", "POSIX", "en_US",
+// empty) English.
+MessageLanguage LanguageOfLocaleName(std::string_view name);
+
+// The language of the environment's locale as gettext reads it: the first
+// non-empty of LC_ALL, LC_MESSAGES and LANG. Only the names count, so an
+// Estonian locale that the system has not generated is Estonian all the same.
+MessageLanguage LanguageOfEnvironment();
+
+// The language messages are given in; English until it is set. The tool
+// sets it from the environment, the window from its interface's language.
+MessageLanguage CurrentMessageLanguage();
+void SetMessageLanguage(MessageLanguage language);
+
+// Marks a message kept in a table or a constant, to be given in the current
+// language where it is used (through Translated or Msg).
+constexpr const char* MsgText(const char* english) { return english; }
+
+// The message in the current language (UTF-8): its Estonian in the
+// catalogue, else the English itself.
+const char* Translated(const char* english);
+// The Estonian of a message, or nullptr when the catalogue has none.
+const char* EstonianOf(std::string_view english);
+
+// One entry of the Estonian catalogue.
+struct CatalogueEntry {
+    const char* english;
+    const char* estonian;  // UTF-8
+};
+// The whole catalogue, in the order of its source.
+std::span<const CatalogueEntry> EstonianCatalogue();
+
+// Replaces %1 ... %9 in text by the arguments in that order of number, so
+// that a translation can put them where its sentence needs them; "%%" is
+// one "%". A placeholder without its argument stays as it is.
+std::string FillPlaceholders(std::string_view text, std::initializer_list<std::string_view> args);
+
+namespace detail {
+inline std::string MessageArg(std::string_view s) { return std::string(s); }
+inline std::string MessageArg(const std::string& s) { return s; }
+inline std::string MessageArg(const char* s) { return s ? s : ""; }
+inline std::string MessageArg(char c) { return std::string(1, c); }
+template <std::integral N>
+requires(!std::same_as<N, char> && !std::same_as<N, bool>) std::string MessageArg(N n) { return std::to_string(n); }
+}  // namespace detail
+
+// A message in the current language with its placeholders filled (UTF-8 for
+// the message's own words; the arguments are put in as they are).
+template <typename... A>
+std::string Msg(const char* english, const A&... args) {
+    const std::string values[] = {std::string(), detail::MessageArg(args)...};
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return FillPlaceholders(Translated(english), {std::string_view(values[I + 1])...});
+    }
+    (std::index_sequence_for<A...>{});
+}
+
+// The same for a message that goes into the exchange's and the merge's
+// texts, which are Windows-1252 (a letter the code page lacks becomes "?").
+std::string TranslatedCp1252(const char* english);
+template <typename... A>
+std::string MsgCp1252(const char* english, const A&... args) {
+    const std::string values[] = {std::string(), detail::MessageArg(args)...};
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return FillPlaceholders(TranslatedCp1252(english), {std::string_view(values[I + 1])...});
+    }
+    (std::index_sequence_for<A...>{});
+}
+
+}  // namespace vadrel
