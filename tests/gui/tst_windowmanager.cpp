@@ -34,9 +34,11 @@ public:
                                 {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + home, "XDG_CACHE_HOME=" + home,
                                  "XDG_DATA_HOME=" + home},
                                 true);
-        // It manages windows once it has announced itself on the root
-        // window (after taking over the placing of new windows).
-        const std::string ask = "xprop -root -display " + display + " _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+        // It manages windows once it has announced itself and what it
+        // supports on the root window (after taking over the placing of new
+        // windows).
+        const std::string ask =
+            "xprop -root -display " + display + " _NET_SUPPORTING_WM_CHECK _NET_SUPPORTED 2>/dev/null";
         for (int tries = 0; pid_ > 0 && tries < 400; ++tries) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -45,10 +47,11 @@ public:
                 return;
             }
             if (FILE* p = popen(ask.c_str(), "r")) {
-                char line[256] = {};
-                const bool announced = fgets(line, sizeof line, p) && std::strstr(line, "window id");
+                std::string said;
+                char part[4096];
+                while (fgets(part, sizeof part, p)) said += part;
                 pclose(p);
-                if (announced) {
+                if (said.find("window id") != std::string::npos && said.find("_NET_SUPPORTED(ATOM)") != std::string::npos) {
                     running_ = true;
                     return;
                 }
