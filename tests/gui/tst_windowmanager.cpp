@@ -1,6 +1,6 @@
-#include <QScreen>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyleOptionFrame>
@@ -22,7 +22,6 @@ using namespace vadrel::test;
 
 namespace {
 
-
 // openbox on the private server, with settings of its own (the user's
 // configuration would change where and how it frames windows).
 class WindowManager {
@@ -30,10 +29,9 @@ public:
     explicit WindowManager(const std::string& display) {
         if (display.empty() || !home_.isValid()) return;
         const std::string home = home_.path().toStdString();
-        pid_ = StartTiedProgram({"openbox", "--sm-disable"}, -1,
-                                {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + home, "XDG_CACHE_HOME=" + home,
-                                 "XDG_DATA_HOME=" + home},
-                                true);
+        pid_ = StartTiedProgram(
+            {"openbox", "--sm-disable"}, -1,
+            {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + home, "XDG_CACHE_HOME=" + home, "XDG_DATA_HOME=" + home}, true);
         // It manages windows once it has announced itself and what it
         // supports on the root window (after taking over the placing of new
         // windows).
@@ -51,7 +49,8 @@ public:
                 char part[4096];
                 while (fgets(part, sizeof part, p)) said += part;
                 pclose(p);
-                if (said.find("window id") != std::string::npos && said.find("_NET_SUPPORTED(ATOM)") != std::string::npos) {
+                if (said.find("window id") != std::string::npos &&
+                    said.find("_NET_SUPPORTED(ATOM)") != std::string::npos) {
                     running_ = true;
                     return;
                 }
@@ -214,12 +213,12 @@ private slots:
     // high as its font's line, its text has the room to be drawn whole,
     // and the window still opens on the screen with its ten rows.
     void largeFontsAreNotClipped() {
-        const Entries entries = {{"\xC5gypj", "\xC9gyptus, \xC4rger, j\xF5gi"}, {"quay", "kai (Qj)"},
-                                 {"yolk", "munakollane"}};
+        const Entries entries = {
+            {"\xC5gypj", "\xC9gyptus, \xC4rger, j\xF5gi"}, {"quay", "kai (Qj)"}, {"yolk", "munakollane"}};
         fx.ws->Write(QStringLiteral("d.wbt"), TextDictionary(entries));
         fx.ws->Write(QStringLiteral("d.ini"), Settings(0,
-                                                        "[Source]\r\nFontName=DejaVu Serif\r\nFontSize=24\r\n"
-                                                        "[Destination]\r\nFontName=DejaVu Sans\r\nFontSize=24\r\n"));
+                                                       "[Source]\r\nFontName=DejaVu Serif\r\nFontSize=24\r\n"
+                                                       "[Destination]\r\nFontName=DejaVu Sans\r\nFontSize=24\r\n"));
         MainWindow& f = fx.Start();
         ShowFramed(f);
         QCOMPARE(f.sourceEdits[0]->font().pointSize(), 24);
