@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev sdcv
   libicu-dev
   python3 python3-pyftpdlib
-  xvfb xclip x11-utils xauth
+  xvfb xclip x11-utils xauth openbox
   fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db groff-base
   dpkg-dev file

@@ -1,76 +1,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <csignal>
 #include <cstdlib>
-#include <linux/close_range.h>
-#include <sys/prctl.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "GuiTestUtil.h"
+#include "XServer.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
-
-namespace {
-
-// A private X server for the length of the test program, so that another
-// program (xclip) can own the clipboard while the window listens.
-class XServer {
-public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            // The server ends with the test and keeps none of its inherited
-            // descriptors (a build lock held by a lost server would stop
-            // every later build); it reports on descriptor 3.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(fds[0]);
-            if (fds[1] != 3) {
-                dup2(fds[1], 3);
-                close(fds[1]);
-            }
-            close_range(4, ~0U, 0);
-            const char* argv[] = {"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "800x600x24",
-                                  nullptr};
-            execvp("Xvfb", const_cast<char**>(argv));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid_ < 0) {
-            pid_ = 0;
-            close(fds[0]);
-            return;
-        }
-        // The server writes its display number once it takes connections,
-        // or closes the pipe when it gives up.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~XServer() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
-
-}  // namespace
 
 // Text copied in another program reaches the search box while the window
 // listens to the clipboard, and does not while it does not.

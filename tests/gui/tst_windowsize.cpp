@@ -130,7 +130,7 @@ private slots:
         QFETCH(int, points);
         MainWindow& f = fx.StartWith(100);
         ShowWindow(f);
-        f.ApplySourceFont(FontDesc{"Times New Roman", points, 0});
+        f.ApplySourceFont(FontDesc{"DejaVu Serif", points, 0});
         f.ApplyDestFont(FontDesc{"DejaVu Sans", points, 0});
         QTRY_COMPARE(f.State().RowCount, 10);
         for (QLineEdit* e : {f.sourceEdits[9], f.targetEdits[9], f.searchBox}) {

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace vadrel::test {
+
+// Starts a program that ends with the test (also when the test dies) and
+// keeps none of the test's inherited descriptors (a build lock held by a
+// lost program would stop every later build), except `report`, which it
+// gets as descriptor 3. `environment` holds NAME=value pairs that replace
+// or add to the test's own. Returns the program's process id, 0 where it
+// could not be started.
+inline pid_t StartTiedProgram(const std::vector<std::string>& args, int report = -1,
+                              const std::vector<std::string>& environment = {}, bool quiet = false) {
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& own : environment)
+            replaced = replaced || entry.compare(0, own.find('=') + 1, own, 0, own.find('=') + 1) == 0;
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argCopy = args;
+    std::vector<char*> argv;
+    for (std::string& a : argCopy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);  // the test ended before the line above
+        if (report >= 0 && report != 3) {
+            dup2(report, 3);
+            close(report);
+        }
+        if (quiet) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, STDOUT_FILENO);
+        }
+        close_range(report >= 0 ? 4 : 3, ~0U, 0);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid < 0 ? 0 : pid;
+}
+
+// Asks a program started above to end and waits until it has.
+inline void StopTiedProgram(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// A private X server (Xvfb) for the length of the test program, on a
+// display no one else uses, with one screen of the given size
+// ("WIDTHxHEIGHTxDEPTH").
+class XServer {
+public:
+    explicit XServer(const std::string& screen = "800x600x24") {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = StartTiedProgram({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", screen}, fds[1]);
+        close(fds[1]);
+        // The server writes its display number once it takes connections,
+        // or closes the pipe when it gives up.
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~XServer() { StopTiedProgram(pid_); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+}  // namespace vadrel::test
