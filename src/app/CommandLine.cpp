@@ -5,6 +5,9 @@
 #include <QFile>
 #include <cstdio>
 
+#include "dictionary/MessageLanguage.h"
+#include "widgets/Language.h"
+
 #ifndef VADREL_VERSION
 #error "VADREL_VERSION must be defined by the build"
 #endif
@@ -47,9 +50,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             options = false;
             continue;
         }
-        if (options && a.size() > 1 && a[0] == '-') return BadUsage("unknown option '" + a + "'");
-        if (a.empty()) return BadUsage("empty FILE name");
-        if (named) return BadUsage("more than one FILE given");
+        if (options && a.size() > 1 && a[0] == '-') return BadUsage(Msg("unknown option '%1'", a));
+        if (a.empty()) return BadUsage(Msg("empty FILE name"));
+        if (named) return BadUsage(Msg("more than one FILE given"));
         out.file = a;
         named = true;
     }
@@ -57,7 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-    return "usage: vadrel [FILE]\n"
+    return Msg("usage: vadrel [FILE]\n"
            "\n"
            "Shows a two-language dictionary in a window for looking up and editing.\n"
            "FILE is a binary (.wb) or text (.wbt) dictionary; its settings file\n"
@@ -71,12 +74,16 @@ std::string HelpText() {
            "  --             end of options: the next argument is FILE\n"
            "\n"
            "Qt's own options, such as -platform or -style, are accepted too.\n"
-           "Exit status: 0 when the window was closed, 2 bad usage.\n";
+           "Exit status: 0 when the window was closed, 2 bad usage.\n");
 }
 
 std::string VersionText() { return "vadrel " VADREL_VERSION "\n"; }
 
 std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
+    // Before any window: the language the interface will speak, from the
+    // user's choice or else the locale.
+    const QString chosen = ChosenLanguage();
+    SetMessageLanguage(chosen.isEmpty() ? LanguageOfEnvironment() : LanguageOfLocaleName(chosen.toStdString()));
     const CommandLine cl = ParseCommandLine(Arguments(argc, argv));
     if (cl.action == CommandLine::Action::Help) {
         std::fputs(HelpText().c_str(), stdout);
@@ -92,7 +99,8 @@ std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
 std::optional<QString> DictionaryArgument(int argc, char** argv) {
     const CommandLine cl = ParseCommandLine(Arguments(argc, argv));
     if (cl.action == CommandLine::Action::BadUsage) {
-        std::fprintf(stderr, "vadrel: %s\nusage: vadrel [FILE]; see vadrel --help\n", cl.problem.c_str());
+        std::fprintf(stderr, "vadrel: %s\n%s\n", cl.problem.c_str(),
+                     Msg("usage: vadrel [FILE]; see vadrel --help").c_str());
         return std::nullopt;
     }
     return QFile::decodeName(QByteArray::fromStdString(cl.file));

@@ -650,6 +650,41 @@ const CatalogueEntry kCatalogue[] = {
      "kasutus: vadrel-tool KÄSK [ARGUMENDID...]; vaata vadrel-tool --help\n"},
     {"vadrel-tool: unknown command '%1'\n", "vadrel-tool: tundmatu käsk '%1'\n"},
     {"vadrel-tool: unexpected failure\n", "vadrel-tool: ootamatu tõrge\n"},
+    // The window program's own command line.
+    {"unknown option '%1'", "tundmatu võti '%1'"},
+    {"empty FILE name", "tühi FAILI nimi"},
+    {"more than one FILE given", "antud on rohkem kui üks FAIL"},
+    {"usage: vadrel [FILE]; see vadrel --help", "kasutus: vadrel [FAIL]; vaata vadrel --help"},
+    {"usage: vadrel [FILE]\n"
+     "\n"
+     "Shows a two-language dictionary in a window for looking up and editing.\n"
+     "FILE is a binary (.wb) or text (.wbt) dictionary; its settings file\n"
+     "(.ini) and journal (.usr) are the files of the same name beside it.\n"
+     "Without FILE, vadrel opens the only .wb file of the current folder,\n"
+     "else its only .wbt file, and otherwise offers to open one.\n"
+     "\n"
+     "Options:\n"
+     "  -h, --help     show this help and exit\n"
+     "  --version      show the version and exit\n"
+     "  --             end of options: the next argument is FILE\n"
+     "\n"
+     "Qt's own options, such as -platform or -style, are accepted too.\n"
+     "Exit status: 0 when the window was closed, 2 bad usage.\n",
+     "kasutus: vadrel [FAIL]\n"
+     "\n"
+     "Näitab kakskeelset sõnastikku aknas, kus sõnu otsida ja muuta.\n"
+     "FAIL on binaarne (.wb) või tekstiline (.wbt) sõnastik; selle seadete fail\n"
+     "(.ini) ja muudatuste logi (.usr) on sama nimega failid selle kõrval.\n"
+     "Ilma FAILita avab vadrel praeguse kausta ainsa .wb-faili, selle puudumisel\n"
+     "ainsa .wbt-faili, ja muidu pakub ühe avada.\n"
+     "\n"
+     "Võtmed:\n"
+     "  -h, --help     näita seda abiteksti ja lõpeta\n"
+     "  --version      näita versiooni ja lõpeta\n"
+     "  --             võtmete lõpp: järgmine argument on FAIL\n"
+     "\n"
+     "Ka Qt enda võtmed, näiteks -platform või -style, on lubatud.\n"
+     "Lõpetamise olek: 0, kui aken suleti, 2 vale kasutus.\n"},
 };
 
 }  // namespace
