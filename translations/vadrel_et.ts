@@ -277,8 +277,8 @@
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="169"/>
         <location filename="../src/mainwindow/MainWindowStart.cpp" line="431"/>
         <location filename="../src/mainwindow/MainWindowStart.cpp" line="503"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="544"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="559"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="547"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="562"/>
         <source>Please confirm</source>
         <translation>Palun kinnita</translation>
     </message>
@@ -403,7 +403,17 @@ Jah: salvesta üle. Ei: salvesta teise nimega. Loobu: ära salvesta.</translatio
         <translation>%1 kirjet on pikemad, kui %2 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %3 sõnas, %4 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="541"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="537"/>
+        <source>has a source of %1 characters, cut to 31</source>
+        <translation>on %1 märgi pikkuse lähtetekstiga, lühendatakse 31 märgini</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="538"/>
+        <source>has a destination of %1 characters, cut to 53</source>
+        <translation>on %1 märgi pikkuse tõlkega, lühendatakse 53 märgini</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="544"/>
         <source>
 
 Save as the text dictionary %1 instead, which keeps them whole?
@@ -418,12 +428,12 @@ Ei: salvesta %2 lühendatud kirjetega
 Loobu: ära salvesta midagi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="560"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="563"/>
         <source>%1 already exists. Replace it?</source>
         <translation>%1 on juba olemas. Kas asendada?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="565"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="568"/>
         <source>%1 (read-only)</source>
         <translation>%1 (ainult lugemiseks)</translation>
     </message>

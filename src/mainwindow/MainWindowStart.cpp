@@ -531,11 +531,14 @@ bool MainWindow::AcceptBinaryCuts(std::string& target, uint8_t& kind, bool withE
             .arg(binaryName, QString::number(sources), QString::number(cuts.size() - sources));
     constexpr std::size_t kShown = 3;
     for (std::size_t k = 0; k < cuts.size() && k < kShown; ++k) {
-        QString entry = Cp1252ToQString(cuts[k].entry);
+        const std::string& bytes = cuts[k].entry;
+        const std::size_t tab = std::min(bytes.find('\t'), bytes.size());
+        const QString why = cuts[k].kind == TextLoss::kSourceCut
+                                ? tr("has a source of %1 characters, cut to 31").arg(tab)
+                                : tr("has a destination of %1 characters, cut to 53").arg(bytes.size() - tab - 1);
+        QString entry = Cp1252ToQString(bytes);
         entry.replace(QLatin1Char('\t'), QStringLiteral(" -- "));
-        const std::string& why = cuts[k].reason;
-        message += QStringLiteral("\n\"") + entry + QStringLiteral("\" ") +
-                   QString::fromLatin1(why.data(), static_cast<qsizetype>(why.size()));
+        message += QStringLiteral("\n\"") + entry + QStringLiteral("\" ") + why;
     }
     if (cuts.size() > kShown) message += QStringLiteral("\n...");
     message += tr("\n\nSave as the text dictionary %1 instead, which keeps them whole?\n"

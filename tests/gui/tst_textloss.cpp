@@ -89,7 +89,9 @@ private slots:
         const QString binaryName = command == QLatin1String("save") ? QStringLiteral("d.wb") : QStringLiteral("out.wb");
         QVERIFY2(asked.startsWith(QStringLiteral("2 entries are longer than ") + binaryName), qPrintable(asked));
         QVERIFY2(asked.contains(QStringLiteral("2 in the word, 0 in the translation")), qPrintable(asked));
-        QVERIFY2(asked.contains(QString::fromStdString(longWord) + QStringLiteral(" -- pikk")), qPrintable(asked));
+        QVERIFY2(asked.contains(QString::fromStdString(longWord) + QStringLiteral(" -- pikk\" has a source of %1 characters, cut to 31")
+                                    .arg(longWord.size())),
+                 qPrintable(asked));
 
         // Only the file chosen is written; d.wb stays as it was otherwise.
         for (const char* file : {"out.wb", "out.wbt", "d.wbt"}) {
