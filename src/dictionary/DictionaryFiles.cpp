@@ -11,6 +11,7 @@
 #include "dictionary/Entries.h"
 #include "dictionary/FileIo.h"
 #include "dictionary/FlagScope.h"
+#include "dictionary/MessageLanguage.h"
 #include "dictionary/Paths.h"
 
 namespace vadrel {
@@ -174,14 +175,15 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
 
 std::string TextRoundTripProblem(std::string_view entry) {
     // What the reader does to the line, step by step (see ReadTextDictionary
-    // and LineReader).
+    // and LineReader). The reasons stay English here, for a rejects file;
+    // TextLossMessage gives them in the reader's language.
     if (entry.find('\x1A') != std::string_view::npos)
-        return "holds byte 26, which ends the file for its reader: it and every later entry are lost";
-    if (entry.find('\r') != std::string_view::npos) return "holds a CR, which splits it into two lines";
-    if (entry.find('\n') != std::string_view::npos) return "holds an LF, which splits it into two lines";
+        return MsgText("holds byte 26, which ends the file for its reader: it and every later entry are lost");
+    if (entry.find('\r') != std::string_view::npos) return MsgText("holds a CR, which splits it into two lines");
+    if (entry.find('\n') != std::string_view::npos) return MsgText("holds an LF, which splits it into two lines");
     const std::string_view trimmed = TrimControl(entry);
-    if (trimmed.empty()) return "is blank, and a blank line is skipped";
-    if (trimmed[0] == '#') return "begins with \"#\", which makes its line a comment";
+    if (trimmed.empty()) return MsgText("is blank, and a blank line is skipped");
+    if (trimmed[0] == '#') return MsgText("begins with \"#\", which makes its line a comment");
     std::string source, destination;
     ParseTextLine(entry, source, destination);
     const bool hasTab = entry.find('\t') != std::string_view::npos;
@@ -190,10 +192,10 @@ std::string TextRoundTripProblem(std::string_view entry) {
     if (held.size() == source.size() + 1 + destination.size() && held.starts_with(source) &&
         held[source.size()] == '\t' && held.ends_with(destination))
         return {};
-    if (trimmed.size() != entry.size()) return "has blanks or control characters at an end, which are trimmed";
-    if (hasTab && entry.find('\t') > kTextSourceWidth) return "has a source longer than 32 characters, which is cut";
-    if (!hasTab) return "is longer than 32 characters, which is cut";
-    return "has a destination longer than 52 characters, which is cut";
+    if (trimmed.size() != entry.size()) return MsgText("has blanks or control characters at an end, which are trimmed");
+    if (hasTab && entry.find('\t') > kTextSourceWidth) return MsgText("has a source longer than 32 characters, which is cut");
+    if (!hasTab) return MsgText("is longer than 32 characters, which is cut");
+    return MsgText("has a destination longer than 52 characters, which is cut");
 }
 
 std::string BinaryRoundTripProblem(std::string_view entry, TextLoss::Kind& kind) {
@@ -212,9 +214,9 @@ std::string BinaryRoundTripProblem(std::string_view entry, TextLoss::Kind& kind)
 }
 
 std::string TextLossMessage(const std::vector<TextLoss>& losses, std::size_t shown) {
-    std::string text = std::to_string(losses.size()) +
-                       (losses.size() == 1 ? " entry" : " entries") +
-                       " will not read back the same from the text file:";
+    std::string text = losses.size() == 1
+                           ? MsgCp1252("%1 entry will not read back the same from the text file:", 1)
+                           : MsgCp1252("%1 entries will not read back the same from the text file:", losses.size());
     for (std::size_t k = 0; k < losses.size() && k < shown; ++k) {
         std::string printable;
         for (const char c : losses[k].entry) {
@@ -230,7 +232,7 @@ std::string TextLossMessage(const std::vector<TextLoss>& losses, std::size_t sho
                 printable += c;
             }
         }
-        text += "\r\n\"" + printable + "\" " + losses[k].reason;
+        text += "\r\n\"" + printable + "\" " + TranslatedCp1252(losses[k].reason.c_str());
     }
     if (losses.size() > shown) text += "\r\n...";
     return text;

@@ -1,4 +1,5 @@
 #include "GuiTestUtil.h"
+#include "widgets/Language.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -14,6 +15,23 @@ class TextLossTest : public QObject {
 private slots:
     void init() { fx.Init(); }
     void cleanup() { fx.Cleanup(); }
+
+    // In the Estonian interface the message and its reasons are Estonian.
+    void theLossMessageSpeaksTheInterfacesLanguage() {
+        InstallTranslations(QStringLiteral("et"));
+        Entries e = MakeEntries(5);
+        e.push_back({"zz", "line\rbreak"});
+        fx.ws->Write(QStringLiteral("d.wb"), BinaryDictionary(e));
+        fx.ws->Write(QStringLiteral("d.ini"), Settings());
+        MainWindow& f = fx.Start();
+        fx.dialogs->QueueSave(fx.ws->Path("out.wbt"), 2);
+        fx.dialogs->QueueMessage();
+        f.exportAction->trigger();
+        InstallTranslations(QStringLiteral("en"));
+        const QString text = fx.dialogs->Last(Kind::Information)->text;
+        QCOMPARE(text, QStringLiteral("1 kirje ei ole tekstifailist tagasi lugedes sama:\r\n"
+                                      "\"zz -- line\\x0Dbreak\" sisaldab CR-i, mis jagab selle kaheks reaks"));
+    }
 
     void exportNamesEntriesThatWillNotReadBackTheSame() {
         Entries e = MakeEntries(20);
