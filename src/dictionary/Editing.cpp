@@ -194,8 +194,9 @@ bool Undo(MainState& s) {
         return true;
     }
     // A deleted entry may come back right after the last one: the view
-    // shows the place it comes back to when it shows the last entry.
-    if (!InView(s, std::min(at, s.LastIndex))) {
+    // shows the place it comes back to when it shows the last entry. An
+    // empty list has nothing to show first.
+    if (s.LastIndex >= 0 && !InView(s, std::min(at, s.LastIndex))) {
         // Show the change before reversing it: the next undo does the work.
         s.TopIndex = std::max(0, std::min(at, s.LastTopIndex()));
         s.Refresh();
@@ -208,6 +209,7 @@ bool Undo(MainState& s) {
     if (change) PopUndo(s);
     if (e.kind == "D") {
         const int32_t back = InsertSorted(s, e.rest);
+        if (s.TopIndex < 0) s.TopIndex = 0;  // the list was empty
         if (journaled) s.JournalPending.push_back(Logged('I', back, e.rest));
     } else if (e.kind == "I") {
         Removed(s, at);

@@ -324,6 +324,20 @@ TEST_F(EditingTest, UndoOfTheLastEntrysDeletionFromFarAway) {
     EXPECT_EQ(Entries(), entries);
 }
 
+// The only entry deleted: the list is empty, nothing to bring into view,
+// and one undo brings it back (the undo used to "move the view" forever).
+TEST_F(EditingTest, UndoOfTheOnlyEntrysDeletion) {
+    Fill({"a\tx"});
+    DeleteEntry(s, 0);
+    ASSERT_EQ(s.LastIndex, -1);
+    int calls = 0;
+    while (Undo(s) && calls < 5) ++calls;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"a\tx"});
+    EXPECT_EQ(s.LastIndex, 0);
+    EXPECT_EQ(s.TopIndex, 0);
+}
+
 // Random sequences of edits (sources and translations), inserts, deletes,
 // undos, saves and merges, as the window runs them: the list stays in order,
 // every entry is found where its text sorts, and the defined-entries count

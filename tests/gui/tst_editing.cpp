@@ -328,6 +328,26 @@ private slots:
         QCOMPARE(RowText(f, "row10Source"), QString());
     }
 
+    // The only entry deleted comes back with one undo.
+    void deleteOfTheOnlyEntryIsUndone() {
+        fx.ws->Write("d.wb", BinaryDictionary(MakeEntries(1)));
+        fx.ws->Write("d.ini", Settings(0, "Edit=1\r\n"));
+        MainWindow& f = fx.Start();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const QString word = RowText(f, "row1Source");
+        QTest::mouseClick(f.targetEdits[0], Qt::LeftButton);
+        fx.dialogs->QueueYesNo(true);
+        f.deleteRecordAction->trigger();
+        QCOMPARE(f.State().LastIndex, -1);
+        QCOMPARE(RowText(f, "row1Source"), QString());
+        f.undoAction->trigger();
+        QCOMPARE(f.State().LastIndex, 0);
+        QCOMPARE(RowText(f, "row1Source"), word);
+        QCOMPARE(Counters(f), (QStringList{"1", "1", "1"}));
+        QVERIFY(!f.undoAction->isEnabled());
+    }
+
     void deleteAndInsertWaitForASelectedRow() {
         MainWindow& f = StartWords();
         QCOMPARE(f.State().SelectedRow, 0);
