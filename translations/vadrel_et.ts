@@ -81,200 +81,205 @@
 <context>
     <name>vadrel::MainWindow</name>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="120"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="77"/>
         <source>Dictionary files (*.wb);;All files (*)</source>
         <translation>Sõnastikufailid (*.wb);;Kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="122"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="78"/>
         <source>Save As</source>
         <translation>Salvesta nimega</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="123"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="79"/>
         <source>dictionary files (*.wb);;text dictionary files (*.wbt)</source>
         <translation>sõnastikufailid (*.wb);;tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="124"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="80"/>
         <source>Export</source>
         <translation>Ekspordi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="125"/>
         <location filename="../src/mainwindow/MainWindowStart.cpp" line="267"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="81"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="171"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="164"/>
         <source>Source</source>
         <translation>Lähtekeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="173"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="167"/>
         <source>Destination</source>
         <translation>Sihtkeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="180"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="174"/>
         <source>Search:</source>
         <translation>Otsi:</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="247"/>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="248"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="241"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="242"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="43"/>
         <source>* any string, _ any character</source>
         <translation>* mis tahes tekst, _ mis tahes märk</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="259"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="253"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="50"/>
         <source>Search in source language</source>
         <translation>Otsi lähtekeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="260"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="254"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="52"/>
         <source>Search in target language</source>
         <translation>Otsi sihtkeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="261"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="54"/>
         <source>Set bookmark here</source>
         <translation>Pane järjehoidja siia</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="262"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="256"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="55"/>
         <source>Go back to last bookmark</source>
         <translation>Tagasi viimase järjehoidja juurde</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="277"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="272"/>
         <source>Exact words</source>
         <translation>Täpsed sõnad</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="287"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="283"/>
         <source>&amp;File</source>
         <translation>&amp;Fail</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="289"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="285"/>
         <source>&amp;New...</source>
         <translation>&amp;Uus...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="287"/>
         <source>&amp;Open...</source>
         <translation>&amp;Ava...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="289"/>
         <source>&amp;Save</source>
         <translation>&amp;Salvesta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
         <source>Save &amp;As...</source>
         <translation>Salvesta &amp;nimega...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
         <source>&amp;Export...</source>
         <translation>&amp;Ekspordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
         <source>&amp;Import...</source>
         <translation>&amp;Impordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
         <source>Import &amp;Definitions...</source>
         <translation>Impordi &amp;tõlked...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
         <source>S&amp;ynchronize...</source>
         <translation>Sün&amp;kroniseeri...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="301"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
         <source>Set &amp;Properties...</source>
         <translation>Sõnastiku &amp;omadused...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="302"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
         <source>Stay on &amp;Top</source>
         <translation>Alati &amp;pealmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="304"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
         <source>&amp;Listen to Clipboard</source>
         <translation>&amp;Jälgi lõikelauda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="306"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="302"/>
         <source>E&amp;xit</source>
         <translation>&amp;Välju</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="308"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="305"/>
         <source>&amp;Edit</source>
         <translation>&amp;Muuda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="312"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="309"/>
         <source>&amp;Edit Entries</source>
         <translation>&amp;Muuda kirjeid</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="315"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="313"/>
         <source>Stop Editing</source>
         <translation>Lõpeta muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="319"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="317"/>
         <source>&amp;Undo</source>
         <translation>&amp;Võta tagasi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="324"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="322"/>
         <source>&amp;Insert Record</source>
         <translation>&amp;Lisa kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="327"/>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="71"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="325"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="74"/>
         <source>&amp;Delete Record</source>
         <translation>&amp;Kustuta kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="331"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="330"/>
         <source>&amp;About...</source>
         <translation>&amp;Programmist...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="352"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="351"/>
         <source>&amp;Google</source>
         <translation>&amp;Google</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="69"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="70"/>
         <source>&amp;Copy Record</source>
         <translation>K&amp;opeeri kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="70"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="72"/>
         <source>&amp;Paste Record</source>
         <translation>Kl&amp;eebi kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="72"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="76"/>
         <source>&amp;Insert New</source>
         <translation>&amp;Lisa uus</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="169"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="173"/>
         <location filename="../src/mainwindow/MainWindowStart.cpp" line="431"/>
         <location filename="../src/mainwindow/MainWindowStart.cpp" line="503"/>
         <location filename="../src/mainwindow/MainWindowStart.cpp" line="547"/>
@@ -438,79 +443,74 @@ Loobu: ära salvesta midagi</translation>
         <translation>%1 (ainult lugemiseks)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="32"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="34"/>
         <source>Number of the entry in the first row</source>
         <translation>Esimese rea kirje number</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="33"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="35"/>
         <source>Number of entries</source>
         <translation>Kirjete arv</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="34"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="36"/>
         <source>Number of entries with a translation</source>
         <translation>Tõlkega kirjete arv</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="40"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="42"/>
         <source>Search</source>
         <translation>Otsing</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="42"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="44"/>
         <source>Entries</source>
         <translation>Kirjed</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="48"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="51"/>
         <source>Finds the next entry whose source matches the search text (* any string, _ any character)</source>
         <translation>Leiab järgmise kirje, mille lähtetekst sobib otsitavaga (* mis tahes tekst, _ mis tahes märk)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="50"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="53"/>
         <source>Finds the next entry whose translation matches the search text</source>
         <translation>Leiab järgmise kirje, mille tõlge sobib otsitavaga</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="51"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="54"/>
         <source>Remembers the entry in the first row</source>
         <translation>Jätab meelde esimese rea kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="52"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="55"/>
         <source>Goes back to the entry remembered last</source>
         <translation>Läheb tagasi viimati meelde jäetud kirje juurde</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="57"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="101"/>
         <source>source, row %1</source>
         <translation>lähtetekst, rida %1</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="58"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="102"/>
         <source>translation, row %1</source>
         <translation>tõlge, rida %1</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="63"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="107"/>
         <source>Editing entries</source>
         <translation>Kirjete muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="64"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="108"/>
         <source>Browsing: Ctrl+E edits entries</source>
         <translation>Sirvimine: Ctrl+E lubab kirjeid muuta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="65"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="109"/>
         <source>Read-only: %1</source>
         <translation>Ainult lugemiseks: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/mainwindow/MainWindowSettings.cpp" line="149"/>
-        <source>The new language is shown from the next start of the program.</source>
-        <translation>Uus keel tuleb nähtavale programmi järgmisel käivitamisel.</translation>
     </message>
 </context>
 <context>
@@ -638,37 +638,37 @@ Loobu: ära salvesta midagi</translation>
 <context>
     <name>vadrel::WelcomePanel</name>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="24"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="59"/>
         <source>&lt;b&gt;No dictionary is open.&lt;/b&gt;&lt;br&gt;A dictionary file holds the words of one language with their translations, one entry a row: a binary .wb file or a text .wbt file, with its settings (languages, fonts, bookmark) in an .ini file beside it.</source>
         <translation>&lt;b&gt;Ükski sõnastik pole avatud.&lt;/b&gt;&lt;br&gt;Sõnastikufailis on ühe keele sõnad koos tõlgetega, üks kirje reas: kahendfail .wb või tekstifail .wbt, mille seaded (keeled, kirjatüübid, järjehoidja) on kõrval olevas .ini-failis.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="42"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="62"/>
         <source>&amp;Open a dictionary...</source>
         <translation>&amp;Ava sõnastik...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="43"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="63"/>
         <source>Chooses a dictionary file (.wb or .wbt) to open</source>
         <translation>Valib avamiseks sõnastikufaili (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="46"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="65"/>
         <source>Start from the &amp;sample</source>
         <translation>Alusta &amp;näidisest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="47"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="66"/>
         <source>Opens your own copy of the English-Estonian sample dictionary</source>
         <translation>Avab sinu oma koopia inglise-eesti näidissõnastikust</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="50"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="68"/>
         <source>&amp;Create a new dictionary...</source>
         <translation>&amp;Loo uus sõnastik...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="51"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="69"/>
         <source>Makes an empty dictionary under a name you choose</source>
         <translation>Teeb tühja sõnastiku sinu valitud nimega</translation>
     </message>

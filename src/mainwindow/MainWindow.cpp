@@ -93,12 +93,6 @@ private:
     QPalette::ColorRole frame_;
 };
 
-QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
@@ -117,12 +111,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     surface->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     setCentralWidget(surface);
 
-    openDialog.filter = tr("Dictionary files (*.wb);;All files (*)");
+    NameFileDialogs();
     openDialog.defaultSuffix = QStringLiteral("wbt");
-    saveDialog.title = tr("Save As");
-    saveDialog.filter = tr("dictionary files (*.wb);;text dictionary files (*.wbt)");
-    exportDialog.title = tr("Export");
-    exportDialog.filter = tr("Binary dictionaries (*.wb);;Text dictionaries (*.wbt)");
     exportDialog.filterIndex = 2;
 
     BuildLabels();
@@ -168,16 +158,19 @@ MainWindow::~MainWindow() {
 void MainWindow::BuildLabels() {
     const QFont big = PixelFont(QStringLiteral("MS Sans Serif"), 23, true);
     const QFont small = PixelFont(QStringLiteral("MS Sans Serif"), 11, true);
-    sourceHeading = MakeLabel(surface, "sourceHeading", tr("Source"), {32, 0, 217, 29}, big,
-                                 kSilver, Qt::AlignHCenter | Qt::AlignTop);
-    targetHeading = MakeLabel(surface, "targetHeading", tr("Destination"), {280, 0, 289, 29}, big,
-                               kSilver, Qt::AlignHCenter | Qt::AlignTop);
+    sourceHeading =
+        MakeLabel(surface, "sourceHeading", {}, {32, 0, 217, 29}, big, kSilver, Qt::AlignHCenter | Qt::AlignTop);
+    FixedText(sourceHeading, "text", QT_TR_NOOP("Source"));
+    targetHeading =
+        MakeLabel(surface, "targetHeading", {}, {280, 0, 289, 29}, big, kSilver, Qt::AlignHCenter | Qt::AlignTop);
+    FixedText(targetHeading, "text", QT_TR_NOOP("Destination"));
     rowMarker = MakeLabel(surface, "rowMarker", QString(QChar(0x2022)), {6, 32, 10, 24},
                        PixelFont(QStringLiteral("Arial"), 21, true), kAqua);
     rowMarker->hide();
     positionLabel = MakeLabel(surface, "positionLabel", QStringLiteral("0"), {544, 279, 65, 17}, small, kSilver,
                        Qt::AlignRight | Qt::AlignTop);
-    searchCaption = MakeLabel(surface, "searchCaption", tr("Search:"), {16, 288, 45, 13}, small, kSilver);
+    searchCaption = MakeLabel(surface, "searchCaption", {}, {16, 288, 45, 13}, small, kSilver);
+    FixedText(searchCaption, "text", QT_TR_NOOP("Search:"));
     // entryCountLabel is right-aligned and grows to the left as the count gets longer.
     entryCountLabel = MakeLabel(surface, "entryCountLabel", QStringLiteral("0"), {169, 288, 88, 13}, small, kSilver,
                        Qt::AlignRight | Qt::AlignTop);
@@ -244,8 +237,8 @@ void MainWindow::BuildSearchArea() {
     searchBox->setGeometry(16, 304, 217, 27);
     searchBox->setStyle(FlatEditStyle::Instance());
     searchBox->setFont(PixelFont(QStringLiteral("Times New Roman"), 16));
-    searchBox->setToolTip(tr("* any string, _ any character"));
-    searchBox->setPlaceholderText(tr("* any string, _ any character"));
+    FixedText(searchBox, "toolTip", QT_TR_NOOP("* any string, _ any character"));
+    FixedText(searchBox, "placeholderText", QT_TR_NOOP("* any string, _ any character"));
     connect(searchBox, &QLineEdit::textChanged, this, [this] { RunCommand([this] { onSearchTextChanged(); }); });
 
     struct Button {
@@ -267,14 +260,15 @@ void MainWindow::BuildSearchArea() {
         t->setGeometry(b.left, 304, 25, 25);
         t->setIcon(MakeButtonIcon(b.glyph));
         t->setIconSize(QSize(18, 18));
-        t->setToolTip(tr(b.hint));
+        FixedText(t, "toolTip", b.hint);
         t->setFocusPolicy(Qt::NoFocus);
         *b.slot = t;
     }
     connect(searchSourceButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSearchSource(); }); });
     connect(searchTargetButton, &QToolButton::clicked, this, [this] { RunCommand([this] { onSearchTarget(); }); });
 
-    exactWordsCheckBox = new FocusFramed<QCheckBox>(QPalette::WindowText, tr("Exact words"), surface);
+    exactWordsCheckBox = new FocusFramed<QCheckBox>(QPalette::WindowText, QString(), surface);
+    FixedText(exactWordsCheckBox, "text", QT_TR_NOOP("Exact words"));
     exactWordsCheckBox->setObjectName(QStringLiteral("exactWordsCheckBox"));
     exactWordsCheckBox->setGeometry(304, 312, 97, 17);
     exactWordsCheckBox->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
@@ -284,51 +278,55 @@ void MainWindow::BuildSearchArea() {
 }
 
 void MainWindow::BuildMenus() {
-    fileMenu = menuBar()->addMenu(tr("&File"));
+    fileMenu = menuBar()->addMenu(QString());
+    FixedText(fileMenu, "title", QT_TR_NOOP("&File"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    newAction = MakeAction(fileMenu, "newAction", tr("&New..."));
+    newAction = AddMenuItem(fileMenu, "newAction", QT_TR_NOOP("&New..."));
     newAction->setShortcut(QKeySequence::New);
-    openAction = MakeAction(fileMenu, "openAction", tr("&Open..."));
+    openAction = AddMenuItem(fileMenu, "openAction", QT_TR_NOOP("&Open..."));
     openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveAction = MakeAction(fileMenu, "saveAction", tr("&Save"));
+    saveAction = AddMenuItem(fileMenu, "saveAction", QT_TR_NOOP("&Save"));
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAsAction = MakeAction(fileMenu, "saveAsAction", tr("Save &As..."));
+    saveAsAction = AddMenuItem(fileMenu, "saveAsAction", QT_TR_NOOP("Save &As..."));
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    exportAction = MakeAction(fileMenu, "exportAction", tr("&Export..."));
-    importAction = MakeAction(fileMenu, "importAction", tr("&Import..."));
-    importDefinitionsAction = MakeAction(fileMenu, "importDefinitionsAction", tr("Import &Definitions..."));
-    synchronizeAction = MakeAction(fileMenu, "synchronizeAction", tr("S&ynchronize..."));
-    propertiesAction = MakeAction(fileMenu, "propertiesAction", tr("Set &Properties..."));
-    stayOnTopAction = MakeAction(fileMenu, "stayOnTopAction", tr("Stay on &Top"));
+    exportAction = AddMenuItem(fileMenu, "exportAction", QT_TR_NOOP("&Export..."));
+    importAction = AddMenuItem(fileMenu, "importAction", QT_TR_NOOP("&Import..."));
+    importDefinitionsAction = AddMenuItem(fileMenu, "importDefinitionsAction", QT_TR_NOOP("Import &Definitions..."));
+    synchronizeAction = AddMenuItem(fileMenu, "synchronizeAction", QT_TR_NOOP("S&ynchronize..."));
+    propertiesAction = AddMenuItem(fileMenu, "propertiesAction", QT_TR_NOOP("Set &Properties..."));
+    stayOnTopAction = AddMenuItem(fileMenu, "stayOnTopAction", QT_TR_NOOP("Stay on &Top"));
     stayOnTopAction->setCheckable(true);
-    listenToClipboardAction = MakeAction(fileMenu, "listenToClipboardAction", tr("&Listen to Clipboard"));
+    listenToClipboardAction = AddMenuItem(fileMenu, "listenToClipboardAction", QT_TR_NOOP("&Listen to Clipboard"));
     listenToClipboardAction->setCheckable(true);
-    exitAction = MakeAction(fileMenu, "exitAction", tr("E&xit"));
+    exitAction = AddMenuItem(fileMenu, "exitAction", QT_TR_NOOP("E&xit"));
 
-    editMenu = menuBar()->addMenu(tr("&Edit"));
+    editMenu = menuBar()->addMenu(QString());
+    FixedText(editMenu, "title", QT_TR_NOOP("&Edit"));
     editMenu->setObjectName(QStringLiteral("editMenu"));
     // One checkable item switches editing on and off; editOffAction is its
     // other half for the code, not shown in the menu.
-    editOnAction = MakeAction(editMenu, "editOnAction", tr("&Edit Entries"));
+    editOnAction = AddMenuItem(editMenu, "editOnAction", QT_TR_NOOP("&Edit Entries"));
     editOnAction->setCheckable(true);
     editOnAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    editOffAction = new QAction(tr("Stop Editing"), this);
+    editOffAction = new QAction(this);
+    FixedText(editOffAction, "text", QT_TR_NOOP("Stop Editing"));
     editOffAction->setObjectName(QStringLiteral("editOffAction"));
     editOffAction->setCheckable(true);
     editOffAction->setChecked(true);
-    undoAction = MakeAction(editMenu, "undoAction", tr("&Undo"));
+    undoAction = AddMenuItem(editMenu, "undoAction", QT_TR_NOOP("&Undo"));
     undoAction->setEnabled(false);
     // A shortcut of a disabled item does nothing: Ctrl+Z undoes only while
     // the change log holds entries, as the menu item does.
     undoAction->setShortcut(QKeySequence::Undo);
-    insertRecordAction = MakeAction(editMenu, "insertRecordAction", tr("&Insert Record"));
+    insertRecordAction = AddMenuItem(editMenu, "insertRecordAction", QT_TR_NOOP("&Insert Record"));
     insertRecordAction->setEnabled(false);
     insertRecordAction->setShortcut(QKeySequence(Qt::Key_Insert));
-    deleteRecordAction = MakeAction(editMenu, "deleteRecordAction", tr("&Delete Record"));
+    deleteRecordAction = AddMenuItem(editMenu, "deleteRecordAction", QT_TR_NOOP("&Delete Record"));
     deleteRecordAction->setEnabled(false);
     deleteRecordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
-    aboutAction = menuBar()->addAction(tr("&About..."));
+    aboutAction = menuBar()->addAction(QString());
+    FixedText(aboutAction, "text", QT_TR_NOOP("&About..."));
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
@@ -349,7 +347,7 @@ void MainWindow::BuildPopupMenu() {
     // Qt menus have no column break; a separator sets the lookups apart from
     // the editing items instead.
     rowMenu->addSeparator()->setObjectName(QStringLiteral("lookupbreak"));
-    googleAction = MakeAction(rowMenu, "googleAction", tr("&Google"));
+    googleAction = AddMenuItem(rowMenu, "googleAction", QT_TR_NOOP("&Google"));
 }
 
 void MainWindow::WatchWheel(QWidget* root) {

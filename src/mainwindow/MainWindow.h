@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <exception>
@@ -290,8 +292,26 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A change of the interface's language gives every text again.
+    void changeEvent(QEvent* event) override;
 
 private:
+    // A text set when the window is built: object's property gets the
+    // translation of english, and gets it again when the interface's
+    // language changes (english marked with QT_TR_NOOP where it stands).
+    void FixedText(QObject* object, const char* property, const char* english);
+    struct FixedTextPlace {
+        QPointer<QObject> object;
+        QByteArray property;
+        const char* english;
+    };
+    std::vector<FixedTextPlace> fixedTexts_;
+    // A menu item named name, captioned english through FixedText.
+    QAction* AddMenuItem(QMenu* menu, const char* name, const char* english);
+    // The file dialogs' titles and filters the window keeps between commands.
+    void NameFileDialogs();
+    // Every text in the interface's language, after it changed.
+    void RetranslateTexts();
     void BuildRows();
     void AddRow();  // makes the row after the last one made
     void NameRow(int r);  // the row's edits for a screen reader

@@ -27,8 +27,8 @@ public:
     }
 };
 
-QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
-    auto* a = new QAction(caption, menu);
+QAction* MakeItem(QMenu* menu, const char* name) {
+    auto* a = new QAction(menu);
     a->setObjectName(QString::fromLatin1(name));
     return a;
 }
@@ -66,10 +66,14 @@ void MainWindow::SetupEditing() {
     };
     guard(searchBox);
 
-    rowCopyAction = MakeItem(rowMenu, "rowCopyAction", tr("&Copy Record"));
-    rowPasteAction = MakeItem(rowMenu, "rowPasteAction", tr("&Paste Record"));
-    rowDeleteAction = MakeItem(rowMenu, "rowDeleteAction", tr("&Delete Record"));
-    rowInsertAction = MakeItem(rowMenu, "rowInsertAction", tr("&Insert New"));
+    rowCopyAction = MakeItem(rowMenu, "rowCopyAction");
+    FixedText(rowCopyAction, "text", QT_TR_NOOP("&Copy Record"));
+    rowPasteAction = MakeItem(rowMenu, "rowPasteAction");
+    FixedText(rowPasteAction, "text", QT_TR_NOOP("&Paste Record"));
+    rowDeleteAction = MakeItem(rowMenu, "rowDeleteAction");
+    FixedText(rowDeleteAction, "text", QT_TR_NOOP("&Delete Record"));
+    rowInsertAction = MakeItem(rowMenu, "rowInsertAction");
+    FixedText(rowInsertAction, "text", QT_TR_NOOP("&Insert New"));
     // The editing items come first, before the break that leads to "Google".
     rowMenu->insertActions(rowMenu->actions().first(), {rowCopyAction, rowPasteAction, rowDeleteAction, rowInsertAction});
     connect(rowMenu, &QMenu::aboutToShow, this, [this] { onRowMenuShown(); });

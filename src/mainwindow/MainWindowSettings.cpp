@@ -133,7 +133,8 @@ void MainWindow::PropertiesCommand(const QString& newDictionary) {
     dlg.AddLanguageChooser(language);
     dlg.ApplySourceFont = [this](const FontDesc& f) { ApplySourceFont(f); };
     dlg.ApplyDestFont = [this](const FontDesc& f) { ApplyDestFont(f); };
-    dlg.StoreValues = [this, &dlg, &language] {
+    bool languageChanged = false;
+    dlg.StoreValues = [this, &dlg, &language, &languageChanged] {
         const PropertiesValues v = dlg.Values();
         st.SourceFont = v.SourceFont;
         st.DestFont = v.DestFont;
@@ -146,11 +147,14 @@ void MainWindow::PropertiesCommand(const QString& newDictionary) {
         RunCommand([this] { SaveSettings(); });
         if (dlg.ChosenLanguage() != language) {
             SetChosenLanguage(dlg.ChosenLanguage());
-            ShowMessage(tr("The new language is shown from the next start of the program."));
+            languageChanged = true;
         }
     };
     dialogs_.RunDialog(dlg);
     ShowLanguageNames();
+    // Once the dialog is gone, every window speaks the chosen language (the
+    // change reaches them as an event).
+    if (languageChanged) InstallTranslations(ChosenLanguage());
 }
 
 void MainWindow::onAbout() {

@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -27,30 +29,73 @@ void MainWindow::BuildStatusBar() {
 
     const struct {
         QLabel* label;
-        QString says;
+        const char* says;
     } counters[] = {
-        {positionLabel, tr("Number of the entry in the first row")},
-        {entryCountLabel, tr("Number of entries")},
-        {definedCountLabel, tr("Number of entries with a translation")},
+        {positionLabel, QT_TR_NOOP("Number of the entry in the first row")},
+        {entryCountLabel, QT_TR_NOOP("Number of entries")},
+        {definedCountLabel, QT_TR_NOOP("Number of entries with a translation")},
     };
     for (const auto& c : counters) {
-        c.label->setToolTip(c.says);
-        c.label->setAccessibleName(c.says);
+        FixedText(c.label, "toolTip", c.says);
+        FixedText(c.label, "accessibleName", c.says);
     }
-    searchBox->setAccessibleName(tr("Search"));
-    searchBox->setAccessibleDescription(searchBox->toolTip());
-    scrollBar->setAccessibleName(tr("Entries"));
-    for (QToolButton* b : {searchSourceButton, searchTargetButton, bookmarkPushButton, bookmarkPopButton}) {
-        b->setAccessibleName(b->toolTip());
-        b->setAccessibleDescription(b->toolTip());
+    FixedText(searchBox, "accessibleName", QT_TR_NOOP("Search"));
+    FixedText(searchBox, "accessibleDescription", QT_TR_NOOP("* any string, _ any character"));
+    FixedText(scrollBar, "accessibleName", QT_TR_NOOP("Entries"));
+    const struct {
+        QToolButton* button;
+        const char* name;
+        const char* does;
+    } buttons[] = {
+        {searchSourceButton, QT_TR_NOOP("Search in source language"),
+         QT_TR_NOOP("Finds the next entry whose source matches the search text (* any string, _ any character)")},
+        {searchTargetButton, QT_TR_NOOP("Search in target language"),
+         QT_TR_NOOP("Finds the next entry whose translation matches the search text")},
+        {bookmarkPushButton, QT_TR_NOOP("Set bookmark here"), QT_TR_NOOP("Remembers the entry in the first row")},
+        {bookmarkPopButton, QT_TR_NOOP("Go back to last bookmark"),
+         QT_TR_NOOP("Goes back to the entry remembered last")},
+    };
+    for (const auto& b : buttons) {
+        FixedText(b.button, "accessibleName", b.name);
+        FixedText(b.button, "accessibleDescription", b.does);
     }
-    searchSourceButton->setAccessibleDescription(
-        tr("Finds the next entry whose source matches the search text (* any string, _ any character)"));
-    searchTargetButton->setAccessibleDescription(
-        tr("Finds the next entry whose translation matches the search text"));
-    bookmarkPushButton->setAccessibleDescription(tr("Remembers the entry in the first row"));
-    bookmarkPopButton->setAccessibleDescription(tr("Goes back to the entry remembered last"));
     ShowWindowState();
+}
+
+void MainWindow::FixedText(QObject* object, const char* property, const char* english) {
+    fixedTexts_.push_back({object, property, english});
+    object->setProperty(property, tr(english));
+}
+
+QAction* MainWindow::AddMenuItem(QMenu* menu, const char* name, const char* english) {
+    QAction* a = menu->addAction(QString());
+    a->setObjectName(QString::fromLatin1(name));
+    FixedText(a, "text", english);
+    return a;
+}
+
+void MainWindow::NameFileDialogs() {
+    openDialog.filter = tr("Dictionary files (*.wb);;All files (*)");
+    saveDialog.title = tr("Save As");
+    saveDialog.filter = tr("dictionary files (*.wb);;text dictionary files (*.wbt)");
+    exportDialog.title = tr("Export");
+    exportDialog.filter = tr("Binary dictionaries (*.wb);;Text dictionaries (*.wbt)");
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateTexts();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::RetranslateTexts() {
+    for (const FixedTextPlace& place : fixedTexts_)
+        if (place.object) place.object->setProperty(place.property.constData(), tr(place.english));
+    NameFileDialogs();
+    for (int r = 1; r <= static_cast<int>(sourceEdits.size()); ++r) NameRow(r);
+    // The dictionary's own language names, once it has them, stand over
+    // the headings' captions.
+    if (!st.SettingsFile.empty()) ShowLanguageNames();
+    ShowTitle();
 }
 
 void MainWindow::NameRow(int r) {

@@ -29,9 +29,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FollowParent();
+    // The texts, in the interface's language.
+    void ShowTexts();
 };
 
 }  // namespace vadrel

@@ -1,4 +1,6 @@
 #include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "GuiTestUtil.h"
@@ -178,6 +180,51 @@ private slots:
         QCOMPARE(estonian.keys(), english.keys());
         const QStringList untranslated = SameInBoth(english, estonian);
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join('\n')));
+    }
+
+    // A language chosen in the properties is kept for the next start and
+    // shown at once: menus, captions, accessible names, the welcome and
+    // the file dialogs' titles; the dictionary's language names stay.
+    void aLanguageChosenInThePropertiesShowsAtOnce() {
+        QTemporaryDir config;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        InstallTranslations(QStringLiteral("en"));
+        MainWindow& f = fx.StartWith(30);
+        QCOMPARE(f.fileMenu->title(), QStringLiteral("&File"));
+        const QString sourceName = LabelText(f, "sourceHeading");
+        fx.dialogs->QueueDialog([](QDialog& d) {
+            auto* props = qobject_cast<PropertiesDialog*>(&d);
+            if (!props) return -1;
+            props->languageChooser->setCurrentIndex(props->languageChooser->findData(QStringLiteral("et")));
+            props->okButton->click();
+            return d.result();
+        });
+        f.propertiesAction->trigger();
+        QCOMPARE(ChosenLanguage(), QStringLiteral("et"));
+        QTRY_COMPARE(f.fileMenu->title(), QStringLiteral("&Fail"));
+        QCOMPARE(f.editOnAction->text(), QStringLiteral("&Muuda kirjeid"));
+        QCOMPARE(f.searchCaption->text(), QStringLiteral("Otsi:"));
+        QCOMPARE(f.sourceEdits[2]->accessibleName(), QStringLiteral("l\u00E4htetekst, rida 3"));
+        QCOMPARE(f.editStateLabel->text(), QStringLiteral("Sirvimine: Ctrl+E lubab kirjeid muuta"));
+        QCOMPARE(f.saveDialog.title, QStringLiteral("Salvesta nimega"));
+        QCOMPARE(LabelText(f, "sourceHeading"), sourceName);
+        // As the window right after a start in Estonian.
+        const QMap<QString, QString> switched = ShownTexts(f);
+        fx.Cleanup();
+        fx.Init();
+        QCOMPARE(ShownTexts(fx.StartWith(30)), switched);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+
+    // The welcome follows a change of language too.
+    void theWelcomeFollowsAChangeOfLanguage() {
+        InstallTranslations(QStringLiteral("en"));
+        MainWindow& f = fx.Start();
+        QCOMPARE(f.welcomePanel->openButton->text(), QStringLiteral("&Open a dictionary..."));
+        InstallTranslations(QStringLiteral("et"));
+        QTRY_COMPARE(f.welcomePanel->openButton->text(), QStringLiteral("&Ava s\u00F5nastik..."));
+        QVERIFY(f.welcomePanel->text->text().contains(QStringLiteral("s\u00F5nastik")));
     }
 
     // Qt's own texts (a question's buttons, the file dialog, a text box's
