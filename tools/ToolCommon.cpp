@@ -1,5 +1,6 @@
 #include "ToolCommon.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -144,8 +145,12 @@ void WriteRejects(const std::string& file, const std::vector<ImportRejected>& re
 }
 
 void ListRejects(const std::vector<ImportRejected>& rejected) {
+    // The reasons' names as the terminal shows them, made once for the list.
+    std::array<std::string, kImportLossKinds> names;
+    for (std::size_t k = 0; k < kImportLossKinds; ++k)
+        names[k] = WordsForTerminal(Translated(ImportLossName(static_cast<ImportLoss>(k))));
     for (const ImportRejected& x : rejected) {
-        std::string line = WordsForTerminal(Translated(ImportLossName(x.reason))) + ": " + OneLine(x.word);
+        std::string line = names[static_cast<std::size_t>(x.reason)] + ": " + OneLine(x.word);
         if (!x.translation.empty()) line += " -- " + OneLine(x.translation);
         if (!x.detail.empty()) line += " (" + OneLine(x.detail) + ")";
         line += '\n';
@@ -192,11 +197,12 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
     // The list is made whole first and written at once: standard error has
     // no buffer, and a call per line made long lists take seconds.
     std::string list;
+    const std::string line = WordsForTerminal(Translated(MsgText("  entry %1: %2: %3\n")));
+    const bool utf8 = TerminalIsUtf8();
     for (const TextLoss& loss : losses) {
         // The entry as the terminal shows it, control characters as
         // escapes, so that a CR or byte 26 does not garble the listing.
-        list += ToolMsg("  entry %1: %2: %3\n", loss.index,
-                        OneLine(TerminalIsUtf8() ? Cp1252ToUtf8(loss.entry) : loss.entry), loss.reason);
+        list += detail::Fill(line, loss.index, OneLine(utf8 ? Cp1252ToUtf8(loss.entry) : loss.entry), loss.reason);
     }
     std::fwrite(list.data(), 1, list.size(), stderr);
     return kLossyText;

@@ -95,11 +95,7 @@ std::string WordsForTerminal(std::string_view utf8);
 // the arguments as they are (file names, counts, texts made for the terminal).
 template <typename... A>
 std::string ToolMsg(const char* english, const A&... args) {
-    const std::string values[] = {std::string(), detail::MessageArg(args)...};
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return FillPlaceholders(WordsForTerminal(Translated(english)), {std::string_view(values[I + 1])...});
-    }
-    (std::index_sequence_for<A...>{});
+    return detail::Fill(WordsForTerminal(Translated(english)), args...);
 }
 
 // Writes text to a stream as it is.

@@ -21,12 +21,6 @@ namespace vadrel {
 
 namespace {
 
-// Shown when no client could even be made: to the user that is the same as
-// a server that cannot be reached.
-constexpr const char* kNoConnection = kExchangeNoConnection;
-// The fetched files would not be merged into the open dictionary.
-constexpr const char* kNotMergeable = kExchangeNotMergeable;
-
 QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -114,7 +108,8 @@ void UpdateDialog::onOk() {
     const std::string folder = std::filesystem::path(Dictionary).parent_path().string();
     req.workDir = folder.empty() ? "." : folder;
     if (const std::string why = UpdatesMissTheDictionary(Dictionary, BaseName, req.workDir); !why.empty()) {
-        Say(std::string(kNotMergeable) + "\n" + why);
+        // The fetched files would not be merged into the open dictionary.
+        Say(std::string(kExchangeNotMergeable) + "\n" + why);
         return;
     }
 
@@ -145,7 +140,9 @@ void UpdateDialog::onOk() {
     try {
         std::unique_ptr<FtpClient> ftp = makeClient_ ? makeClient_() : nullptr;
         if (!ftp) {
-            Say(kNoConnection);
+            // No client could even be made: to the user that is the same as
+            // a server that cannot be reached.
+            Say(kExchangeNoConnection);
             return;
         }
         const ExchangeResult r = RunExchange(
@@ -157,7 +154,7 @@ void UpdateDialog::onOk() {
     } catch (const std::exception& e) {
         // Only the client's own set-up can get here (the exchange catches
         // every failure of the server); nothing was fetched.
-        Say(std::string(kNoConnection) + "\n" + e.what());
+        Say(std::string(kExchangeNoConnection) + "\n" + e.what());
     }
 }
 

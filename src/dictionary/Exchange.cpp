@@ -30,13 +30,6 @@ namespace vadrel {
 
 namespace {
 
-// The exchange's own messages (Windows-1252).
-constexpr const char* kNoConnection = kExchangeNoConnection;
-constexpr const char* kNotSent = kExchangeNotSent;
-constexpr const char* kNoListing = kExchangeNoListing;
-constexpr const char* kBroken = kExchangeBroken;
-constexpr const char* kUpToDate = kExchangeUpToDate;
-
 constexpr const char* kUploadDir = "/incoming";
 constexpr const char* kAnonymous = "anonymous";
 
@@ -285,14 +278,14 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
     for (const auto& [text, what] :
          {std::pair{req.email, MsgText("e-mail address")}, std::pair{req.directory, MsgText("directory")}}) {
         if (const std::string why = UnsafeForServer(text, what); !why.empty()) {
-            say(kNoConnection, why);
+            say(kExchangeNoConnection, why);
             return r;
         }
     }
 
     // The base name becomes part of remote and local file names.
     if (const std::string why = BaseNameProblem(req.baseName); !why.empty()) {
-        say(kNoConnection, why);
+        say(kExchangeNoConnection, why);
         return r;
     }
 
@@ -321,7 +314,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
         r.cancelled = true;
         return r;
     } catch (const std::exception& e) {
-        say(kNoConnection, e.what());
+        say(kExchangeNoConnection, e.what());
         return r;
     }
     r.connected = true;
@@ -365,7 +358,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                 throw;
             } catch (const std::exception& e) {
                 r.journalFailed = true;
-                say(kNotSent, e.what());
+                say(kExchangeNotSent, e.what());
             }
         }
 
@@ -385,7 +378,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
             throw;
         } catch (const std::exception& e) {
             r.listingFailed = true;
-            say(kNoListing, e.what());
+            say(kExchangeNoListing, e.what());
             names.clear();
         }
 
@@ -412,7 +405,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
                     throw;
                 } catch (const std::exception& e) {
                     r.downloadFailed = true;
-                    say(kBroken, e.what());
+                    say(kExchangeBroken, e.what());
                     break;
                 }
                 ExchangeMoment(("fetched " + want).c_str());
@@ -429,7 +422,7 @@ ExchangeResult RunExchange(FtpClient& ftp, const ExchangeRequest& req,
 
     // The closing word only when it is true: after a missing listing or a
     // broken download nobody knows whether the dictionary is up to date.
-    if (!r.updated && !r.listingFailed && !r.downloadFailed) say(kUpToDate);
+    if (!r.updated && !r.listingFailed && !r.downloadFailed) say(kExchangeUpToDate);
     quit();
     return r;
 }

@@ -62,17 +62,24 @@ inline std::string MessageArg(const char* s) { return s ? s : ""; }
 inline std::string MessageArg(char c) { return std::string(1, c); }
 template <std::integral N>
 requires(!std::same_as<N, char> && !std::same_as<N, bool>) std::string MessageArg(N n) { return std::to_string(n); }
+
+// FillPlaceholders with arguments of any of the kinds above.
+template <typename... A>
+std::string Fill(std::string_view text, const A&... args) {
+    const std::string values[] = {MessageArg(args)...};
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return FillPlaceholders(text, {std::string_view(values[I])...});
+    }
+    (std::index_sequence_for<A...>{});
+}
+inline std::string Fill(std::string_view text) { return FillPlaceholders(text, {}); }
 }  // namespace detail
 
 // A message in the current language with its placeholders filled (UTF-8 for
 // the message's own words; the arguments are put in as they are).
 template <typename... A>
 std::string Msg(const char* english, const A&... args) {
-    const std::string values[] = {std::string(), detail::MessageArg(args)...};
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return FillPlaceholders(Translated(english), {std::string_view(values[I + 1])...});
-    }
-    (std::index_sequence_for<A...>{});
+    return detail::Fill(Translated(english), args...);
 }
 
 // The same for a message that goes into the exchange's and the merge's
@@ -80,11 +87,7 @@ std::string Msg(const char* english, const A&... args) {
 std::string TranslatedCp1252(const char* english);
 template <typename... A>
 std::string MsgCp1252(const char* english, const A&... args) {
-    const std::string values[] = {std::string(), detail::MessageArg(args)...};
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return FillPlaceholders(TranslatedCp1252(english), {std::string_view(values[I + 1])...});
-    }
-    (std::index_sequence_for<A...>{});
+    return detail::Fill(TranslatedCp1252(english), args...);
 }
 
 }  // namespace vadrel

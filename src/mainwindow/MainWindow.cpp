@@ -237,8 +237,8 @@ void MainWindow::BuildSearchArea() {
     searchBox->setGeometry(16, 304, 217, 27);
     searchBox->setStyle(FlatEditStyle::Instance());
     searchBox->setFont(PixelFont(QStringLiteral("Times New Roman"), 16));
-    FixedText(searchBox, "toolTip", QT_TR_NOOP("* any string, _ any character"));
-    FixedText(searchBox, "placeholderText", QT_TR_NOOP("* any string, _ any character"));
+    for (const char* property : {"toolTip", "placeholderText", "accessibleDescription"})
+        FixedText(searchBox, property, QT_TR_NOOP("* any string, _ any character"));
     connect(searchBox, &QLineEdit::textChanged, this, [this] { RunCommand([this] { onSearchTextChanged(); }); });
 
     struct Button {
@@ -260,7 +260,9 @@ void MainWindow::BuildSearchArea() {
         t->setGeometry(b.left, 304, 25, 25);
         t->setIcon(MakeButtonIcon(b.glyph));
         t->setIconSize(QSize(18, 18));
+        // A screen reader names the button as its tooltip does.
         FixedText(t, "toolTip", b.hint);
+        FixedText(t, "accessibleName", b.hint);
         t->setFocusPolicy(Qt::NoFocus);
         *b.slot = t;
     }

@@ -40,25 +40,18 @@ void MainWindow::BuildStatusBar() {
         FixedText(c.label, "accessibleName", c.says);
     }
     FixedText(searchBox, "accessibleName", QT_TR_NOOP("Search"));
-    FixedText(searchBox, "accessibleDescription", QT_TR_NOOP("* any string, _ any character"));
     FixedText(scrollBar, "accessibleName", QT_TR_NOOP("Entries"));
     const struct {
         QToolButton* button;
-        const char* name;
         const char* does;
     } buttons[] = {
-        {searchSourceButton, QT_TR_NOOP("Search in source language"),
+        {searchSourceButton,
          QT_TR_NOOP("Finds the next entry whose source matches the search text (* any string, _ any character)")},
-        {searchTargetButton, QT_TR_NOOP("Search in target language"),
-         QT_TR_NOOP("Finds the next entry whose translation matches the search text")},
-        {bookmarkPushButton, QT_TR_NOOP("Set bookmark here"), QT_TR_NOOP("Remembers the entry in the first row")},
-        {bookmarkPopButton, QT_TR_NOOP("Go back to last bookmark"),
-         QT_TR_NOOP("Goes back to the entry remembered last")},
+        {searchTargetButton, QT_TR_NOOP("Finds the next entry whose translation matches the search text")},
+        {bookmarkPushButton, QT_TR_NOOP("Remembers the entry in the first row")},
+        {bookmarkPopButton, QT_TR_NOOP("Goes back to the entry remembered last")},
     };
-    for (const auto& b : buttons) {
-        FixedText(b.button, "accessibleName", b.name);
-        FixedText(b.button, "accessibleDescription", b.does);
-    }
+    for (const auto& b : buttons) FixedText(b.button, "accessibleDescription", b.does);
     ShowWindowState();
 }
 

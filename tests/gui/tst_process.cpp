@@ -85,6 +85,15 @@ class ProcessTest : public QObject {
         return false;
     }
 
+    // Starts the program in folder, as Environment() says.
+    bool StartIn(QProcess& app, const QString& folder) const {
+        app.setProcessEnvironment(Environment());
+        app.setChildProcessModifier(DieWithTheTest);
+        app.setWorkingDirectory(folder);
+        app.start(QStringLiteral(VADREL_BINARY_PATH), {});
+        return app.waitForStarted(10000);
+    }
+
 private slots:
     void initTestCase() {
         if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
@@ -131,11 +140,7 @@ private slots:
         const std::string dictionary = BinaryDictionary(MakeEntries(5));
         WriteBytes(dir.filePath("d.wb"), dictionary);
         QProcess app;
-        app.setProcessEnvironment(Environment());
-        app.setChildProcessModifier(DieWithTheTest);
-        app.setWorkingDirectory(dir.path());
-        app.start(QStringLiteral(VADREL_BINARY_PATH), {});
-        QVERIFY(app.waitForStarted(10000));
+        QVERIFY(StartIn(app, dir.path()));
         QVERIFY(Shows(app, QStringLiteral("Dictionary properties editor")));
         const auto pid = static_cast<pid_t>(app.processId());
         if (twice) {
@@ -167,11 +172,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QProcess app;
-        app.setProcessEnvironment(Environment());
-        app.setChildProcessModifier(DieWithTheTest);
-        app.setWorkingDirectory(dir.path());
-        app.start(QStringLiteral(VADREL_BINARY_PATH), {});
-        QVERIFY(app.waitForStarted(10000));
+        QVERIFY(StartIn(app, dir.path()));
         QVERIFY(Shows(app, QStringLiteral("Vadrel")));
         app.terminate();
         QVERIFY2(app.waitForFinished(30000), "the program went on running");
@@ -189,11 +190,7 @@ private slots:
         const std::string settings = ReadBytes(dir.filePath("d.ini"));
 
         QProcess app;
-        app.setProcessEnvironment(Environment());
-        app.setChildProcessModifier(DieWithTheTest);
-        app.setWorkingDirectory(dir.path());
-        app.start(QStringLiteral(VADREL_BINARY_PATH), {});
-        QVERIFY(app.waitForStarted(10000));
+        QVERIFY(StartIn(app, dir.path()));
         QVERIFY(Shows(app, QStringLiteral("d.wb - Vadrel")));
 
         app.terminate();
