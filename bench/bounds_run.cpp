@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "BenchUtil.h"
-#include "dictionary/DictionaryFiles.h"
-#include "dictionary/FileIo.h"
-#include "dictionary/IniFile.h"
-#include "dictionary/JournalReplay.h"
+#include "storage/DictionaryFiles.h"
+#include "storage/FileIo.h"
+#include "storage/IniFile.h"
+#include "exchange/JournalReplay.h"
 #include "dictionary/MainState.h"
-#include "dictionary/Merge.h"
+#include "merge/Merge.h"
 
 using namespace vadrel;
 using namespace vadrel::bench;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DataGen.h"
-#include "dictionary/DictionaryFiles.h"
+#include "storage/DictionaryFiles.h"
 #include "dictionary/Entries.h"
 #include "dictionary/MainState.h"
 

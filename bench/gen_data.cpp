@@ -10,8 +10,8 @@
 
 #include "BenchUtil.h"
 #include "DataGen.h"
-#include "dictionary/DictionaryFiles.h"
-#include "dictionary/FileIo.h"
+#include "storage/DictionaryFiles.h"
+#include "storage/FileIo.h"
 #include "dictionary/MainState.h"
 
 using namespace vadrel;

@@ -12,9 +12,9 @@
 
 #include "BenchUtil.h"
 #include "DataGen.h"
-#include "dictionary/DictionaryFiles.h"
-#include "dictionary/FileIo.h"
-#include "dictionary/JournalReplay.h"
+#include "storage/DictionaryFiles.h"
+#include "storage/FileIo.h"
+#include "exchange/JournalReplay.h"
 #include "dictionary/MainState.h"
 #include "formats/Dictd.h"
 

@@ -19,7 +19,7 @@
 
 #include "BenchUtil.h"
 #include "DataGen.h"
-#include "dictionary/DictionaryFiles.h"
+#include "storage/DictionaryFiles.h"
 #include "dictionary/Entries.h"
 #include "dictionary/MainState.h"
 #include "dictionary/Search.h"

@@ -19,12 +19,12 @@
 #include <string>
 
 #include "BenchUtil.h"
-#include "dictionary/DictionaryFiles.h"
+#include "storage/DictionaryFiles.h"
 #include "dictionary/Entries.h"
 #include "dictionary/MainState.h"
 #include "dictionary/Search.h"
 #ifdef VADREL_BENCH_MERGE
-#include "dictionary/Merge.h"
+#include "merge/Merge.h"
 #endif
 
 using namespace vadrel;

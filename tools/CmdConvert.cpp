@@ -2,8 +2,8 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
-#include "dictionary/FileIo.h"
-#include "dictionary/Paths.h"
+#include "storage/FileIo.h"
+#include "storage/Paths.h"
 
 namespace vadrel::tool {
 

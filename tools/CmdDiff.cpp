@@ -5,10 +5,10 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
-#include "dictionary/DictionaryDiff.h"
-#include "dictionary/FileIo.h"
-#include "dictionary/JournalReplay.h"
-#include "dictionary/UpdateNames.h"
+#include "exchange/DictionaryDiff.h"
+#include "storage/FileIo.h"
+#include "exchange/JournalReplay.h"
+#include "exchange/UpdateNames.h"
 
 namespace vadrel::tool {
 

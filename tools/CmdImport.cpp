@@ -3,8 +3,8 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
-#include "dictionary/DictionaryFiles.h"
-#include "dictionary/Paths.h"
+#include "storage/DictionaryFiles.h"
+#include "storage/Paths.h"
 #include "formats/Dictd.h"
 #include "formats/Import.h"
 #include "formats/StarDict.h"

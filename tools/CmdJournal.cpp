@@ -2,9 +2,9 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
-#include "dictionary/FileIo.h"
-#include "dictionary/JournalReplay.h"
-#include "dictionary/Paths.h"
+#include "storage/FileIo.h"
+#include "exchange/JournalReplay.h"
+#include "storage/Paths.h"
 
 namespace vadrel::tool {
 

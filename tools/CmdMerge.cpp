@@ -2,10 +2,10 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
-#include "dictionary/FileIo.h"
-#include "dictionary/IniFile.h"
-#include "dictionary/Merge.h"
-#include "dictionary/Paths.h"
+#include "storage/FileIo.h"
+#include "storage/IniFile.h"
+#include "merge/Merge.h"
+#include "storage/Paths.h"
 
 namespace vadrel::tool {
 

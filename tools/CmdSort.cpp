@@ -4,7 +4,7 @@
 #include "Commands.h"
 #include "ToolCommon.h"
 #include "collation/Profiles.h"
-#include "dictionary/IoError.h"
+#include "storage/IoError.h"
 
 namespace vadrel::tool {
 

@@ -2,12 +2,12 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
-#include "dictionary/FileIo.h"
+#include "storage/FileIo.h"
 #include "dictionary/MainState.h"
-#include "dictionary/Paths.h"
-#include "dictionary/Settings.h"
+#include "storage/Paths.h"
+#include "storage/Settings.h"
 #include "dictionary/Suggest.h"
-#include "dictionary/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 namespace vadrel::tool {
 

@@ -9,13 +9,13 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
-#include "dictionary/Exchange.h"
-#include "dictionary/FileIo.h"
-#include "dictionary/IoError.h"
-#include "dictionary/MessageLanguage.h"
-#include "dictionary/Paths.h"
-#include "dictionary/Settings.h"
-#include "dictionary/TextEncoding.h"
+#include "exchange/Exchange.h"
+#include "storage/FileIo.h"
+#include "storage/IoError.h"
+#include "messages/MessageLanguage.h"
+#include "storage/Paths.h"
+#include "storage/Settings.h"
+#include "text/TextEncoding.h"
 #include "net/CurlFtpClient.h"
 
 namespace vadrel::tool {

@@ -8,13 +8,13 @@
 #include <exception>
 #include <new>
 
-#include "dictionary/DictionaryFiles.h"
-#include "dictionary/ExchangeTexts.h"
-#include "dictionary/FileIo.h"
-#include "dictionary/IoError.h"
-#include "dictionary/Numbers.h"
-#include "dictionary/Paths.h"
-#include "dictionary/TextEncoding.h"
+#include "storage/DictionaryFiles.h"
+#include "messages/ExchangeTexts.h"
+#include "storage/FileIo.h"
+#include "storage/IoError.h"
+#include "text/Numbers.h"
+#include "storage/Paths.h"
+#include "text/TextEncoding.h"
 
 namespace vadrel::tool {
 

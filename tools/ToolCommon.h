@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Commands.h"
-#include "dictionary/DictionaryLock.h"
+#include "storage/DictionaryLock.h"
 #include "dictionary/MainState.h"
-#include "dictionary/MessageLanguage.h"
+#include "messages/MessageLanguage.h"
 #include "formats/Import.h"
 
 namespace vadrel::tool {

@@ -6,13 +6,13 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
-#include "dictionary/FileIo.h"
-#include "dictionary/MessageLanguage.h"
+#include "storage/FileIo.h"
+#include "messages/MessageLanguage.h"
 
 #ifdef VADREL_KILL_POINTS
 #include <signal.h>
 
-#include "dictionary/Exchange.h"
+#include "exchange/Exchange.h"
 #endif
 
 namespace {

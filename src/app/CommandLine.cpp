@@ -5,7 +5,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "dictionary/MessageLanguage.h"
+#include "messages/MessageLanguage.h"
 #include "widgets/Language.h"
 
 #ifndef VADREL_VERSION

@@ -12,7 +12,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "dictionary/ExchangeTexts.h"
+#include "messages/ExchangeTexts.h"
 #include "widgets/Cp1252.h"
 #include "widgets/SystemTexts.h"
 #include "widgets/Dialogs.h"

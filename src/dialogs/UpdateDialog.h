@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "dictionary/Exchange.h"
+#include "exchange/Exchange.h"
 
 class QFrame;
 class QLabel;

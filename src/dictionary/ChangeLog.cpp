@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "dictionary/FileIo.h"
-#include "dictionary/Paths.h"
-#include "dictionary/Numbers.h"
+#include "text/Numbers.h"
 
 namespace vadrel {
 
@@ -44,30 +42,6 @@ UndoEntry ParseUndoEntry(std::string_view entry) {
     if (!ParseDecimal(remainder.substr(0, tab2), out.index)) out.index = -1;
     if (tab2 != std::string_view::npos) out.rest = std::string(remainder.substr(tab2 + 1));
     return out;
-}
-
-std::string JournalPath(const std::string& dictionary) { return ChangeExt(dictionary, ".usr"); }
-
-void FlushJournal(MainState& s) { FlushJournal(s, s.CurrentFile); }
-
-void FlushJournal(MainState& s, const std::string& dictionary) {
-    s.JournaledUndo = std::min(s.JournaledUndo, s.UndoLog.size());
-    if (s.JournalPending.empty() && s.JournaledUndo == s.UndoLog.size()) return;
-    std::string batch;
-    const auto add = [&batch](const std::string& entry) {
-        const std::size_t at = batch.size();
-        batch += entry;
-        batch += "\r\n";
-        // A move the journal takes as the deletion and insertion it is.
-        if (IsJournalOnly(entry)) batch[at] = entry[0] == kJournalOnlyDelete ? 'D' : 'I';
-    };
-    for (const std::string& entry : s.JournalPending) add(entry);
-    for (std::size_t k = s.JournaledUndo; k < s.UndoLog.size(); ++k) add(s.UndoLog[k]);
-    batch += "\r\n";
-    // One append, so the batch lands whole or the call fails.
-    AppendToFile(JournalPath(dictionary), batch);
-    s.JournalPending.clear();
-    s.JournaledUndo = s.UndoLog.size();
 }
 
 void ForgetUndo(MainState& s) {

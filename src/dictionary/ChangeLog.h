@@ -27,19 +27,6 @@ void PushUndo(MainState& s, std::string entry);
 std::string PopUndo(MainState& s);
 UndoEntry ParseUndoEntry(std::string_view entry);
 
-// The journal beside a dictionary: its path with ".usr".
-std::string JournalPath(const std::string& dictionary);
-
-// Appends the changes that are not in the journal yet (JournalPending, then
-// UndoLog's unjournaled entries) as one batch (entries, CR LF each, then an
-// empty line) to the journal of CurrentFile, and marks them journaled. Does
-// nothing when there are none. Keeps UndoLog for undo. Throws IoError, and
-// then marks nothing. Called when the dictionary is saved, so that the
-// journal holds exactly the changes that reached the saved dictionary.
-void FlushJournal(MainState& s);
-// The same into the journal of another dictionary file (Save As).
-void FlushJournal(MainState& s, const std::string& dictionary);
-
 // Undo can no longer reach the logged changes (a merge moved the entries):
 // the log is emptied, and what of it is not journaled waits in
 // JournalPending for the next save.

@@ -2,7 +2,7 @@
 
 #include "dictionary/ChangeLog.h"
 #include "dictionary/Entries.h"
-#include "dictionary/MessageLanguage.h"
+#include "messages/MessageLanguage.h"
 
 namespace vadrel {
 

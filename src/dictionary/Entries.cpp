@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "dictionary/MessageLanguage.h"
+#include "messages/MessageLanguage.h"
 
 namespace vadrel {
 

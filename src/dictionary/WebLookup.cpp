@@ -1,6 +1,6 @@
 #include "dictionary/WebLookup.h"
 
-#include "dictionary/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 namespace vadrel {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dictionary/IoError.h"
+#include "storage/IoError.h"
 
 namespace vadrel {
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "dictionary/DictionaryFiles.h"
-#include "dictionary/FileIo.h"
-#include "dictionary/MessageLanguage.h"
-#include "dictionary/Paths.h"
-#include "dictionary/TextEncoding.h"
+#include "storage/DictionaryFiles.h"
+#include "storage/FileIo.h"
+#include "messages/MessageLanguage.h"
+#include "storage/Paths.h"
+#include "text/TextEncoding.h"
 
 namespace vadrel {
 

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dictionary/InputLimits.h"
-#include "dictionary/DictionaryFiles.h"
+#include "storage/InputLimits.h"
+#include "storage/DictionaryFiles.h"
 #include "dictionary/MainState.h"
 
 namespace vadrel {

@@ -5,11 +5,11 @@
 #include <map>
 #include <vector>
 
-#include "dictionary/FileIo.h"
-#include "dictionary/IoError.h"
-#include "dictionary/MessageLanguage.h"
-#include "dictionary/Paths.h"
-#include "dictionary/TextEncoding.h"
+#include "storage/FileIo.h"
+#include "storage/IoError.h"
+#include "messages/MessageLanguage.h"
+#include "storage/Paths.h"
+#include "text/TextEncoding.h"
 
 namespace vadrel {
 

@@ -15,8 +15,8 @@
 #include <QSettings>
 #include <QToolButton>
 
-#include "dictionary/DictionaryLock.h"
-#include "dictionary/IoError.h"
+#include "storage/DictionaryLock.h"
+#include "storage/IoError.h"
 #include "mainwindow/ButtonIcons.h"
 #include "mainwindow/WordFinder.h"
 #include "widgets/Cp1252.h"

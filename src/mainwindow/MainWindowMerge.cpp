@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "dialogs/UpdateDialog.h"
-#include "dictionary/DictionaryFiles.h"
-#include "dictionary/Exchange.h"
+#include "storage/DictionaryFiles.h"
+#include "exchange/Exchange.h"
 #include "dictionary/FlagScope.h"
-#include "dictionary/Merge.h"
+#include "merge/Merge.h"
 #include "widgets/FileNames.h"
 #include "mainwindow/MainWindow.h"
 #include "net/CurlFtpClient.h"

@@ -6,7 +6,7 @@
 
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/AboutDialog.h"
-#include "dictionary/Settings.h"
+#include "storage/Settings.h"
 #include "widgets/Cp1252.h"
 #include "widgets/Fonts.h"
 #include "widgets/Language.h"

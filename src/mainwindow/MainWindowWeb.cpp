@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QUrl>
 
-#include "dictionary/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "dictionary/WebLookup.h"
 #include "widgets/Cp1252.h"
 #include "mainwindow/MainWindow.h"

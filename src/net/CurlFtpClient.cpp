@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dictionary/FileIo.h"
-#include "dictionary/MessageLanguage.h"
+#include "storage/FileIo.h"
+#include "messages/MessageLanguage.h"
 
 namespace vadrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Exchange.h"
+#include "exchange/Exchange.h"
 
 namespace vadrel {
 

@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QTranslator>
 
-#include "dictionary/MessageLanguage.h"
+#include "messages/MessageLanguage.h"
 
 namespace vadrel {
 

@@ -1,6 +1,6 @@
 #include "widgets/SystemTexts.h"
 
-#include "dictionary/ExchangeTexts.h"
+#include "messages/ExchangeTexts.h"
 #include "widgets/Cp1252.h"
 
 namespace vadrel {

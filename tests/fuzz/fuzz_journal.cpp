@@ -5,8 +5,9 @@
 
 #include "FuzzUtil.h"
 #include "dictionary/ChangeLog.h"
+#include "storage/Journal.h"
 #include "dictionary/Editing.h"
-#include "dictionary/FileIo.h"
+#include "storage/FileIo.h"
 
 using namespace vadrel;
 

@@ -1,7 +1,7 @@
 // Merging lines of any bytes under every policy: the list stays in
 // collation order and the counters add up.
 #include "FuzzUtil.h"
-#include "dictionary/Merge.h"
+#include "merge/Merge.h"
 
 using namespace vadrel;
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "FuzzUtil.h"
-#include "dictionary/IniFile.h"
-#include "dictionary/Settings.h"
+#include "storage/IniFile.h"
+#include "storage/Settings.h"
 
 using namespace vadrel;
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "FuzzUtil.h"
-#include "dictionary/DictionaryFiles.h"
+#include "storage/DictionaryFiles.h"
 
 using namespace vadrel;
 

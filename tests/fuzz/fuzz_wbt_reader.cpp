@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzUtil.h"
-#include "dictionary/DictionaryFiles.h"
+#include "storage/DictionaryFiles.h"
 
 using namespace vadrel;
 

@@ -5,7 +5,7 @@
 
 #include "GuiTestUtil.h"
 #include "dictionary/ChangeLog.h"
-#include "dictionary/DictionaryLock.h"
+#include "storage/DictionaryLock.h"
 #include "dictionary/Editing.h"
 #include "widgets/FileNames.h"
 #include "dictionary/Entries.h"

@@ -3,7 +3,7 @@
 #include "GuiTestUtil.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/AboutDialog.h"
-#include "dictionary/Settings.h"
+#include "storage/Settings.h"
 #include "widgets/Cp1252.h"
 
 using namespace vadrel;

@@ -5,7 +5,7 @@
 
 #include "GuiTestUtil.h"
 #include "mainwindow/WelcomePanel.h"
-#include "dictionary/DictionaryLock.h"
+#include "storage/DictionaryLock.h"
 
 using namespace vadrel;
 using namespace vadrel::test;

@@ -12,7 +12,7 @@
 #include "GuiTestUtil.h"
 #include "widgets/Language.h"
 #include "dialogs/UpdateDialog.h"
-#include "dictionary/Exchange.h"
+#include "exchange/Exchange.h"
 
 using namespace vadrel;
 using namespace vadrel::test;

@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "ToolProcess.h"
+#include "storage/DictionaryLock.h"
+#include "messages/ExchangeTexts.h"
+#include "messages/MessageLanguage.h"
+#include "text/TextEncoding.h"
+
+using namespace vadrel;
+using vadrel::test::ReadFile;
+using vadrel::test::TempDir;
+using vadrel::test::WriteFile;
+
+namespace {
+
+// Sets the message language for one test and puts English back after it.
+class InLanguage {
+public:
+    explicit InLanguage(MessageLanguage language) { SetMessageLanguage(language); }
+    ~InLanguage() { SetMessageLanguage(MessageLanguage::English); }
+};
+
+// Sets or clears environment variables for one test, restoring them after.
+class Environment {
+public:
+    void Set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_)
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+}  // namespace
+
+TEST(MessageLanguage, LocaleNames) {
+    const struct {
+        const char* name;
+        MessageLanguage language;
+    } cases[] = {
+        {"et", MessageLanguage::Estonian},          {"et_EE", MessageLanguage::Estonian},
+        {"et_EE.UTF-8", MessageLanguage::Estonian}, {"et_EE.ISO-8859-15@euro", MessageLanguage::Estonian},
+        {"et@euro", MessageLanguage::Estonian},     {"C", MessageLanguage::English},
+        {"POSIX", MessageLanguage::English},        {"C.UTF-8", MessageLanguage::English},
+        {"en_US.UTF-8", MessageLanguage::English},  {"", MessageLanguage::English},
+        {"eti_XX", MessageLanguage::English},       {"fi_FI.UTF-8", MessageLanguage::English},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LanguageOfLocaleName(c.name), c.language) << c.name;
+}
+
+// The first non-empty of LC_ALL, LC_MESSAGES and LANG counts, whether or
+// not the system has that locale.
+TEST(MessageLanguage, EnvironmentAsGettextReadsIt) {
+    const struct {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        MessageLanguage language;
+    } cases[] = {
+        {nullptr, nullptr, "et_EE.UTF-8", MessageLanguage::Estonian},
+        {"", "", "et_EE.UTF-8", MessageLanguage::Estonian},
+        {"C", nullptr, "et_EE.UTF-8", MessageLanguage::English},
+        {nullptr, "et_EE", "en_US.UTF-8", MessageLanguage::Estonian},
+        {"et_EE.UTF-8", "C", "C", MessageLanguage::Estonian},
+        {nullptr, "POSIX", "et_EE.UTF-8", MessageLanguage::English},
+        {nullptr, nullptr, nullptr, MessageLanguage::English},
+    };
+    for (const auto& c : cases) {
+        Environment env;
+        env.Set("LC_ALL", c.all);
+        env.Set("LC_MESSAGES", c.messages);
+        env.Set("LANG", c.lang);
+        EXPECT_EQ(LanguageOfEnvironment(), c.language)
+            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
+
+TEST(MessageLanguage, PlaceholdersTakeTheirArgumentsWhereverTheyStand) {
+    const struct {
+        const char* text;
+        std::vector<std::string> args;
+        const char* filled;
+    } cases[] = {
+        {"%1 of %2", {"a", "b"}, "a of b"},
+        {"%2 / %1", {"a", "b"}, "b / a"},
+        {"%1.%2 after %1.%3", {"en_et", "7", "5"}, "en_et.7 after en_et.5"},
+        {"100%% of %1", {"x"}, "100% of x"},
+        {"%3 missing", {"a"}, "%3 missing"},
+        {"ends in %", {}, "ends in %"},
+        // An argument is put in as it is, placeholders and all.
+        {"%1 and %2", {"%2", "b"}, "%2 and b"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> views(c.args.begin(), c.args.end());
+        std::string filled;
+        switch (views.size()) {
+            case 0:
+                filled = FillPlaceholders(c.text, {});
+                break;
+            case 1:
+                filled = FillPlaceholders(c.text, {views[0]});
+                break;
+            case 2:
+                filled = FillPlaceholders(c.text, {views[0], views[1]});
+                break;
+            default:
+                filled = FillPlaceholders(c.text, {views[0], views[1], views[2]});
+                break;
+        }
+        EXPECT_EQ(filled, c.filled) << c.text;
+    }
+}
+
+TEST(MessageLanguage, MessagesFollowTheLanguage) {
+    EXPECT_EQ(Msg("'%1' is not a dictionary file (extension .wb or .wbt)", "a.txt"),
+              "'a.txt' is not a dictionary file (extension .wb or .wbt)");
+    // A message the catalogue lacks stays English in Estonian too.
+    InLanguage et(MessageLanguage::Estonian);
+    EXPECT_EQ(Msg("'%1' is not a dictionary file (extension .wb or .wbt)", "a.txt"),
+              "'a.txt' pole s\xC3\xB5nastikufail (laiend .wb v\xC3\xB5i .wbt)");
+    EXPECT_EQ(Msg("no such message %1", 3), "no such message 3");
+    // In the exchange's code page.
+    EXPECT_EQ(MsgCp1252("Connecting to %1", "ftp.example.ee"), "\xDChendun serveriga ftp.example.ee");
+}
+
+// The exchange's and the merge's Estonian texts: word for word in Estonian,
+// in English otherwise; other lines and every line end as they were.
+TEST(MessageLanguage, ExchangeTextsFollowTheLanguage) {
+    const std::string stats = std::string(kStatisticsHeading) + "\r\n" + kStatisticsRead + "12\r\n" + kStatisticsNew +
+                              "3\r\n" + kStatisticsCovered + "0\r\n" + kStatisticsChanged + "9";
+    const std::string broken = std::string(kExchangeBroken) + "\nen_et.4: the server closed the connection";
+    const struct {
+        MessageLanguage language;
+        std::string message, shown;
+    } cases[] = {
+        {MessageLanguage::Estonian, stats, stats},
+        {MessageLanguage::English, stats, "Statistics: \r\nread : 12\r\nnew : 3\r\nalready there : 0\r\nchanged : 9"},
+        {MessageLanguage::Estonian, broken, broken},
+        {MessageLanguage::English, broken, "Connection lost\nen_et.4: the server closed the connection"},
+        {MessageLanguage::English, kExchangeUpToDate, "No updates. Your dictionary is as fresh as it can be!"},
+        {MessageLanguage::English, std::string(kExchangeNoConnection) + "\r\n",
+         "Update failed - cannot connect to the server.\r\n"},
+        {MessageLanguage::English, "loetud : x", "loetud : x"},
+        {MessageLanguage::English, "Uuendusi ei leitud!", "Uuendusi ei leitud!"},
+    };
+    for (const auto& c : cases) {
+        InLanguage language(c.language);
+        EXPECT_EQ(ShownExchangeText(c.message), c.shown) << c.message;
+    }
+}
+
+namespace {
+
+// The texts given to Msg, MsgCp1252, ToolMsg and MsgText in the tool's and
+// the core's sources (adjacent literals joined, escapes read), with where
+// each stands.
+std::map<std::string, std::string> MarkedMessages() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    const fs::path root = VADREL_SOURCE_DIR;
+    for (const char* dir : {"tools", "src/collation", "src/dictionary", "src/formats", "src/net", "src/app"})
+        for (const auto& e : fs::directory_iterator(root / dir))
+            if (e.path().extension() == ".cpp" || e.path().extension() == ".h") files.push_back(e.path());
+    const std::regex marker(R"(\b(Msg|MsgCp1252|ToolMsg|MsgText)\s*\(\s*")");
+    std::map<std::string, std::string> found;
+    for (const fs::path& file : files) {
+        const std::string text = ReadFile(file.string());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), marker); it != std::sregex_iterator(); ++it) {
+            std::size_t at = static_cast<std::size_t>(it->position() + it->length()) - 1;
+            std::string message;
+            for (;;) {
+                ++at;  // past the opening quote
+                while (at < text.size() && text[at] != '"') {
+                    if (text[at] != '\\') {
+                        message += text[at++];
+                        continue;
+                    }
+                    const char e = text[at + 1];
+                    at += 2;
+                    if (e == 'n')
+                        message += '\n';
+                    else if (e == 'r')
+                        message += '\r';
+                    else if (e == 't')
+                        message += '\t';
+                    else if (e == 'x') {
+                        message += static_cast<char>(std::stoi(text.substr(at, 2), nullptr, 16));
+                        at += 2;
+                    } else
+                        message += e;
+                }
+                ++at;  // past the closing quote
+                const std::size_t next = text.find_first_not_of(" \t\r\n", at);
+                if (next == std::string::npos || text[next] != '"') break;
+                at = next;
+            }
+            found.emplace(message, file.filename().string());
+        }
+    }
+    return found;
+}
+
+std::multiset<std::string> Placeholders(const std::string& text) {
+    std::multiset<std::string> found;
+    for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+        if (text[k] != '%') continue;
+        if (text[k + 1] == '%')
+            ++k;
+        else if (text[k + 1] >= '1' && text[k + 1] <= '9')
+            found.insert(text.substr(k, 2));
+    }
+    return found;
+}
+
+}  // namespace
+
+// Every message the tool and the core give through the mechanism has its
+// Estonian, and the catalogue holds no entry that no code gives any more.
+TEST(MessageCatalogue, EveryMessageHasItsEstonian) {
+    const auto messages = MarkedMessages();
+    ASSERT_GT(messages.size(), 100u);  // the scan itself works
+    for (const auto& [message, file] : messages)
+        EXPECT_NE(EstonianOf(message), nullptr) << file << ": no Estonian for \"" << message << "\"";
+    for (const CatalogueEntry& e : EstonianCatalogue())
+        EXPECT_TRUE(messages.count(e.english)) << "no code gives \"" << e.english << "\"";
+}
+
+// A translation uses each placeholder as often as its English, ends a line
+// where the English does, and keeps a command's synopsis (the first line of
+// its help, which a usage error repeats) as it is typed.
+TEST(MessageCatalogue, TranslationsKeepPlaceholdersAndForm) {
+    std::set<std::string> seen;
+    for (const CatalogueEntry& e : EstonianCatalogue()) {
+        const std::string english = e.english, estonian = e.estonian;
+        EXPECT_TRUE(seen.insert(english).second) << "twice: " << english;
+        EXPECT_EQ(Placeholders(estonian), Placeholders(english)) << english;
+        EXPECT_EQ(estonian.ends_with('\n'), english.ends_with('\n')) << english;
+        EXPECT_TRUE(IsUtf8(estonian)) << english;
+        const std::size_t firstLineEnd = english.find('\n');
+        if (english.starts_with("vadrel-tool ") && firstLineEnd != std::string::npos &&
+            firstLineEnd + 1 < english.size())
+            EXPECT_EQ(estonian.substr(0, estonian.find('\n')), english.substr(0, english.find('\n')));
+    }
+}
+
+namespace {
+
+const char* const kEnglish = "LC_ALL=C";
+const char* const kEstonian = "LC_ALL=et_EE.UTF-8";
+
+vadrel::test::ToolResult RunIn(const char* locale, const std::vector<std::string>& args) {
+    vadrel::test::RunOptions opt;
+    opt.env = {locale, "VADREL_LOCK_WAIT=0"};
+    return vadrel::test::Tool(args, opt);
+}
+
+}  // namespace
+
+// The real tool in both locales on representative failures and a merge: the
+// message in the locale's language, the exit status the same.
+TEST(ToolMessages, FollowTheLocale) {
+    TempDir dir;
+    const std::string dict = dir.File("en_et.wbt"), update = dir.File("update.txt");
+    WriteFile(dict, "cat\tkass\r\n");
+    WriteFile(update, "dog\tkoer\r\ncat\tkass\r\n");
+    const struct {
+        std::string name;
+        std::vector<std::string> args;
+        bool fresh;  // the dictionary written anew before each run
+        int status;
+        std::string english, estonian;  // in standard output and error
+    } cases[] = {
+        {"a missing file", {"lookup", dir.File("missing.wb"), "cat"}, false, 1, "No such file", "No such file"},
+        {"not a dictionary name",
+         {"lookup", dir.File("notes.txt"), "cat"},
+         false,
+         2,
+         "is not a dictionary file (extension .wb or .wbt)",
+         "pole s\xC3\xB5nastikufail (laiend .wb v\xC3\xB5i .wbt)"},
+        {"an unknown option",
+         {"lookup", "--frobnicate", dict, "cat"},
+         false,
+         2,
+         "unknown option --frobnicate",
+         "tundmatu v\xC3\xB5ti --frobnicate"},
+        {"an unknown command",
+         {"frobnicate"},
+         false,
+         2,
+         "unknown command 'frobnicate'",
+         "tundmatu k\xC3\xA4sk 'frobnicate'"},
+        {"an unreachable server",
+         {"sync", dict, "--server", "127.0.0.1:1", "--email", "a@b.ee", "--dir", "/pub"},
+         true,
+         1,
+         "Update failed - cannot connect to the server.",
+         "Uuendus \xC3\xA4pardus - ei saa \xC3\xBChendust serveriga."},
+        {"an unreachable server's summary",
+         {"sync", dict, "--server", "127.0.0.1:1", "--email", "a@b.ee", "--dir", "/pub"},
+         true,
+         1,
+         "sync: no connection to 127.0.0.1:1; nothing exchanged",
+         "sync: \xC3\xBChendust serveriga 127.0.0.1:1 pole; midagi ei vahetatud"},
+        {"a merge's statistics",
+         {"merge", dict, update},
+         true,
+         0,
+         "Statistics: \nread : 2\nnew : 1\nalready there : 1\nchanged : 0",
+         "Statistika: \nloetud : 2\np\xC3\xA4ris uusi : 1\nkattus : 1\nmuutus : 0"},
+        {"a command's help",
+         {"merge", "--help"},
+         false,
+         0,
+         "Merges each text FILE in turn",
+         "Liidab iga tekstifaili FILE j\xC3\xA4rjest"},
+    };
+    // A dictionary another program is changing: the core's reason.
+    DictionaryLock held(dir.File("held.wbt"), "vadrel");
+    ASSERT_TRUE(held.TryLock());
+    WriteFile(dir.File("held.wbt"), "cat\tkass\r\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string english, estonian;
+    } locked = {{"merge", dir.File("held.wbt"), update}, "being changed by process", "seda muudab protsess"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, vadrel::test::ToolResult> runs;
+        for (const char* locale : {kEnglish, kEstonian}) {
+            if (c.fresh) WriteFile(dict, "cat\tkass\r\n");
+            runs[locale] = RunIn(locale, c.args);
+        }
+        const auto& en = runs[kEnglish];
+        const auto& et = runs[kEstonian];
+        EXPECT_EQ(en.status, c.status) << en.out << en.err;
+        EXPECT_EQ(et.status, c.status) << et.out << et.err;
+        EXPECT_NE((en.out + en.err).find(c.english), std::string::npos) << en.out << en.err;
+        EXPECT_NE((et.out + et.err).find(c.estonian), std::string::npos) << et.out << et.err;
+        if (c.english != c.estonian)
+            EXPECT_EQ((et.out + et.err).find(c.english), std::string::npos) << et.out << et.err;
+    }
+    const auto en = RunIn(kEnglish, locked.args);
+    const auto et = RunIn(kEstonian, locked.args);
+    EXPECT_EQ(en.status, 1);
+    EXPECT_EQ(et.status, 1);
+    EXPECT_NE(en.err.find(locked.english), std::string::npos) << en.err;
+    EXPECT_NE(et.err.find(locked.estonian), std::string::npos) << et.err;
+    // The core's reason reaches a terminal of an 8-bit code set in its bytes.
+    EXPECT_NE(et.err.find("l\xC3\xB5petanud"), std::string::npos) << et.err;
+    const auto latin = RunIn("LC_ALL=et_EE.ISO-8859-1", locked.args);
+    EXPECT_NE(latin.err.find("l\xF5petanud"), std::string::npos) << latin.err;
+}
+
+// What programs read stays the same in every locale: the entries lookup and
+// search print, an import's rejects file.
+TEST(ToolMessages, MachineReadOutputIsTheSameInEveryLocale) {
+    TempDir dir;
+    const std::string dict = dir.File("d.wbt"), tsv = dir.File("in.tsv");
+    WriteFile(dict, "cat\tkass\r\ndog\tkoer\r\n");
+    WriteFile(tsv, "cat\tkass\ncat\tkass\nowl\t\xCE\xB1\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"lookup", dict, "cow"},
+        {"search", dict, "*o*", "--source"},
+        {"import-tsv", tsv, "-o", dir.File("out.wbt"), "--rejects", dir.File("rejects.txt")},
+    };
+    for (const auto& args : commands) {
+        const auto en = RunIn(kEnglish, args);
+        const std::string enRejects = ReadFile(dir.File("rejects.txt"));
+        const auto et = RunIn(kEstonian, args);
+        EXPECT_EQ(en.status, et.status) << args[0];
+        EXPECT_EQ(ReadFile(dir.File("rejects.txt")), enRejects);
+        if (args[0] != "import-tsv") EXPECT_EQ(en.out, et.out) << args[0];
+    }
+    // The reasons are codes, English in every locale.
+    const std::string rejects = ReadFile(dir.File("rejects.txt"));
+    EXPECT_NE(rejects.find("duplicate\tcat\tkass\t"), std::string::npos) << rejects;
+    EXPECT_NE(rejects.find("not in the code page\towl\t"), std::string::npos) << rejects;
+}
+
+// Estonian letters reach a UTF-8 terminal as UTF-8, and a terminal of an
+// 8-bit code set in its own bytes (Latin-1 and Windows-1252 alike for õ).
+TEST(ToolMessages, EstonianLettersInTheTerminalsEncoding) {
+    const struct {
+        const char* locale;
+        std::string word;
+    } cases[] = {
+        {"LC_ALL=et_EE.UTF-8", "s\xC3\xB5nastikufail"},
+        {"LC_ALL=et_EE.ISO-8859-1", "s\xF5nastikufail"},
+        {"LC_ALL=et_EE.ISO-8859-15", "s\xF5nastikufail"},
+        {"LC_ALL=et_EE", "s\xF5nastikufail"},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunIn(c.locale, {"lookup", "notes.txt", "cat"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("'notes.txt' pole " + c.word), std::string::npos) << c.locale << ": " << run.err;
+    }
+}
