@@ -182,7 +182,8 @@ std::map<std::string, std::string> MarkedMessages() {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     const fs::path root = VADREL_SOURCE_DIR;
-    for (const char* dir : {"tools", "src/collation", "src/dictionary", "src/formats", "src/net", "src/app"})
+    for (const char* dir : {"tools", "src/collation", "src/text", "src/messages", "src/dictionary", "src/storage",
+                            "src/merge", "src/exchange", "src/formats", "src/net", "src/app"})
         for (const auto& e : fs::directory_iterator(root / dir))
             if (e.path().extension() == ".cpp" || e.path().extension() == ".h") files.push_back(e.path());
     const std::regex marker(R"(\b(Msg|MsgCp1252|ToolMsg|MsgText)\s*\(\s*")");
