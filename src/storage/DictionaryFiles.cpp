@@ -174,6 +174,12 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
 }
 
 std::string TextRoundTripProblem(std::string_view entry) {
+    TextLoss::Kind kind = TextLoss::kOther;
+    return TextRoundTripProblem(entry, kind);
+}
+
+std::string TextRoundTripProblem(std::string_view entry, TextLoss::Kind& kind) {
+    kind = TextLoss::kOther;
     // What the reader does to the line, step by step (see ReadTextDictionary
     // and LineReader). The reasons stay English here, for a rejects file;
     // TextLossMessage gives them in the reader's language.
@@ -193,12 +199,20 @@ std::string TextRoundTripProblem(std::string_view entry) {
         held[source.size()] == '\t' && held.ends_with(destination))
         return {};
     if (trimmed.size() != entry.size()) return MsgText("has blanks or control characters at an end, which are trimmed");
-    if (hasTab && entry.find('\t') > kTextSourceWidth) return MsgText("has a source longer than 32 characters, which is cut");
-    if (!hasTab) return MsgText("is longer than 32 characters, which is cut");
+    if (hasTab && entry.find('\t') > kTextSourceWidth) {
+        kind = TextLoss::kSourceCut;
+        return MsgText("has a source longer than 32 characters, which is cut");
+    }
+    if (!hasTab) {
+        kind = TextLoss::kSourceCut;
+        return MsgText("is longer than 32 characters, which is cut");
+    }
+    kind = TextLoss::kDestinationCut;
     return MsgText("has a destination longer than 52 characters, which is cut");
 }
 
 std::string BinaryRoundTripProblem(std::string_view entry, TextLoss::Kind& kind) {
+    kind = TextLoss::kOther;
     const auto tab = entry.find('\t');
     const std::size_t source = tab == std::string_view::npos ? entry.size() : tab;
     const std::size_t destination = tab == std::string_view::npos ? 0 : entry.size() - tab - 1;
@@ -252,15 +266,9 @@ bool WriteTextDictionary(MainState& s, const std::string& path, std::vector<Text
                 const auto tab = e.find('\t');
                 if (e.size() < 3 || tab == std::string_view::npos || tab == 0 || tab == e.size() - 1) continue;
             }
-            std::string problem = TextRoundTripProblem(e);
-            if (!problem.empty()) {
-                TextLoss::Kind kind = TextLoss::kOther;
-                if (problem.find("source longer") != std::string::npos || problem.starts_with("is longer"))
-                    kind = TextLoss::kSourceCut;
-                else if (problem.find("destination longer") != std::string::npos)
-                    kind = TextLoss::kDestinationCut;
-                found.push_back({k, std::string(e), std::move(problem), kind});
-            }
+            TextLoss::Kind kind = TextLoss::kOther;
+            std::string problem = TextRoundTripProblem(e, kind);
+            if (!problem.empty()) found.push_back({k, std::string(e), std::move(problem), kind});
             out.Write(e);
             out.Write("\r\n");
         }

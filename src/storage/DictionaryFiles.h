@@ -55,7 +55,8 @@ std::vector<TextLoss> BinaryLosses(const MainState& s, bool withEmpty);
 // as the same entry (byte 26 ends the file, a CR splits the line, a "#"
 // start makes it a comment, blanks and control characters at either end
 // are trimmed, a field longer than the reader keeps is cut); empty when it
-// reads back the same.
+// reads back the same. The kind of loss is set in kind (kOther when none).
+std::string TextRoundTripProblem(std::string_view entry, TextLoss::Kind& kind);
 std::string TextRoundTripProblem(std::string_view entry);
 
 // The message for entries that will not read back the same: how many, and

@@ -12,6 +12,7 @@
 #include "TestUtil.h"
 #include "storage/DictionaryFiles.h"
 #include "storage/IoError.h"
+#include "messages/MessageLanguage.h"
 #include "dictionary/MainState.h"
 
 using namespace vadrel;
@@ -548,6 +549,38 @@ TEST_F(DictFiles, TextWriteNamesEveryEntryThatWillNotReadBackTheSame) {
             EXPECT_EQ(losses[0].entry, entry);
         }
     }
+}
+
+// The kind of a loss is decided with the loss, not read back from its
+// message: the message language changes nothing of it.
+TEST_F(DictFiles, LossKindsDoNotDependOnTheMessageLanguage) {
+    struct Case {
+        std::string entry;
+        TextLoss::Kind text;
+        TextLoss::Kind binary;
+    };
+    const Case cases[] = {
+        {std::string(33, 's') + "\tx", TextLoss::kSourceCut, TextLoss::kSourceCut},
+        {std::string(33, 'n'), TextLoss::kSourceCut, TextLoss::kSourceCut},
+        {"w\t" + std::string(53, 'd'), TextLoss::kDestinationCut, TextLoss::kOther},
+        {"w\t" + std::string(54, 'd'), TextLoss::kDestinationCut, TextLoss::kDestinationCut},
+        {std::string(31, 's') + "\tx", TextLoss::kOther, TextLoss::kOther},
+        {" lead\tblank", TextLoss::kOther, TextLoss::kOther},
+        {"#hash\tcomment", TextLoss::kOther, TextLoss::kOther},
+    };
+    for (const MessageLanguage language : {MessageLanguage::English, MessageLanguage::Estonian}) {
+        SetMessageLanguage(language);
+        for (const Case& c : cases) {
+            MainState one;
+            one.entries.Insert(0, c.entry);
+            std::vector<TextLoss> losses;
+            ASSERT_TRUE(WriteTextDictionary(one, wbt, &losses));
+            EXPECT_EQ(losses.empty() ? TextLoss::kOther : losses[0].kind, c.text) << c.entry;
+            const std::vector<TextLoss> binary = BinaryLosses(one, true);
+            EXPECT_EQ(binary.empty() ? TextLoss::kOther : binary[0].kind, c.binary) << c.entry;
+        }
+    }
+    SetMessageLanguage(MessageLanguage::English);
 }
 
 TEST_F(DictFiles, TextWriteTellsTheWindowOnceAboutTheFirstFew) {
