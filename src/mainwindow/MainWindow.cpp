@@ -357,25 +357,4 @@ void MainWindow::WatchWheel(QWidget* root) {
     for (QWidget* w : root->findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-bool MainWindow::RunCommand(const std::function<void()>& command) {
-    try {
-        command();
-        return true;
-    } catch (const IoError& e) {
-        ReportError(FromPath(e.File()) +
-                    (e.Reason().empty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(e.Reason())));
-    } catch (const std::exception& e) {
-        ReportError(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
-
-void MainWindow::ReportError(const QString& message) {
-    dialogs_.Information(this, QCoreApplication::applicationName(), message);
-}
-
-void MainWindow::ShowMessage(const QString& text) {
-    dialogs_.Information(this, QCoreApplication::applicationName(), text);
-}
-
 }  // namespace vadrel
