@@ -30,7 +30,9 @@ class Unattended : public vadrel::Dialogs {
 public:
     void Information(QWidget*, const QString&, const QString&) override {}
     bool AskYesNo(QWidget*, const QString&, const QString&, bool) override { return false; }
-    vadrel::Answer AskYesNoCancel(QWidget*, const QString&, const QString&) override { return vadrel::Answer::No; }
+    vadrel::Answer AskYesNoCancel(QWidget*, const QString&, const QString&, vadrel::Answer) override {
+        return vadrel::Answer::No;
+    }
     bool OpenFile(QWidget*, vadrel::FileDialogState&) override { return false; }
     bool SaveFile(QWidget*, vadrel::FileDialogState&) override { return false; }
     bool ChooseFont(QWidget*, vadrel::FontDesc&) override { return false; }

@@ -394,12 +394,30 @@ private:
     // lock. Another program holding it, or a file or folder the user may
     // not write, opens it read-only: why says readOnly_, and Save goes to
     // Save As.
+    // Takes name's lock, before its read, for as long as it is open here.
     void TakeDictionary(const std::string& name);
+    // Gives the lock back (nothing open, or another file to be opened).
+    void ReleaseDictionary();
+    // Says so when the open dictionary is read-only here, and why.
+    void TellIfReadOnly();
+    // A lock for writing target when it is not the file this window holds:
+    // nullptr when the window's own lock covers it. Throws IoError naming
+    // the holder when another program has it.
+    std::unique_ptr<DictionaryLock> LockForWriting(const std::string& target);
+    // name is the open dictionary now, held with lock (or the window's own
+    // lock when lock is nullptr).
+    void KeepLockOf(const std::string& name, std::unique_ptr<DictionaryLock> lock);
+    // readOnly_ says so when the user may not write name or its folder.
+    void CheckWritable(const std::string& name);
     // The file to open for chosen: the user's own copy when chosen is the
     // installed sample.
     QString UsersCopyOfSample(const QString& chosen);
     std::unique_ptr<DictionaryLock> lock_;
+    // The name lock_ was taken for (empty: none).
+    std::string lockedName_;
     QString readOnly_;
+    // FileStamp of the file just before its last read.
+    std::string readStamp_;
     // Update files merged by the exchange but not saved yet: the first save
     // that writes them commits the exchange (-1: none).
     int32_t pendingMerged_ = -1;

@@ -86,6 +86,7 @@ void MainWindow::StartUp(const QString& file) {
         }
         const std::string name = ToPath(startFolder_.isEmpty() ? found : dir.filePath(found));
         undoAction->setEnabled(false);
+        TakeDictionary(name);
         ReadDictionary(name, st.FileKind);
         ShowReadDictionary(name);
     });
@@ -100,10 +101,12 @@ void MainWindow::StartOnFile(const QString& file) {
     if (kind == kNoFile) throw IoError(name, tr("not a dictionary file (.wb or .wbt)").toStdString());
     undoAction->setEnabled(false);
     try {
+        TakeDictionary(name);
         ReadDictionary(name, kind);
     } catch (...) {
         // As when the start finds nothing: no dictionary, no rows, and no
         // name that Save or the journal would write to.
+        ReleaseDictionary();
         if (st.entries.Count() > 0) st.entries.Clear();
         st.CurrentFile.clear();
         st.Modified = false;
@@ -120,6 +123,10 @@ void MainWindow::ReadDictionary(const std::string& name, uint8_t kind) {
     WaitCursor hourglass;
     partialRead_ = false;
     editedEntry_ = -1;
+    // The file as it is before the read: a change by another program from
+    // here on (one that does not take the lock, such as mv) is asked about
+    // before a save goes over it.
+    readStamp_ = FileStamp(name);
     try {
         if (kind == kBinaryFile) ReadBinaryDictionary(st, name);
         if (kind == kTextFile) ReadTextDictionary(st, name);
@@ -139,9 +146,15 @@ void MainWindow::ReadDictionary(const std::string& name, uint8_t kind) {
     }
 }
 
-void MainWindow::TakeDictionary(const std::string& name) {
+void MainWindow::ReleaseDictionary() {
     lock_.reset();
+    lockedName_.clear();
     readOnly_.clear();
+}
+
+void MainWindow::TakeDictionary(const std::string& name) {
+    ReleaseDictionary();
+    lockedName_ = name;
     auto lock = std::make_unique<DictionaryLock>(name, "vadrel");
     try {
         if (lock->TryLock())
@@ -151,19 +164,47 @@ void MainWindow::TakeDictionary(const std::string& name) {
     } catch (const IoError&) {
         readOnly_ = tr("its folder cannot be written");
     }
+    CheckWritable(name);
+}
+
+void MainWindow::CheckWritable(const std::string& name) {
     const QFileInfo file(FromPath(name));
     if (readOnly_.isEmpty() && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()))
         readOnly_ = tr("you may not write it or its folder");
-    if (!readOnly_.isEmpty())
-        ShowMessage(tr("%1 is opened read-only: %2. You can change it and save it under another name (File > Save As).")
-                        .arg(file.fileName(), readOnly_));
+}
+
+std::unique_ptr<DictionaryLock> MainWindow::LockForWriting(const std::string& target) {
+    if (lock_ != nullptr && lock_->Held() && LockFileFor(target) == lock_->LockFile()) return nullptr;
+    auto lock = std::make_unique<DictionaryLock>(target, "vadrel");
+    if (!lock->TryLock()) throw IoError(target, LockedReason(*lock));
+    return lock;
+}
+
+void MainWindow::KeepLockOf(const std::string& name, std::unique_ptr<DictionaryLock> lock) {
+    // No lock given: the window's own lock covers name already.
+    if (lock != nullptr) lock_ = std::move(lock);
+    lockedName_ = name;
+    readOnly_.clear();
+    CheckWritable(name);
+}
+
+void MainWindow::TellIfReadOnly() {
+    if (readOnly_.isEmpty()) return;
+    ShowMessage(tr("%1 is opened read-only: %2. You can change it and save it under another name (File > Save As).")
+                    .arg(QFileInfo(FromPath(st.CurrentFile)).fileName(), readOnly_));
 }
 
 void MainWindow::ShowReadDictionary(const std::string& name, bool isNew) {
     HideWelcome();
-    TakeDictionary(name);
+    // A dictionary that was read was locked before its read; a new one is
+    // locked now, before anything is written beside it.
+    if (lockedName_ != name) TakeDictionary(name);
     st.CurrentFile = name;
-    RecordDiskStamp();
+    if (isNew)
+        RecordDiskStamp();
+    else
+        diskStamp_ = readStamp_;
+    TellIfReadOnly();
     st.Modified = false;
     st.TopIndex = 0;
     st.LastIndex = st.entries.Count() - 1;
@@ -226,6 +267,7 @@ void MainWindow::onOpen() {
     {
         FlagScope busy(st.Busy);
         DropOpenDictionary();
+        TakeDictionary(name);
         ReadDictionary(name, KindByExtension(name));
     }
     ShowOtherDictionary(name, false);
@@ -277,6 +319,8 @@ void MainWindow::onNew() {
         return;
     }
     if (!MayReplace(target)) return;
+    // Nobody else may be writing a file of that name when it is replaced.
+    std::unique_ptr<DictionaryLock> newLock = LockForWriting(target);
     // The empty file is written before the open dictionary goes, so that a
     // file that cannot be written leaves the window as it was.
     MainState empty;
@@ -291,6 +335,7 @@ void MainWindow::onNew() {
         st.TrailingBytes = 0;
     }
     st.FileKind = kind;
+    KeepLockOf(target, std::move(newLock));
     ShowOtherDictionary(target, true);
 }
 
@@ -387,6 +432,9 @@ bool MainWindow::SaveAsFile(const std::string& target, uint8_t kind) {
     }
     if (!MayReplace(target)) return false;
     const bool sameFile = IsOpenFile(target);
+    // Another file is written under its own lock, which the window keeps
+    // once it is the open dictionary.
+    std::unique_ptr<DictionaryLock> targetLock = sameFile ? nullptr : LockForWriting(target);
     if (sameFile) {
         const Answer changed = AskIfChangedOnDisk();
         if (changed == Answer::Cancel) return false;
@@ -403,7 +451,7 @@ bool MainWindow::SaveAsFile(const std::string& target, uint8_t kind) {
         st.SettingsFile = ChangeExt(target, ".ini");
         partialRead_ = false;
         // The copy is this window's to change, as a dictionary it opened.
-        TakeDictionary(target);
+        KeepLockOf(target, std::move(targetLock));
         SaveSettings();
     }
     ShowTitle();
@@ -432,7 +480,10 @@ Answer MainWindow::AskIfChangedOnDisk() {
         this, tr("Please confirm"),
         tr("%1 was changed by another program after it was read here. Saving over it loses that change.\n\n"
            "Yes: save over it. No: save under another name. Cancel: do not save.")
-            .arg(QFileInfo(FromPath(st.CurrentFile)).fileName()));
+            .arg(QFileInfo(FromPath(st.CurrentFile)).fileName()),
+        // Enter keeps both: this window's work under another name, and the
+        // other program's change in the file.
+        Answer::No);
 }
 
 bool MainWindow::SaveIntoOpenFile(uint8_t kind) {
@@ -482,6 +533,9 @@ void MainWindow::onExport() {
         return;
     }
     if (!MayReplace(target)) return;
+    // Not over a dictionary another program is changing.
+    const std::unique_ptr<DictionaryLock> exportLock =
+        QFileInfo::exists(FromPath(target)) ? LockForWriting(target) : nullptr;
     // A copy leaves the open dictionary's own file as it was: its changes
     // are still unsaved.
     const bool modified = st.Modified;

@@ -39,7 +39,10 @@ public:
     virtual void Information(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Yes or No; defaultYes decides what Enter answers.
     virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text, bool defaultYes) = 0;
-    virtual Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Yes, No or Cancel; defaultAnswer is what Enter answers, Escape is
+    // Cancel.
+    virtual Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text,
+                                  Answer defaultAnswer = Answer::Yes) = 0;
 
     // Open and save file dialogs; false when cancelled. On success
     // state.fileName is the chosen path and state.filterIndex the filter the
@@ -72,7 +75,8 @@ class QtDialogs : public Dialogs {
 public:
     void Information(QWidget* parent, const QString& caption, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& caption, const QString& text, bool defaultYes) override;
-    Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override;
+    Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text,
+                          Answer defaultAnswer = Answer::Yes) override;
     bool OpenFile(QWidget* parent, FileDialogState& state) override;
     bool SaveFile(QWidget* parent, FileDialogState& state) override;
     bool ChooseFont(QWidget* parent, FontDesc& font) override;

@@ -98,10 +98,13 @@ bool QtDialogs::AskYesNo(QWidget* parent, const QString& caption, const QString&
     return box.exec() == QMessageBox::Yes;
 }
 
-Answer QtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
+Answer QtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text,
+                                 Answer defaultAnswer) {
     QMessageBox box(QMessageBox::Question, caption, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == Answer::Yes  ? QMessageBox::Yes
+                         : defaultAnswer == Answer::No ? QMessageBox::No
+                                                       : QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     KeepTitleWhole(box, caption);
     switch (box.exec()) {

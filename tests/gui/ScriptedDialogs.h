@@ -31,6 +31,7 @@ public:
         FileDialogState file;  // as the program handed it over
         FontDesc font;
         bool defaultYes = false;  // of a yes/no question: what Enter answers
+        Answer defaultAnswer = Answer::Yes;  // of a yes/no/cancel question
     };
     std::vector<Question> asked;
     QStringList errors;
@@ -75,8 +76,11 @@ public:
         const auto s = Take(q);
         return s && s->accept;
     }
-    Answer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
-        const auto s = Take({Kind::YesNoCancel, caption, text});
+    Answer AskYesNoCancel(QWidget*, const QString& caption, const QString& text,
+                          Answer defaultAnswer = Answer::Yes) override {
+        Question q{Kind::YesNoCancel, caption, text};
+        q.defaultAnswer = defaultAnswer;
+        const auto s = Take(q);
         if (s && s->before) s->before();
         return s ? s->answer : Answer::No;
     }

@@ -311,6 +311,8 @@ private slots:
         const auto* q = fx.dialogs->Last(Kind::YesNoCancel);
         QVERIFY(q);
         QVERIFY2(q->text.startsWith(QStringLiteral("d.wb was changed by another program")), qPrintable(q->text));
+        // Enter loses nothing: save under another name.
+        QCOMPARE(q->defaultAnswer, Answer::No);
         const std::string mine = BinaryDictionary(WithExtra(12));
         QCOMPARE(fx.ws->Read("d.wb"), answer == int(Answer::Yes) ? mine : theirs);
         QCOMPARE(f.State().Modified, answer == int(Answer::Cancel));
