@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <exception>
 
@@ -85,6 +86,13 @@ void MainWindow::ShowMergeRefusals() {
 void MainWindow::onSynchronize() {
     if (st.Busy) return;
     SettleEdit();
+    // The exchange writes the dictionary's settings and update files beside
+    // it: never while another program holds them.
+    if (!readOnly_.isEmpty() && !st.CurrentFile.empty()) {
+        ShowMessage(tr("%1 is read-only: %2. Synchronize would write its settings and updates, so it is not run.")
+                        .arg(QFileInfo(FromPath(st.CurrentFile)).fileName(), readOnly_));
+        return;
+    }
     // A tool run killed between saving this dictionary and raising Dicver.
     FinishNotedMerge(st);
     bool updated = false;
