@@ -7,6 +7,7 @@
 
 #include "TestUtil.h"
 #include "dictionary/ChangeLog.h"
+#include "dictionary/Editing.h"
 #include "storage/Journal.h"
 #include "storage/IoError.h"
 
@@ -207,6 +208,64 @@ TEST(ChangeLogJournalTest, FullDiskLeavesNoPartOfTheBatchAndARetryWritesItOnce) 
 
     FlushJournal(s);
     EXPECT_EQ(test::ReadFile(journal), first + batch) << "the retry adds the batch exactly once";
+}
+
+// Replays journal lines by their indices, as a reader that follows the rows
+// by position does: "D i" takes entry i out, "I i" puts the text in at i,
+// "C i" gives entry i the text ("O" only says what it held before).
+std::vector<std::string> ReplayByIndex(std::vector<std::string> list, const std::string& journal) {
+    std::size_t at = 0;
+    while (at < journal.size()) {
+        const std::size_t end = journal.find("\r\n", at);
+        const std::string line = journal.substr(at, end - at);
+        at = end + 2;
+        if (line.empty()) continue;
+        const std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+        const auto i = static_cast<std::size_t>(std::stoi(line.substr(tab1 + 1, tab2 - tab1 - 1)));
+        const std::string text = line.substr(tab2 + 1);
+        switch (line[0]) {
+        case 'D':
+            EXPECT_EQ(list.at(i), text) << line;
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        case 'I':
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), text);
+            break;
+        case 'C':
+            list.at(i) = text;
+            break;
+        case 'O':
+            EXPECT_EQ(list.at(i), text) << line;
+            break;
+        default:
+            ADD_FAILURE() << "unknown line " << line;
+        }
+    }
+    return list;
+}
+
+// An edit that takes an entry out of order moves it to its place, and the
+// journal says so with a D and an I at the right indices: replayed by
+// position, it gives the saved order exactly.
+TEST_F(ChangeLogTest, AMovedEntryIsJournaledAsADeletionAndAnInsertionAtItsIndices) {
+    test::TempDir dir;
+    s.CurrentFile = dir.File("en_et.wb");
+    std::vector<std::string> before;
+    for (int i = 0; i < 20; ++i) before.push_back(Entry(i));
+
+    SetRecord(s, 3, {"w15x", "d03"});
+    EXPECT_EQ(SettleEntry(s, 3), 15);
+    SetRecord(s, 18, {"w00a", "d18"});
+    EXPECT_EQ(SettleEntry(s, 18), 1);
+    FlushJournal(s);
+
+    const std::string journal = test::ReadFile(dir.File("en_et.usr"));
+    EXPECT_EQ(journal,
+              "O\t3\tw03\td03\r\nC\t3\tw15x\td03\r\nD\t3\tw15x\td03\r\nI\t15\tw15x\td03\r\n"
+              "O\t18\tw18\td18\r\nC\t18\tw00a\td18\r\nD\t18\tw00a\td18\r\nI\t1\tw00a\td18\r\n\r\n");
+    std::vector<std::string> saved;
+    for (int32_t i = 0; i < s.entries.Count(); ++i) saved.push_back(s.entries.Get(i));
+    EXPECT_EQ(ReplayByIndex(before, journal), saved);
 }
 
 }  // namespace

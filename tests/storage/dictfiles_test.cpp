@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -510,15 +511,42 @@ TEST_F(DictFiles, FailedWriteOnAFullDiskKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(wb).size(), 3000u * 84u);
 }
 
+// A folder the writer may not write: the write fails and the old file
+// stays. Permissions do not bind the superuser, so as root the write runs in
+// a child process that has given up root for the unprivileged "nobody".
 TEST_F(DictFiles, ReadOnlyFolderRefusesTheWrite) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     Fill(s, {"a\tb"});
     WriteFile(wb, "old");
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_THROW(WriteBinaryDictionary(s, wb), IoError);
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+    namespace fs = std::filesystem;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.Path(), readOnly);
+    if (::geteuid() != 0) {
+        EXPECT_THROW(WriteBinaryDictionary(s, wb), IoError);
+        EXPECT_FALSE(s.Busy);
+    } else {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(4);
+            try {
+                WriteBinaryDictionary(s, wb);
+                ::_exit(1);
+            } catch (const IoError&) {
+                ::_exit(s.Busy ? 3 : 0);
+            } catch (...) {
+                ::_exit(2);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        // 1: written anyway; 2: another failure; 3: left busy; 4: root kept.
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    fs::permissions(dir.Path(), fs::perms::owner_all);
     EXPECT_EQ(ReadFile(wb), "old");
-    EXPECT_FALSE(s.Busy);
 }
 
 // Each entry is written alone into a text dictionary and read back by the
