@@ -47,6 +47,11 @@ if(VADREL_GUI)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/vadrel)
 endif()
 
+# The documents the man pages point to, with the pictures they show.
+install(FILES doc/manual.md doc/maintainers.md doc/formats.md doc/development.md
+  doc/screenshot.png doc/screenshot-et.png doc/screenshot-large.png
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # Man pages: written by hand, given the version, and gzipped as Debian
 # wants them (-n: no name or time stamp, so the result is reproducible).
 find_program(GZIP_PROGRAM gzip REQUIRED)
