@@ -1,3 +1,5 @@
+// The main window's construction, widgets, menus and error report.
+
 #include "mainwindow/MainWindow.h"
 
 #include <QAction>
