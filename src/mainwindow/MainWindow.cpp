@@ -1,4 +1,4 @@
-// The main window's construction, widgets, menus and error report.
+// The main window's construction: its widgets, rows and menus.
 
 #include "mainwindow/MainWindow.h"
 
