@@ -1,7 +1,6 @@
-#pragma once
-
 // Helpers shared by the benchmark programs: a wall clock and the process's
 // peak resident size, printed in one line that scripts/bench.sh reads.
+#pragma once
 
 #include <chrono>
 #include <cstdio>

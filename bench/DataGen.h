@@ -1,8 +1,7 @@
-#pragma once
-
 // Deterministic pseudo-random dictionary data for the benchmarks: English-like
 // Windows-1252 sources of at most 31 bytes and Estonian-like destinations of
 // at most 53. The same seed gives the same bytes on every machine.
+#pragma once
 
 #include <cstdint>
 #include <cstring>

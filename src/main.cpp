@@ -1,3 +1,7 @@
+// The window program (vadrel): reads the command line, sets up the language
+// and the application, and runs the main window until it closes or a signal
+// asks it to.
+
 #include <QApplication>
 #include <QSettings>
 #include <QSocketNotifier>

@@ -1,3 +1,5 @@
+// vadrel-tool compare: two texts compared by the collation.
+
 #include <cstdio>
 
 #include "Commands.h"

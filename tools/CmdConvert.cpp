@@ -1,3 +1,5 @@
+// vadrel-tool convert: a dictionary between the .wb and .wbt formats.
+
 #include <optional>
 
 #include "Commands.h"

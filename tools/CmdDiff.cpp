@@ -1,3 +1,5 @@
+// vadrel-tool diff and next-update: the maintainers' update files.
+
 #include <cstdio>
 #include <filesystem>
 

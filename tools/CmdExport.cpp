@@ -1,3 +1,5 @@
+// vadrel-tool export-stardict: a dictionary written as a StarDict dictionary.
+
 #include <cstdio>
 
 #include "Commands.h"

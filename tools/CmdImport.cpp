@@ -1,3 +1,5 @@
+// vadrel-tool import-tsv, import-dictd and import-stardict: dictionaries made from other formats.
+
 #include <cstdio>
 #include <functional>
 

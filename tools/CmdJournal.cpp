@@ -1,3 +1,5 @@
+// vadrel-tool journal show and journal apply: users' journals read and replayed into the master.
+
 #include <cstdio>
 
 #include "Commands.h"

@@ -1,3 +1,5 @@
+// vadrel-tool lookup: the rows the window would show at a word.
+
 #include <cstdio>
 
 #include "Commands.h"

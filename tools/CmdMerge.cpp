@@ -1,3 +1,5 @@
+// vadrel-tool merge: text entries merged into a dictionary.
+
 #include <cstdio>
 
 #include "Commands.h"

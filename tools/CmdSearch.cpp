@@ -1,3 +1,5 @@
+// vadrel-tool search: the hits of a search, stepped through as the search buttons do.
+
 #include <cstdio>
 #include <set>
 

@@ -1,3 +1,5 @@
+// vadrel-tool sort: the lines of standard input sorted by the collation.
+
 #include <cstdio>
 #include <string>
 

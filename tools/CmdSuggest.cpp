@@ -1,3 +1,5 @@
+// vadrel-tool suggest: the entries suggested for a word the dictionary lacks.
+
 #include <cstdio>
 
 #include "Commands.h"

@@ -1,3 +1,5 @@
+// vadrel-tool sync: the update exchange run from the command line.
+
 #include <signal.h>
 #include <unistd.h>
 

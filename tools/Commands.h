@@ -1,3 +1,6 @@
+// The subcommands of vadrel-tool, the command-line tool for users and
+// maintainers: one Run function per subcommand (each in its Cmd*.cpp), and
+// the tool's exit statuses and usage error.
 #pragma once
 
 #include <string>

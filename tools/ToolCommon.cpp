@@ -1,3 +1,5 @@
+// The tool's shared argument parsing, dictionary loading and saving, and messages.
+
 #include "ToolCommon.h"
 
 #include <array>

@@ -1,3 +1,7 @@
+// What the tool's subcommands share: sorting arguments into options and
+// operands, loading and saving dictionaries as the window does, reporting
+// entries cut or left out, and messages in the terminal's language and
+// encoding.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// vadrel-tool's entry point: the help text, the dispatch of a command line to
+// its subcommand, and the last word on an error that escapes one.
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

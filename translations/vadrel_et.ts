@@ -4,17 +4,17 @@
 <context>
     <name>GuardedApplication</name>
     <message>
-        <location filename="../src/widgets/GuardedApplication.cpp" line="21"/>
+        <location filename="../src/widgets/GuardedApplication.cpp" line="23"/>
         <source>The program ran out of memory, so the last command was stopped. Files already written are whole; what was not saved is still unsaved.</source>
         <translation>Programmil sai mälu otsa, seepärast viimane käsk peatati. Juba kirjutatud failid on terved; mis oli salvestamata, on endiselt salvestamata.</translation>
     </message>
     <message>
-        <location filename="../src/widgets/GuardedApplication.cpp" line="25"/>
+        <location filename="../src/widgets/GuardedApplication.cpp" line="27"/>
         <source>The last command was stopped by an unexpected failure: %1</source>
         <translation>Viimane käsk peatati ootamatu tõrke tõttu: %1</translation>
     </message>
     <message>
-        <location filename="../src/widgets/GuardedApplication.cpp" line="29"/>
+        <location filename="../src/widgets/GuardedApplication.cpp" line="31"/>
         <source>The last command was stopped by an unexpected failure.</source>
         <translation>Viimane käsk peatati ootamatu tõrke tõttu.</translation>
     </message>
@@ -22,7 +22,7 @@
 <context>
     <name>QtDialogs</name>
     <message>
-        <location filename="../src/widgets/QtDialogs.cpp" line="145"/>
+        <location filename="../src/widgets/QtDialogs.cpp" line="147"/>
         <source>No web browser could be started for this address:
 %1</source>
         <translation>Selle aadressi jaoks ei saanud veebilehitsejat käivitada:
@@ -32,48 +32,48 @@
 <context>
     <name>vadrel::AboutDialog</name>
     <message>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="30"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="32"/>
         <source>About the program</source>
         <translation>Programmist</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="50"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="52"/>
         <source>Vadrel by its contributors</source>
         <translation>Vadrel, selle autorite töö</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="52"/>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="56"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="54"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="58"/>
         <source>E-mail : </source>
         <translation>E-post : </translation>
     </message>
     <message>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="53"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="55"/>
         <source>The original dictionary program by </source>
         <translation>Algse sõnastikuprogrammi tegi </translation>
     </message>
     <message>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="54"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="56"/>
         <source>the Vadrel contributors</source>
         <translation>Vadreli autorid</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="89"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="91"/>
         <source>Licence: proprietary; all rights reserved.</source>
         <translation>Litsents: omanduslik; kõik õigused kaitstud.</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="96"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="98"/>
         <source>Version %1</source>
         <translation>Versioon %1</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="100"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="102"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/AboutDialog.cpp" line="108"/>
+        <location filename="../src/dialogs/AboutDialog.cpp" line="110"/>
         <source>Web site : </source>
         <translation>Veebileht : </translation>
     </message>
@@ -81,300 +81,294 @@
 <context>
     <name>vadrel::MainWindow</name>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="77"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="74"/>
         <source>Dictionary files (*.wb);;All files (*)</source>
         <translation>Sõnastikufailid (*.wb);;Kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="78"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="75"/>
         <source>Save As</source>
         <translation>Salvesta nimega</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="79"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="76"/>
         <source>dictionary files (*.wb);;text dictionary files (*.wbt)</source>
         <translation>sõnastikufailid (*.wb);;tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="80"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="77"/>
         <source>Export</source>
         <translation>Ekspordi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="267"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="81"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="271"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="78"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="164"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="165"/>
         <source>Source</source>
         <translation>Lähtekeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="167"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="168"/>
         <source>Destination</source>
         <translation>Sihtkeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="174"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="175"/>
         <source>Search:</source>
         <translation>Otsi:</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="241"/>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="242"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="43"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="243"/>
         <source>* any string, _ any character</source>
         <translation>* mis tahes tekst, _ mis tahes märk</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="253"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="50"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="254"/>
         <source>Search in source language</source>
         <translation>Otsi lähtekeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="254"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="52"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
         <source>Search in target language</source>
         <translation>Otsi sihtkeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="54"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="256"/>
         <source>Set bookmark here</source>
         <translation>Pane järjehoidja siia</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="256"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="55"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="257"/>
         <source>Go back to last bookmark</source>
         <translation>Tagasi viimase järjehoidja juurde</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="272"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="275"/>
         <source>Exact words</source>
         <translation>Täpsed sõnad</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="283"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="286"/>
         <source>&amp;File</source>
         <translation>&amp;Fail</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="285"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="288"/>
         <source>&amp;New...</source>
         <translation>&amp;Uus...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="287"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="290"/>
         <source>&amp;Open...</source>
         <translation>&amp;Ava...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="289"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
         <source>&amp;Save</source>
         <translation>&amp;Salvesta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
         <source>Save &amp;As...</source>
         <translation>Salvesta &amp;nimega...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
         <source>&amp;Export...</source>
         <translation>&amp;Ekspordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
         <source>&amp;Import...</source>
         <translation>&amp;Impordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
         <source>Import &amp;Definitions...</source>
         <translation>Impordi &amp;tõlked...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
         <source>S&amp;ynchronize...</source>
         <translation>Sün&amp;kroniseeri...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
         <source>Set &amp;Properties...</source>
         <translation>Sõnastiku &amp;omadused...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="301"/>
         <source>Stay on &amp;Top</source>
         <translation>Alati &amp;pealmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="303"/>
         <source>&amp;Listen to Clipboard</source>
         <translation>&amp;Jälgi lõikelauda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="302"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="305"/>
         <source>E&amp;xit</source>
         <translation>&amp;Välju</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="305"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="308"/>
         <source>&amp;Edit</source>
         <translation>&amp;Muuda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="309"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="312"/>
         <source>&amp;Edit Entries</source>
         <translation>&amp;Muuda kirjeid</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="313"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="316"/>
         <source>Stop Editing</source>
         <translation>Lõpeta muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="317"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="320"/>
         <source>&amp;Undo</source>
         <translation>&amp;Võta tagasi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="322"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="325"/>
         <source>&amp;Insert Record</source>
         <translation>&amp;Lisa kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="325"/>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="74"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="328"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="76"/>
         <source>&amp;Delete Record</source>
         <translation>&amp;Kustuta kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="330"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="333"/>
         <source>&amp;About...</source>
         <translation>&amp;Programmist...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="351"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="354"/>
         <source>&amp;Google</source>
         <translation>&amp;Google</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="70"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="72"/>
         <source>&amp;Copy Record</source>
         <translation>K&amp;opeeri kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="72"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="74"/>
         <source>&amp;Paste Record</source>
         <translation>Kl&amp;eebi kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="76"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="78"/>
         <source>&amp;Insert New</source>
         <translation>&amp;Lisa uus</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="173"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="431"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="503"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="547"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="562"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="175"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="435"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="507"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="551"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="566"/>
         <source>Please confirm</source>
         <translation>Palun kinnita</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="23"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="25"/>
         <source>text dictionary files (*.wbt);;text files (*.txt);;all files (*)</source>
         <translation>tekstisõnastikud (*.wbt);;tekstifailid (*.txt);;kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="55"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="57"/>
         <source>Import definitions</source>
         <translation>Impordi tõlked</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="55"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="57"/>
         <source>Import entries</source>
         <translation>Impordi kirjed</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="42"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="46"/>
         <source>Dictionaries (*.wb *.wbt);;Binary dictionaries (*.wb);;Text dictionaries (*.wbt);;All files (*)</source>
         <translation>Sõnastikud (*.wb *.wbt);;Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt);;Kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="99"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="103"/>
         <source>not a dictionary file (.wb or .wbt)</source>
         <translation>pole sõnastikufail (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="149"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="153"/>
         <source>another program is changing it (%1)</source>
         <translation>teine programm muudab seda (%1)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="151"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="155"/>
         <source>its folder cannot be written</source>
         <translation>selle kausta ei saa kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="155"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="159"/>
         <source>you may not write it or its folder</source>
         <translation>teil pole õigust seda või selle kausta kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="157"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="161"/>
         <source>%1 is opened read-only: %2. You can change it and save it under another name (File &gt; Save As).</source>
         <translation>%1 on avatud ainult lugemiseks: %2. Võite seda muuta ja salvestada teise nimega (Fail &gt; Salvesta nimega).</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="221"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="225"/>
         <source>Open</source>
         <translation>Ava</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="266"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="270"/>
         <source>New Dictionary</source>
         <translation>Uus sõnastik</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="268"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="272"/>
         <source>new.wb</source>
         <translation>uus.wb</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="274"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="278"/>
         <source>%1 is the open dictionary; a new one needs another name.</source>
         <translation>%1 on avatud sõnastik; uus vajab teist nime.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="357"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="361"/>
         <source>The dictionary was saved, but its journal could not be written (%1). The changes will go to the journal at the next save.</source>
         <translation>Sõnastik salvestati, kuid selle muudatuste logi ei saanud kirjutada (%1). Muudatused lähevad logisse järgmisel salvestamisel.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="379"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="383"/>
         <source>%1 was read only in part; saving over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle salvestamine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="384"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="414"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="388"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="418"/>
         <source>%1 is read-only: %2. Choose another name.</source>
         <translation>%1 on ainult lugemiseks: %2. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="417"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="421"/>
         <source>%1 was read only in part, so it is not saved over its own file. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt, seepärast seda oma faili üle ei salvestata. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="432"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="436"/>
         <source>%1 was changed by another program after it was read here. Saving over it loses that change.
 
 Yes: save over it. No: save under another name. Cancel: do not save.</source>
@@ -383,42 +377,42 @@ Yes: save over it. No: save under another name. Cancel: do not save.</source>
 Jah: salvesta üle. Ei: salvesta teise nimega. Loobu: ära salvesta.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="463"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="467"/>
         <source>No open dictionary</source>
         <translation>Ühtegi sõnastikku pole avatud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="479"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="483"/>
         <source>%1 was read only in part; exporting over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle eksportimine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="504"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="508"/>
         <source>The dictionary has changed. Do you want to save the changes?</source>
         <translation>Sõnastikku on muudetud. Kas salvestada muudatused?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="526"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="530"/>
         <source>1 entry is longer than %1 holds (31 characters of a word, 53 of a translation) and would be cut there: %2 in the word, %3 in the translation.</source>
         <translation>1 kirje on pikem, kui %1 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %2 sõnas, %3 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="528"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="532"/>
         <source>%1 entries are longer than %2 holds (31 characters of a word, 53 of a translation) and would be cut there: %3 in the word, %4 in the translation.</source>
         <translation>%1 kirjet on pikemad, kui %2 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %3 sõnas, %4 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="537"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="541"/>
         <source>has a source of %1 characters, cut to 31</source>
         <translation>on %1 märgi pikkuse lähtetekstiga, lühendatakse 31 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="538"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="542"/>
         <source>has a destination of %1 characters, cut to 53</source>
         <translation>on %1 märgi pikkuse tõlkega, lühendatakse 53 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="544"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="548"/>
         <source>
 
 Save as the text dictionary %1 instead, which keeps them whole?
@@ -433,42 +427,42 @@ Ei: salvesta %2 lühendatud kirjetega
 Loobu: ära salvesta midagi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="563"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="567"/>
         <source>%1 already exists. Replace it?</source>
         <translation>%1 on juba olemas. Kas asendada?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="568"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="572"/>
         <source>%1 (read-only)</source>
         <translation>%1 (ainult lugemiseks)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="34"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="37"/>
         <source>Number of the entry in the first row</source>
         <translation>Esimese rea kirje number</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="35"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="38"/>
         <source>Number of entries</source>
         <translation>Kirjete arv</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="36"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="39"/>
         <source>Number of entries with a translation</source>
         <translation>Tõlkega kirjete arv</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="42"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="45"/>
         <source>Search</source>
         <translation>Otsing</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="44"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="46"/>
         <source>Entries</source>
         <translation>Kirjed</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="51"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="52"/>
         <source>Finds the next entry whose source matches the search text (* any string, _ any character)</source>
         <translation>Leiab järgmise kirje, mille lähtetekst sobib otsitavaga (* mis tahes tekst, _ mis tahes märk)</translation>
     </message>
@@ -488,27 +482,27 @@ Loobu: ära salvesta midagi</translation>
         <translation>Läheb tagasi viimati meelde jäetud kirje juurde</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="101"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="98"/>
         <source>source, row %1</source>
         <translation>lähtetekst, rida %1</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="102"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="99"/>
         <source>translation, row %1</source>
         <translation>tõlge, rida %1</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="107"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="104"/>
         <source>Editing entries</source>
         <translation>Kirjete muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="108"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="105"/>
         <source>Browsing: Ctrl+E edits entries</source>
         <translation>Sirvimine: Ctrl+E lubab kirjeid muuta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="109"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="106"/>
         <source>Read-only: %1</source>
         <translation>Ainult lugemiseks: %1</translation>
     </message>
@@ -516,77 +510,77 @@ Loobu: ära salvesta midagi</translation>
 <context>
     <name>vadrel::PropertiesDialog</name>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="31"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="33"/>
         <source>(0) keep my definition</source>
         <translation>(0) jäta minu tõlge</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="32"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="34"/>
         <source>(1) delete mine and update</source>
         <translation>(1) kustuta minu oma ja uuenda</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="33"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="35"/>
         <source>(2) postfix update with !!!</source>
         <translation>(2) lisa uuendus märgiga !!!</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="40"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="42"/>
         <source>Dictionary properties editor</source>
         <translation>Sõnastiku omadused</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="43"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="45"/>
         <source>Source language name:</source>
         <translation>Lähtekeele nimi:</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="47"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="49"/>
         <source>Font to display source language:</source>
         <translation>Lähtekeele kirjatüüp:</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="49"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="51"/>
         <source>Target language name:</source>
         <translation>Sihtkeele nimi:</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="53"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="55"/>
         <source>Font to display target language:</source>
         <translation>Sihtkeele kirjatüüp:</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="55"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="57"/>
         <source>Export empty records</source>
         <translation>Ekspordi tõlketa kirjed</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="58"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="60"/>
         <source> When update conflicts with my additions: </source>
         <translation> Kui uuendus läheb vastuollu minu lisatuga: </translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="72"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="74"/>
         <source>Cancel</source>
         <translation>Loobu</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="94"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="96"/>
         <source>Setting up the new dictionary %1</source>
         <translation>Uue sõnastiku %1 seadistamine</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="116"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="118"/>
         <source>Interface language:</source>
         <translation>Kasutajaliidese keel:</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="120"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="122"/>
         <source>The desktop&apos;s language</source>
         <translation>Töölaua keel</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/PropertiesDialog.cpp" line="140"/>
+        <location filename="../src/dialogs/PropertiesDialog.cpp" line="142"/>
         <source>Click to choose</source>
         <translation>Klõpsa valimiseks</translation>
     </message>
@@ -594,43 +588,43 @@ Loobu: ära salvesta midagi</translation>
 <context>
     <name>vadrel::UpdateDialog</name>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="53"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="49"/>
         <source>Dictionary update</source>
         <translation>Sõnastiku uuendus</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="62"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="58"/>
         <source>Server: </source>
         <translation>Server: </translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="64"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="60"/>
         <source>Folder:</source>
         <translation>Kataloog:</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="66"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="62"/>
         <source>Password (e-mail address)</source>
         <translation>Parool (e-posti aadress)</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="69"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="65"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="73"/>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="129"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="69"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="126"/>
         <source>Cancel</source>
         <translation>Loobu</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="92"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="88"/>
         <source>%1: %2 of %3 bytes</source>
         <translation>%1: %2 / %3 baiti</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="93"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="89"/>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 baiti</translation>
     </message>
@@ -638,37 +632,37 @@ Loobu: ära salvesta midagi</translation>
 <context>
     <name>vadrel::WelcomePanel</name>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="59"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="61"/>
         <source>&lt;b&gt;No dictionary is open.&lt;/b&gt;&lt;br&gt;A dictionary file holds the words of one language with their translations, one entry a row: a binary .wb file or a text .wbt file, with its settings (languages, fonts, bookmark) in an .ini file beside it.</source>
         <translation>&lt;b&gt;Ükski sõnastik pole avatud.&lt;/b&gt;&lt;br&gt;Sõnastikufailis on ühe keele sõnad koos tõlgetega, üks kirje reas: kahendfail .wb või tekstifail .wbt, mille seaded (keeled, kirjatüübid, järjehoidja) on kõrval olevas .ini-failis.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="62"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="64"/>
         <source>&amp;Open a dictionary...</source>
         <translation>&amp;Ava sõnastik...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="63"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="65"/>
         <source>Chooses a dictionary file (.wb or .wbt) to open</source>
         <translation>Valib avamiseks sõnastikufaili (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="65"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="67"/>
         <source>Start from the &amp;sample</source>
         <translation>Alusta &amp;näidisest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="66"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="68"/>
         <source>Opens your own copy of the English-Estonian sample dictionary</source>
         <translation>Avab sinu oma koopia inglise-eesti näidissõnastikust</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="68"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="70"/>
         <source>&amp;Create a new dictionary...</source>
         <translation>&amp;Loo uus sõnastik...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="69"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="71"/>
         <source>Makes an empty dictionary under a name you choose</source>
         <translation>Teeb tühja sõnastiku sinu valitud nimega</translation>
     </message>
@@ -676,22 +670,22 @@ Loobu: ära salvesta midagi</translation>
 <context>
     <name>vadrel::WordFinder</name>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="50"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="52"/>
         <source>%1 is not in the dictionary&apos;s character set</source>
         <translation>%1 ei kuulu sõnastiku märgistikku</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="92"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="94"/>
         <source>no entry for &apos;%1&apos;</source>
         <translation>sõna &apos;%1&apos; sõnastikus pole</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="178"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="180"/>
         <source>not found</source>
         <translation>ei leitud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="180"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="182"/>
         <source>passed the last entry and went on from the first</source>
         <translation>jõudis viimase kirjeni ja jätkas esimesest</translation>
     </message>

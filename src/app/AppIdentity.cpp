@@ -1,3 +1,5 @@
+// The program's desktop identity and icon.
+
 #include "app/AppIdentity.h"
 
 #include <QGuiApplication>

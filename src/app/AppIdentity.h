@@ -1,3 +1,4 @@
+// The program's identity on the desktop: its menu entry and window icon.
 #pragma once
 
 namespace vadrel {

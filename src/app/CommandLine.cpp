@@ -1,3 +1,5 @@
+// The window program's command line, help and version texts.
+
 #include "app/CommandLine.h"
 
 #include <QCoreApplication>

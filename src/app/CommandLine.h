@@ -1,3 +1,6 @@
+// The window program's command line: its arguments, --help and --version,
+// and the sample dictionaries' folder found from where the program is
+// installed.
 #pragma once
 
 #include <QString>

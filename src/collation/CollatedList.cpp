@@ -1,3 +1,6 @@
+// The collated list's properties, comparison, ordered insert, editing by
+// place and searches over the stored bytes.
+
 #include "collation/CollatedList.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// The collation-ordered list that holds a dictionary's entries: a list of byte
+// texts kept in the order of a configurable three-level collation (alphabet,
+// sort key, skipped characters), with the comparison, the bulk load and the
+// batch edits that a merge needs. Everything above this folder that orders,
+// finds or stores entries goes through it.
 #pragma once
 
 #include <array>

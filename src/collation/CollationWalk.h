@@ -1,3 +1,5 @@
+// A walk over the bytes of a text that the collation does not skip, shared by
+// the full comparison and the building of keys. Private to this folder.
 #pragma once
 
 #include <array>

@@ -1,3 +1,6 @@
+// The second thread of the collated list's bulk load, which keys the texts
+// while the file is still being read. Private to this folder, shared by the
+// list and its load.
 #pragma once
 
 #include <condition_variable>

@@ -1,3 +1,5 @@
+// The built-in collation profiles and their installing into a list.
+
 #include "collation/Profiles.h"
 
 #include <stdexcept>

@@ -1,3 +1,5 @@
+// The collation profiles the program ships (alphabet, sort key, skipped
+// characters) and the properties a dictionary's entries list is set up with.
 #pragma once
 
 #include <string>

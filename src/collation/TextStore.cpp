@@ -1,3 +1,5 @@
+// The text arena and the block sequence of the collated list.
+
 #include "collation/TextStore.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// How the collated list stores its texts: an arena of chunks that holds the
+// bytes, slots that pair each text with its key, and the sequence of blocks
+// of slots that makes inserting into a long list cheap. Private to the list;
+// nothing outside this folder uses it.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The kept second thread that Together and ShareOut run their work on.
+
 #include "collation/TwoThreads.h"
 
 #include <condition_variable>

@@ -1,3 +1,6 @@
+// Work split over two threads: Together runs two jobs side by side, ShareOut
+// hands out numbered pieces of work. The list's bulk load and batch edits
+// and the merge use it.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The About dialog.
+
 #include "dialogs/AboutDialog.h"
 
 #include <QFrame>

@@ -1,3 +1,4 @@
+// The About dialog: credits, licence, version and the project's web links.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,5 @@
+// The properties dialog.
+
 #include "dialogs/PropertiesDialog.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The properties dialog: a dictionary's language names and fonts, whether
+// empty entries are exported, its update policy, and the interface's
+// language. The main window fills it and says what OK stores.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,5 @@
+// The update dialog and the exchange run from it.
+
 #include "dialogs/UpdateDialog.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// The update dialog: the server, directory and e-mail address of the update
+// exchange, which it runs with a progress dialog that can stop it.
 #pragma once
 
 #include <QDialog>

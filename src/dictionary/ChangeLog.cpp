@@ -1,3 +1,5 @@
+// The change log: logging, reading and forgetting its entries.
+
 #include "dictionary/ChangeLog.h"
 
 #include <algorithm>

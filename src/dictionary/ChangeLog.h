@@ -1,3 +1,6 @@
+// The change log in memory: what undo takes back and what the journal is
+// given at the next save. The journal's file is storage's; this half only
+// keeps and reads the log's entries.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Editing entries, undo and bookmarks.
+
 #include "dictionary/Editing.h"
 
 #include "dictionary/ChangeLog.h"

@@ -1,3 +1,6 @@
+// Editing the dictionary in memory: changing, inserting and deleting entries,
+// keeping them in order, undo, and bookmarks that follow their entries. The
+// window's edit commands and the tool both come here.
 #pragma once
 
 #include <cstdint>

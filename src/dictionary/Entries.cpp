@@ -1,3 +1,5 @@
+// Splitting, finding and checking entries.
+
 #include "dictionary/Entries.h"
 
 #if defined(__SSE2__)

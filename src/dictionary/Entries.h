@@ -1,3 +1,6 @@
+// Reading entries in the dictionary in memory: splitting an entry into source
+// and destination, finding where a word stands, moving the view to it, and the
+// tests for undefined entries and bytes an entry may not hold.
 #pragma once
 
 #include <cstddef>

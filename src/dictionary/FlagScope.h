@@ -1,3 +1,4 @@
+// A guard that holds one of the dictionary's busy flags set for a scope.
 #pragma once
 
 namespace vadrel {

@@ -1,3 +1,5 @@
+// A fresh dictionary state with the designed collation.
+
 #include "dictionary/MainState.h"
 
 #include "collation/Profiles.h"

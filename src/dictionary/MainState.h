@@ -1,3 +1,7 @@
+// The dictionary in memory: the entries, the view on them (which rows are
+// shown), the change log, the open dictionary's settings and the hooks back to
+// whoever shows it. Everything the window and the tool do to a dictionary works
+// on this state.
 #pragma once
 
 #include <cstdint>

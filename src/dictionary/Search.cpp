@@ -1,3 +1,5 @@
+// Pattern matching and the search pass over the entries.
+
 #include "dictionary/Search.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Searching the entries: the wildcard and whole-word tests, the matcher that
+// works a pattern out once for many entries, and the cyclic search pass behind
+// the window's two search buttons and the tool's search.
 #pragma once
 
 #include <cstdint>

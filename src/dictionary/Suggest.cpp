@@ -1,3 +1,5 @@
+// Suggestions for missing words and the search box's matching entry.
+
 #include "dictionary/Suggest.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Suggestions for a word the dictionary lacks: English base forms (WordNet's
+// exception lists and detachment rules) and near spellings among the sources;
+// also the match of the search box's text to an entry as the user types.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// The URLs of the web lookups.
+
 #include "dictionary/WebLookup.h"
 
 #include "text/TextEncoding.h"

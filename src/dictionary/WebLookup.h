@@ -1,3 +1,5 @@
+// Looking a word up on the web: the URL made from a word and a lookup
+// template (the "Google" item's or one of the settings' lookup items).
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Computing and checking the update file between two dictionaries.
+
 #include "exchange/DictionaryDiff.h"
 
 #include <map>

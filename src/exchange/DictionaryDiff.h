@@ -1,3 +1,6 @@
+// The maintainers' diff: the update file that takes one dictionary to another,
+// checked by merging it back, with what an update file cannot carry (deletions,
+// entries a line cannot hold, translations a merge would replace).
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// The update exchange: sending the journal, fetching and merging updates.
+
 #include "exchange/Exchange.h"
 
 #include <sys/stat.h>

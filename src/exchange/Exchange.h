@@ -1,3 +1,8 @@
+// The update exchange with the dictionary's FTP server: the client interface
+// it needs, sending the user's journal, fetching the numbered update files and
+// merging them into the dictionary, with the settings that steer it and the
+// notes that let a killed save be finished. The window's update dialog and
+// the tool's sync both run it; the FTP client itself is in net/.
 #pragma once
 
 #include <cstdint>

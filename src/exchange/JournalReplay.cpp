@@ -1,3 +1,5 @@
+// Parsing journals, folding their changes and replaying them into the master.
+
 #include "exchange/JournalReplay.h"
 
 #include <unordered_map>

@@ -1,3 +1,6 @@
+// The maintainers' side of the journal: reading the journals users sent,
+// folding each into its net changes and replaying them into the master
+// dictionary by the entries' texts, for the tool's journal commands.
 #pragma once
 
 #include <cstdint>

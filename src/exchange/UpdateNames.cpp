@@ -1,3 +1,5 @@
+// The numbers of published update files.
+
 #include "exchange/UpdateNames.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The names of published update files (BASE.N) and which number the next
+// update to publish gets, for the tool's next-update.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Reading dictd dictionaries and their definitions.
+
 #include "formats/Dictd.h"
 
 #include <algorithm>

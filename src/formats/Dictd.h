@@ -1,3 +1,5 @@
+// Importing DICT server dictionaries (dictd's .index and .dict or .dict.dz, as
+// FreeDict publishes them) into the dictionary in memory.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// The imports' shared entry adding, report and file reading.
+
 #include "formats/Import.h"
 
 #include <zlib.h>

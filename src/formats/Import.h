@@ -1,3 +1,6 @@
+// What the imports of other formats (dictd, StarDict, TSV lists) share: the
+// report of what came in and what was cut or left out, adding one converted
+// entry, cleaning translations, and reading input files, gzip or not.
 #pragma once
 
 #include <array>

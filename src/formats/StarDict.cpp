@@ -1,3 +1,5 @@
+// Reading and writing StarDict dictionaries.
+
 #include "formats/StarDict.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// StarDict dictionaries (.ifo, .idx, .dict): importing one into the
+// dictionary in memory and exporting the entries as one.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Drawing the picture buttons' glyphs.
+
 #include "mainwindow/ButtonIcons.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// The glyphs of the main window's four picture buttons, drawn in code.
 #pragma once
 
 #include <QIcon>

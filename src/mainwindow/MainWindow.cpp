@@ -1,3 +1,5 @@
+// The main window's construction: its widgets, rows and menus.
+
 #include "mainwindow/MainWindow.h"
 
 #include <QAction>

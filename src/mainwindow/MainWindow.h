@@ -1,3 +1,7 @@
+// The main window: the rows of entries, the search box and buttons, the
+// menus, over the dictionary in memory. It turns the user's actions into
+// operations of the core and shows their results; its code is split over the
+// MainWindow*.cpp files by concern (listed below).
 #pragma once
 
 #include <QByteArray>

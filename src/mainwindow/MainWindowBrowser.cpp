@@ -1,3 +1,6 @@
+// The main window's view: the rows, the counters, the scroll bar and wheel,
+// the search box's text and the row marker.
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,3 +1,5 @@
+// The main window's in-place editing, undo and the rows' pop-up commands.
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>

@@ -1,3 +1,5 @@
+// The main window's keys in the search box and the rows.
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,3 +1,6 @@
+// The main window's layout: the controls' places for the window's size, the
+// number of rows, and the window's place between runs.
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>

@@ -1,3 +1,5 @@
+// The main window's import commands and the update exchange.
+
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>

@@ -1,3 +1,5 @@
+// The main window's bookmarks, stay on top and clipboard listening.
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>

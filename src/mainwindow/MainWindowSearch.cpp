@@ -1,3 +1,5 @@
+// The main window's two search buttons and the search pass they run.
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>

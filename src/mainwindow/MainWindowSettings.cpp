@@ -1,3 +1,6 @@
+// The main window's settings: the settings file, fonts, edit mode, lookup
+// items, and the properties and About dialogs.
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>

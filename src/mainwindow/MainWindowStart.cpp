@@ -1,3 +1,6 @@
+// The main window's file commands: the start, Open, New, Save and Save As,
+// and the question about unsaved changes.
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>

@@ -1,3 +1,6 @@
+// The main window's status bar, its texts in the chosen language, and the
+// names a screen reader gives the controls.
+
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>

@@ -1,3 +1,5 @@
+// The main window's web lookups.
+
 #include <QAction>
 #include <QByteArray>
 #include <QLineEdit>

@@ -1,3 +1,5 @@
+// The welcome panel over the main window while it holds no dictionary.
+
 #include <QDir>
 #include <QPushButton>
 

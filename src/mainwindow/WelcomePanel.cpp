@@ -1,3 +1,5 @@
+// The welcome panel.
+
 #include "mainwindow/WelcomePanel.h"
 
 #include <QEvent>

@@ -1,3 +1,5 @@
+// The panel the main window shows while it holds no dictionary, with the ways
+// to open, make or try one.
 #pragma once
 
 #include <QFrame>

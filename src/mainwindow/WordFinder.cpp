@@ -1,3 +1,5 @@
+// The search box's matching, suggestions and suggestion line.
+
 #include "mainwindow/WordFinder.h"
 
 #include <QApplication>

@@ -1,3 +1,6 @@
+// The search box's helper: marks the entry the typed text matches, offers
+// suggestions for a word the dictionary lacks on the line under the rows,
+// and reports how a search pass ended.
 #pragma once
 
 #include <QLabel>

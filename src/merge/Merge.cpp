@@ -1,3 +1,5 @@
+// Merging lines and whole files into the entries.
+
 #include "merge/Merge.h"
 
 #include <algorithm>

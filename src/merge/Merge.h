@@ -1,3 +1,7 @@
+// Merging text lines into the dictionary in memory under its update policy:
+// the window's imports, the update files and the tool's merge all bring lines
+// in through here, and the statistics and lists of refused or skipped lines
+// that a merge leaves are made here too.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// The FTP client on libcurl.
+
 #include "net/CurlFtpClient.h"
 
 #include <curl/curl.h>

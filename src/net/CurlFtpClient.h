@@ -1,3 +1,5 @@
+// The FTP client the update exchange runs on, built on libcurl, with limits
+// so that a silent or slow server cannot hold the exchange.
 #pragma once
 
 #include <cstdint>

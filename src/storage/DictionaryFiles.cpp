@@ -1,3 +1,5 @@
+// Reading and writing the binary (.wb) and text (.wbt) dictionaries.
+
 #include "storage/DictionaryFiles.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The dictionary's two file formats: reading and writing the binary (.wb,
+// fixed 84-byte records) and text (.wbt, one entry a line) dictionaries, and
+// telling beforehand which entries a format would not give back as they are.
 #pragma once
 
 #include <string>

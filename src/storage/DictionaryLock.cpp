@@ -1,3 +1,5 @@
+// The dictionary's lock file and the advisory lock on it.
+
 #include "storage/DictionaryLock.h"
 
 #include <fcntl.h>

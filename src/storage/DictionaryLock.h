@@ -1,3 +1,6 @@
+// The lock that lets one program at a time change a dictionary, its settings
+// and its journal: the window and every changing command of the tool take it
+// before they read what they will change.
 #pragma once
 
 #include <chrono>

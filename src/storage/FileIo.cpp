@@ -1,3 +1,5 @@
+// Reading, atomic writing and appending of files.
+
 #include "storage/FileIo.h"
 
 #include <dirent.h>

@@ -1,3 +1,7 @@
+// The file system beneath everything that reads or writes: files opened for
+// reading (regular files only), a line reader that any line end suits, files
+// written atomically or appended whole, and small file helpers. Every failure
+// is an IoError.
 #pragma once
 
 #include <cstddef>

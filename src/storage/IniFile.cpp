@@ -1,3 +1,5 @@
+// Reading, changing and writing back INI files.
+
 #include "storage/IniFile.h"
 
 #include <limits>

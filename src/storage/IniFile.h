@@ -1,3 +1,6 @@
+// The INI files a dictionary's settings are kept in (its .ini, which the
+// update exchange reads and notes in too), read and written back without
+// losing anything a user wrote by hand in them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The size caps on what the programs read in, and the error for an input that
+// goes over one: a guard against damaged or hostile files.
 #pragma once
 
 #include <cstddef>

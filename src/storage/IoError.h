@@ -1,3 +1,4 @@
+// The one error every file operation throws, naming the file and the reason.
 #pragma once
 
 #include <stdexcept>

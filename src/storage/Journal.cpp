@@ -1,3 +1,5 @@
+// Appending the change log's unjournaled changes to the journal file.
+
 #include "storage/Journal.h"
 
 #include <algorithm>

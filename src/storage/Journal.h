@@ -1,3 +1,6 @@
+// The journal's file: the changes saved into a dictionary, appended beside it
+// (.usr) in batches so that a maintainer can replay them. The change log in
+// memory that feeds it lives in dictionary/ChangeLog.
 #pragma once
 
 #include <string>

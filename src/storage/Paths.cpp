@@ -1,3 +1,5 @@
+// File name extensions.
+
 #include "storage/Paths.h"
 
 #include <algorithm>

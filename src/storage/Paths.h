@@ -1,3 +1,4 @@
+// File name extensions: finding, lower-casing and changing them.
 #pragma once
 
 #include <string>

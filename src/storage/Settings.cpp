@@ -1,3 +1,5 @@
+// Reading and writing a dictionary's settings file.
+
 #include "storage/Settings.h"
 
 #include <string>

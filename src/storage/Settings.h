@@ -1,3 +1,6 @@
+// A dictionary's settings file (its .ini): the fonts, language names,
+// bookmark, menu ticks and web lookups that belong to one dictionary, read into
+// and written from the dictionary in memory.
 #pragma once
 
 #include "dictionary/MainState.h"

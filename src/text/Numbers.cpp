@@ -1,3 +1,5 @@
+// Reading decimal numbers from text.
+
 #include "text/Numbers.h"
 
 #include <limits>

@@ -1,3 +1,6 @@
+// Whole numbers read from text that a person or another program wrote: the
+// strict decimal reading that the settings file, the change log, the update
+// names and the tool's arguments share.
 #pragma once
 
 #include <cstdint>

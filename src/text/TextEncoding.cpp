@@ -1,3 +1,5 @@
+// Conversions between Windows-1252, UTF-8 and UTF-16.
+
 #include "text/TextEncoding.h"
 
 #include <cstdint>

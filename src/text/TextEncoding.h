@@ -1,3 +1,6 @@
+// Conversions between Windows-1252, the code page every dictionary text is
+// held in, and UTF-8 and UTF-16, the encodings of imports, exports and other
+// programs. It uses nothing else of the program.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// Conversions between Windows-1252 bytes and Qt's strings.
+
 #include "widgets/Cp1252.h"
 
 namespace vadrel {

@@ -1,3 +1,5 @@
+// Where dictionary text (Windows-1252 bytes) meets Qt's Unicode strings: the
+// conversions every widget that shows or takes an entry uses.
 #pragma once
 
 #include <QChar>

@@ -1,3 +1,6 @@
+// Every question the window asks through a modal dialog, behind one interface:
+// the real dialogs in the program, scripted answers in the GUI tests, so that
+// no test ever waits on a dialog or opens a browser.
 #pragma once
 
 #include <QString>

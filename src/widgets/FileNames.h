@@ -1,3 +1,4 @@
+// File names between Qt and the core, as the file system's own bytes.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,5 @@
+// The main window's flat line-edit frames.
+
 #include "widgets/FlatEditStyle.h"
 
 #include <QApplication>

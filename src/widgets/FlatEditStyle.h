@@ -1,3 +1,5 @@
+// The plain-framed style of the main window's line edits, which keeps typing
+// in the search box quick.
 #pragma once
 
 #include <QProxyStyle>

@@ -1,3 +1,5 @@
+// Fonts between the settings' descriptions and Qt.
+
 #include "widgets/Fonts.h"
 
 #include <QFontInfo>

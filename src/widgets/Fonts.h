@@ -1,3 +1,4 @@
+// Fonts between the settings file's descriptions and Qt's fonts.
 #pragma once
 
 #include <QFont>

@@ -1,3 +1,5 @@
+// Catching and reporting exceptions that escape event handlers.
+
 #include "widgets/GuardedApplication.h"
 
 #include <QMessageBox>

@@ -1,3 +1,5 @@
+// The window's application object, which turns an exception escaping an event
+// handler into a report to the user instead of the end of the program.
 #pragma once
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// Installing translations and keeping the chosen language.
+
 #include "widgets/Language.h"
 
 #include <QCoreApplication>

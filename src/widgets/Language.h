@@ -1,3 +1,5 @@
+// The interface's language: installing the translations of the program and of
+// Qt, and the user's choice of language kept between runs.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,5 @@
+// The platform's real dialogs behind the Dialogs interface.
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>

@@ -1,3 +1,5 @@
+// The core's messages in the interface's language.
+
 #include "widgets/SystemTexts.h"
 
 #include "messages/ExchangeTexts.h"

@@ -1,3 +1,4 @@
+// The core's messages (exchange, merge) shown in the interface's language.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The busy cursor shown for the length of a scope.
 #pragma once
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// Tests of the collated list: comparison, ordered insert, editing, properties and profiles.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Tests of the change log and of flushing it into the journal file.
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// Tests of editing the dictionary in memory: changes, inserts, deletes, undo and bookmarks.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Tests of reading entries: records, positions of words and moving the view.
+
 #include <gtest/gtest.h>
 
 #include <random>

@@ -1,3 +1,5 @@
+// Tests of the search: pattern matching, the matcher and the search pass.
+
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Tests of the suggestions for words the dictionary lacks.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

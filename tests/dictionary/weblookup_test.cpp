@@ -1,3 +1,5 @@
+// Tests of the web lookups' URLs.
+
 #include <gtest/gtest.h>
 
 #include <optional>

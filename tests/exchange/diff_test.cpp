@@ -1,3 +1,5 @@
+// Tests of the maintainers' diff, next-update and their tool commands.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

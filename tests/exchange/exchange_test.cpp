@@ -1,3 +1,5 @@
+// Tests of the update exchange, the FTP client against a local server, and the tool's sync.
+
 #include "exchange/Exchange.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,5 @@
+// Property test: a saved dictionary is the journal replayed over what was merged.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

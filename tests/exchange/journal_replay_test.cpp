@@ -1,3 +1,5 @@
+// Tests of reading, folding and replaying journals, and the tool's journal commands.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Tests of the imports from TSV, dictd and StarDict and the export to StarDict.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

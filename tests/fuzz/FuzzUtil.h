@@ -1,3 +1,6 @@
+// Helpers shared by the fuzz harnesses: a failed property stops the run, a
+// scratch file for readers that take a path, and the fuzzer's bytes taken
+// apart piece by piece.
 #pragma once
 
 #include <unistd.h>

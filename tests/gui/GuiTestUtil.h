@@ -1,3 +1,6 @@
+// Helpers shared by the GUI tests: dictionaries and settings files made to
+// order, a current folder of the test's own, reading the window's rows and
+// counters, and the Fixture that builds and starts the main window.
 #pragma once
 
 #include <QtWidgets>

@@ -1,3 +1,6 @@
+// The GUI tests' stand-in for the program's dialogs: each question the window
+// asks is answered from a queue the test fills, and a question nobody
+// expected fails the test instead of waiting for a user.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,6 @@
+// A private X server, and programs tied to the test's life, for the GUI tests
+// that run the program as a process of its own or under a real window
+// manager.
 #pragma once
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// GUI test of the ten-row view.
+
 #include <QTest>
 
 #include "GuiTestUtil.h"

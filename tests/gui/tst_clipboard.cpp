@@ -1,3 +1,5 @@
+// GUI test of listening to the clipboard.
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>

@@ -1,3 +1,5 @@
+// GUI test of the program's command line.
+
 #include <QDir>
 #include <QTest>
 

@@ -1,3 +1,5 @@
+// GUI test of the widgets' Windows-1252 conversions against the standard mapping.
+
 #include <QTest>
 
 #include "CodePageReference.h"

@@ -1,3 +1,5 @@
+// GUI test of editing in the rows, undo and the rows' pop-up commands.
+
 #include <QTest>
 
 #include "GuiTestUtil.h"

@@ -1,3 +1,5 @@
+// GUI test of the file commands: New, Open, Save, export and closing.
+
 #include <QFileSystemModel>
 #include <QTest>
 

@@ -1,3 +1,5 @@
+// GUI test of the file dialogs of the commands.
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QTest>

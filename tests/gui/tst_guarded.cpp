@@ -1,3 +1,5 @@
+// GUI test of exceptions escaping event handlers.
+
 #include <QTest>
 #include <QTimer>
 #include <new>

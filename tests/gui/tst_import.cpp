@@ -1,3 +1,5 @@
+// GUI test of the import commands.
+
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>

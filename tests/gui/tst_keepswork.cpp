@@ -1,3 +1,5 @@
+// GUI test of what keeps the user's work from being lost.
+
 #include <QTest>
 #include <sys/resource.h>
 

@@ -1,3 +1,5 @@
+// GUI test of the keyboard and the focus.
+
 #include <QMenuBar>
 #include <QTest>
 

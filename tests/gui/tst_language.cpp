@@ -1,3 +1,5 @@
+// GUI test of the interface's languages and the Estonian translation.
+
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>

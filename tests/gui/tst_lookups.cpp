@@ -1,3 +1,5 @@
+// GUI test of the web lookups.
+
 #include <QTest>
 
 #include "GuiTestUtil.h"

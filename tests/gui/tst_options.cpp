@@ -1,3 +1,5 @@
+// GUI test of bookmarks, the menu ticks and stay on top.
+
 #include <QTest>
 
 #include "GuiTestUtil.h"

@@ -1,3 +1,5 @@
+// GUI test of the program run as a process of its own.
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>

@@ -1,3 +1,5 @@
+// GUI test of the properties dialog, lookup items and the About dialog.
+
 #include <QTest>
 
 #include "GuiTestUtil.h"

@@ -1,3 +1,5 @@
+// GUI test of what the window tells its user and a screen reader.
+
 #include <QAccessible>
 #include <QStatusBar>
 #include <QTest>

@@ -1,3 +1,5 @@
+// GUI test of the window on an enlarged screen.
+
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>

@@ -1,3 +1,5 @@
+// GUI test of a search pass and what happens while it runs.
+
 #include <QTest>
 #include <QTimer>
 

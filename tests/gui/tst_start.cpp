@@ -1,3 +1,5 @@
+// GUI test of the start: finding and opening the dictionary.
+
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>

@@ -1,3 +1,5 @@
+// GUI test of a request to stop from the system.
+
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,3 +1,5 @@
+// GUI test of the update dialog and exchange against a fake FTP server.
+
 #include <QFont>
 #include <QPushButton>
 #include <QRegularExpression>

@@ -1,3 +1,5 @@
+// GUI test of entries a text dictionary would not give back.
+
 #include "GuiTestUtil.h"
 #include "widgets/Language.h"
 

@@ -1,3 +1,5 @@
+// GUI test of the title, the questions and the fonts the window shows.
+
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QScreen>

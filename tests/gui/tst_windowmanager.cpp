@@ -1,3 +1,5 @@
+// GUI test of the window under a real window manager.
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>

@@ -1,3 +1,5 @@
+// GUI test of the window's size and its number of rows.
+
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QTest>

@@ -1,3 +1,5 @@
+// GUI test of the search box's matching row and suggestions.
+
 #include <QTest>
 
 #include "GuiTestUtil.h"

@@ -1,3 +1,5 @@
+// Tests of merging lines and files, and of the tool's merge.
+
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Tests of reading and writing the .wb and .wbt dictionaries.
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -1,3 +1,5 @@
+// Tests of file reading, the line reader, atomic writes and file name helpers.
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -1,3 +1,5 @@
+// Tests of the INI file reader and writer.
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

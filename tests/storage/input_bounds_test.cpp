@@ -1,3 +1,5 @@
+// Tests of inputs at and past the size caps: long lines, large files, damaged ends.
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 

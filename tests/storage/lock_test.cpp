@@ -1,3 +1,5 @@
+// Tests of the dictionary lock between processes.
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>

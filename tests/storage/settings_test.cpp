@@ -1,3 +1,5 @@
+// Tests of reading and writing a dictionary's settings file.
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,9 +1,8 @@
-#pragma once
-
 // The standard Windows-1252 mapping as the C library's converter (iconv)
 // knows it, to hold the program's own tables to. The converter leaves the
 // five bytes the code page does not define (0x81, 0x8D, 0x8F, 0x90, 0x9D)
 // without a character.
+#pragma once
 
 #include <iconv.h>
 

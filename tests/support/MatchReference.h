@@ -1,10 +1,9 @@
-#pragma once
-
 // The search's two tests written the slow, obvious way, so that the fast
 // ones are held to them: the wildcard match as the plain backtracking
 // recursion (memoised, so that long inputs stay cheap) and the whole-word
 // test as a scan of every occurrence. The unit tests and the fuzz harness
 // both use these.
+#pragma once
 
 #include <cstddef>
 #include <string>

@@ -1,3 +1,5 @@
+// The unit tests' temporary folders, file helpers and tool runs.
+
 #include "TestUtil.h"
 
 #include <sys/wait.h>

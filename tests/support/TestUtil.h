@@ -1,3 +1,5 @@
+// Helpers shared by the unit tests: a temporary folder of their own, reading
+// and writing whole files, and running vadrel-tool through the shell.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// Running vadrel-tool (or any program) from a test as a process of its own,
+// without a shell, with its output, errors and exit status captured.
 #pragma once
 
 #include <fcntl.h>

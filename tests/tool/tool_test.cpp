@@ -1,3 +1,5 @@
+// Tests of vadrel-tool's commands as a user runs them, and of the sample dictionary.
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
