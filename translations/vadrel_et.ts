@@ -22,7 +22,7 @@
 <context>
     <name>QtDialogs</name>
     <message>
-        <location filename="../src/widgets/QtDialogs.cpp" line="147"/>
+        <location filename="../src/widgets/QtDialogs.cpp" line="150"/>
         <source>No web browser could be started for this address:
 %1</source>
         <translation>Selle aadressi jaoks ei saanud veebilehitsejat käivitada:
@@ -101,7 +101,7 @@
         <translation>Ekspordi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="271"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="313"/>
         <location filename="../src/mainwindow/MainWindowStatus.cpp" line="78"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
@@ -274,27 +274,32 @@
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="175"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="435"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="507"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="551"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="566"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="483"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="561"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="605"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="620"/>
         <source>Please confirm</source>
         <translation>Palun kinnita</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="25"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="26"/>
         <source>text dictionary files (*.wbt);;text files (*.txt);;all files (*)</source>
         <translation>tekstisõnastikud (*.wbt);;tekstifailid (*.txt);;kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="57"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="58"/>
         <source>Import definitions</source>
         <translation>Impordi tõlked</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="57"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="58"/>
         <source>Import entries</source>
         <translation>Impordi kirjed</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="94"/>
+        <source>%1 is read-only: %2. Synchronize would write its settings and updates, so it is not run.</source>
+        <translation>%1 on ainult lugemiseks: %2. Sünkroniseerimine kirjutaks selle seaded ja uuendused, seega seda ei käivitata.</translation>
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindowStart.cpp" line="46"/>
@@ -302,73 +307,73 @@
         <translation>Sõnastikud (*.wb *.wbt);;Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt);;Kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="103"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="104"/>
         <source>not a dictionary file (.wb or .wbt)</source>
         <translation>pole sõnastikufail (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="153"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="166"/>
         <source>another program is changing it (%1)</source>
         <translation>teine programm muudab seda (%1)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="155"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="168"/>
         <source>its folder cannot be written</source>
         <translation>selle kausta ei saa kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="159"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="176"/>
         <source>you may not write it or its folder</source>
         <translation>teil pole õigust seda või selle kausta kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="161"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="196"/>
         <source>%1 is opened read-only: %2. You can change it and save it under another name (File &gt; Save As).</source>
         <translation>%1 on avatud ainult lugemiseks: %2. Võite seda muuta ja salvestada teise nimega (Fail &gt; Salvesta nimega).</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="225"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="266"/>
         <source>Open</source>
         <translation>Ava</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="270"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="312"/>
         <source>New Dictionary</source>
         <translation>Uus sõnastik</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="272"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="314"/>
         <source>new.wb</source>
         <translation>uus.wb</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="278"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="320"/>
         <source>%1 is the open dictionary; a new one needs another name.</source>
         <translation>%1 on avatud sõnastik; uus vajab teist nime.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="361"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="406"/>
         <source>The dictionary was saved, but its journal could not be written (%1). The changes will go to the journal at the next save.</source>
         <translation>Sõnastik salvestati, kuid selle muudatuste logi ei saanud kirjutada (%1). Muudatused lähevad logisse järgmisel salvestamisel.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="383"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="428"/>
         <source>%1 was read only in part; saving over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle salvestamine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="388"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="418"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="433"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="466"/>
         <source>%1 is read-only: %2. Choose another name.</source>
         <translation>%1 on ainult lugemiseks: %2. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="421"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="469"/>
         <source>%1 was read only in part, so it is not saved over its own file. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt, seepärast seda oma faili üle ei salvestata. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="436"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="484"/>
         <source>%1 was changed by another program after it was read here. Saving over it loses that change.
 
 Yes: save over it. No: save under another name. Cancel: do not save.</source>
@@ -377,42 +382,42 @@ Yes: save over it. No: save under another name. Cancel: do not save.</source>
 Jah: salvesta üle. Ei: salvesta teise nimega. Loobu: ära salvesta.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="467"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="518"/>
         <source>No open dictionary</source>
         <translation>Ühtegi sõnastikku pole avatud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="483"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="534"/>
         <source>%1 was read only in part; exporting over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle eksportimine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="508"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="562"/>
         <source>The dictionary has changed. Do you want to save the changes?</source>
         <translation>Sõnastikku on muudetud. Kas salvestada muudatused?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="530"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="584"/>
         <source>1 entry is longer than %1 holds (31 characters of a word, 53 of a translation) and would be cut there: %2 in the word, %3 in the translation.</source>
         <translation>1 kirje on pikem, kui %1 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %2 sõnas, %3 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="532"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="586"/>
         <source>%1 entries are longer than %2 holds (31 characters of a word, 53 of a translation) and would be cut there: %3 in the word, %4 in the translation.</source>
         <translation>%1 kirjet on pikemad, kui %2 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %3 sõnas, %4 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="541"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="595"/>
         <source>has a source of %1 characters, cut to 31</source>
         <translation>on %1 märgi pikkuse lähtetekstiga, lühendatakse 31 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="542"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="596"/>
         <source>has a destination of %1 characters, cut to 53</source>
         <translation>on %1 märgi pikkuse tõlkega, lühendatakse 53 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="548"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="602"/>
         <source>
 
 Save as the text dictionary %1 instead, which keeps them whole?
@@ -427,12 +432,12 @@ Ei: salvesta %2 lühendatud kirjetega
 Loobu: ära salvesta midagi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="567"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="621"/>
         <source>%1 already exists. Replace it?</source>
         <translation>%1 on juba olemas. Kas asendada?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="572"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="626"/>
         <source>%1 (read-only)</source>
         <translation>%1 (ainult lugemiseks)</translation>
     </message>
