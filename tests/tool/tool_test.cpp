@@ -244,6 +244,18 @@ TEST(Tool, Suggest) {
     EXPECT_EQ(RunTool({"suggest", path}).status, 2);
 }
 
+// A word whose entries do not stand together (another word the collation
+// takes for equal lies between them) is suggested once.
+TEST(Tool, SuggestionsNameEachWordOnce) {
+    TempDir dir;
+    const std::string tsv = dir.File("d.tsv"), path = dir.File("d.wbt");
+    WriteFile(tsv, "hand-held\tHand-\nhandheld\tHand\nhand-held\ttragbar\nhandheld\ttragbar\n");
+    ASSERT_EQ(RunTool({"import-tsv", tsv, "-o", path}).status, 0);
+    const RunResult r = RunTool({"suggest", path, "ghandheld"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "hand-held\tHand-\nhandheld\tHand\n");
+}
+
 // ---------------------------------------------------------------- sample
 
 TEST(Sample, DictionaryIsSane) {
