@@ -208,19 +208,25 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
     return kLossyText;
 }
 
-int ReportImportLosses(const ImportReport& r, const LossOptions& options) {
+void ListImportLosses(const ImportReport& r, const LossOptions& options) {
     if (!options.rejectsFile.empty()) WriteRejects(options.rejectsFile, r.rejected);
-    std::string counts;
-    for (std::size_t k = 0; k < kImportLossKinds; ++k) {
-        const auto reason = static_cast<ImportLoss>(k);
-        if (reason == ImportLoss::NotReadBack) continue;
-        counts += WordsForTerminal(Translated(ImportLossName(reason))) + ": " + std::to_string(r.Count(reason)) + "\n";
-    }
-    WriteOut(counts);
     if (options.verbose) {
         std::fflush(stdout);
         ListRejects(r.rejected);
     }
+}
+
+int ReportImportLosses(const ImportReport& r, const LossOptions& options) {
+    std::string counts;
+    for (std::size_t k = 0; k < kImportLossKinds; ++k) {
+        const auto reason = static_cast<ImportLoss>(k);
+        // The reasons every import has are counted always, the others of
+        // one format when they were met.
+        if (reason == ImportLoss::NotReadBack || (reason > ImportLoss::NotReadBack && r.Count(reason) == 0)) continue;
+        counts += WordsForTerminal(Translated(ImportLossName(reason))) + ": " + std::to_string(r.Count(reason)) + "\n";
+    }
+    WriteOut(counts);
+    ListImportLosses(r, options);
     return r.AnyLoss() ? kPartly : kOk;
 }
 

@@ -79,6 +79,11 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command = 
 // file cannot be written.
 int ReportImportLosses(const ImportReport& r, const LossOptions& options);
 
+// Lists the entries of r.rejected as options says (--verbose on standard
+// error, --rejects FILE), without the counts. Throws IoError when the
+// rejects file cannot be written.
+void ListImportLosses(const ImportReport& r, const LossOptions& options);
+
 // Whether the terminal's encoding (LC_ALL, LC_CTYPE or LANG) is UTF-8.
 bool TerminalIsUtf8();
 // A message made in the dictionary's code page (Windows-1252, CR LF line
