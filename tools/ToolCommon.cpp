@@ -251,6 +251,16 @@ bool TerminalIsUtf8() {
     return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
 }
 
+std::string FromTerminal(const std::string& typed) {
+    if (!TerminalIsUtf8() || !IsUtf8(typed)) return typed;
+    std::string out;
+    bool standIn = false;
+    for (std::size_t pos = 0; pos < typed.size();)
+        if (!Utf8CharToCp1252OrStandIn(typed, pos, out, standIn))
+            throw UsageError{Msg("'%1' holds a character that is not in the dictionary's character set", typed)};
+    return out;
+}
+
 std::string WordsForTerminal(std::string_view utf8) {
     // Text that is not UTF-8 (a file name in another encoding) is the
     // terminal's own already.

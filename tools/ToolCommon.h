@@ -90,6 +90,14 @@ bool TerminalIsUtf8();
 // ends) as the terminal shows it: UTF-8 in a UTF-8 locale, LF line ends.
 std::string ForTerminal(std::string_view cp1252);
 
+// A text typed on the command line (a key, a pattern, a word) as the
+// dictionary holds it: from UTF-8 to Windows-1252 in a UTF-8 terminal (a
+// character the code page lacks but has a stand-in for, such as a
+// typographic hyphen, written as that), else as it is: the terminal's
+// encoding is then the code page's or one close to it. Throws UsageError
+// for a character the code page cannot hold.
+std::string FromTerminal(const std::string& typed);
+
 // A message's own words (UTF-8, as the catalogue gives them) in the
 // terminal's encoding: as they are in a UTF-8 locale, else Windows-1252 (in
 // a Latin-1 or Latin-9 locale, what that code set shows of them).

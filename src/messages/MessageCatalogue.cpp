@@ -440,19 +440,25 @@ const CatalogueEntry kCatalogue[] = {
     {"missing subcommand", "alamkäsk puudub"},
     {"unknown subcommand '%1'", "tundmatu alamkäsk '%1'"},
     {"usage: vadrel-tool journal (show|apply) ...\n", "kasutus: vadrel-tool journal (show|apply) ...\n"},
-    {"vadrel-tool lookup DICT KEY\n"
+    {"vadrel-tool lookup DICT KEY [--raw]\n"
      "Opens the dictionary DICT (.wb or .wbt), moves the view to KEY as the\n"
      "search box does and prints the key's position, the first row's index,\n"
      "the index of the entry the window marks (the first that sorts at or after\n"
      "KEY; followed by \"(no entry for KEY)\" when it does not begin with KEY)\n"
      "and the ten rows (row TAB source TAB destination; the marked row's\n"
-     "number followed by \"*\").",
-     "vadrel-tool lookup DICT KEY\n"
+     "number followed by \"*\"). KEY is taken, and the rows are printed, in the\n"
+     "terminal's encoding.\n"
+     "  --raw    KEY and the rows byte for byte in the dictionary's code page\n"
+     "           (Windows-1252), for scripts",
+     "vadrel-tool lookup DICT KEY [--raw]\n"
      "Avab sõnastiku DICT (.wb või .wbt), viib vaate võtmele KEY nagu otsingukast\n"
      "ja trükib võtme asukoha, esimese rea indeksi, akna märgitud kirje indeksi\n"
      "(esimene, mis järjestub KEY kohale või sellest tahapoole; sellele järgneb\n"
      "\"(no entry for KEY)\", kui see ei alga KEY-ga) ja kümme rida (rida TAB\n"
-     "lähtetekst TAB tõlge; märgitud rea numbrile järgneb \"*\")."},
+     "lähtetekst TAB tõlge; märgitud rea numbrile järgneb \"*\"). KEY loetakse ja\n"
+     "read trükitakse terminali kodeeringus.\n"
+     "  --raw    KEY ja read bait baidi haaval sõnastiku koodilehel\n"
+     "           (Windows-1252), skriptide jaoks"},
     {"vadrel-tool merge DICT FILE... [--policy N] [--definitions-only] [-o OUT]\n"
      "Merges each text FILE in turn into the dictionary DICT (.wb or .wbt),\n"
      "printing the statistics of each, and writes the result to OUT.\n"
@@ -478,6 +484,7 @@ const CatalogueEntry kCatalogue[] = {
      "loetletakse standardveaväljundis koos faili ja reaga, samuti bait 26, mis\n"
      "lõpetab faili FILE enne selle lõppu; lõpetamise olek on siis 3."},
     {"vadrel-tool search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
+     "                   [--raw]\n"
      "Presses a search button again and again, as the window does, and prints\n"
      "the index of every entry it stops on, once each, in the order found;\n"
      "prints 'none' when the first search finds nothing.\n"
@@ -485,8 +492,12 @@ const CatalogueEntry kCatalogue[] = {
      "  --target    the target-language button\n"
      "  --exact     \"Exact words\" ticked: whole-word search\n"
      "  --from N    index of the entry in row 1 before the first search (0)\n"
+     "  --raw       PATTERN byte for byte in the dictionary's code page\n"
+     "              (Windows-1252), for scripts; without it, PATTERN is taken in\n"
+     "              the terminal's encoding\n"
      "A PATTERN that begins with \"-\" goes after \"--\".",
      "vadrel-tool search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
+     "                   [--raw]\n"
      "Vajutab otsinguklahvi ikka ja jälle, nagu aken seda teeb, ja trükib iga\n"
      "kirje indeksi, mille juures see peatub, igaühe üks kord, leidmise\n"
      "järjekorras; trükib 'none', kui esimene otsing midagi ei leia.\n"
@@ -494,6 +505,9 @@ const CatalogueEntry kCatalogue[] = {
      "  --target    sihtkeele nupp\n"
      "  --exact     \"Täpsed sõnad\" märgitud: tervete sõnade otsing\n"
      "  --from N    enne esimest otsingut 1. real oleva kirje indeks (0)\n"
+     "  --raw       PATTERN bait baidi haaval sõnastiku koodilehel\n"
+     "              (Windows-1252), skriptide jaoks; ilma selleta loetakse\n"
+     "              PATTERN terminali kodeeringus\n"
      "PATTERN, mis algab märgiga \"-\", tuleb panna \"--\" järele."},
     {"give exactly one of --source and --target", "anna täpselt üks võtmetest --source ja --target"},
     {"--from must not be negative", "--from ei tohi olla negatiivne"},
@@ -645,8 +659,8 @@ const CatalogueEntry kCatalogue[] = {
      "  compare [--profile N] [--level L] A B   compare two texts by the collation\n"
      "  sort [--profile N]                      sort the lines of standard input\n"
      "  convert IN OUT [--no-empty]             convert between .wb and .wbt\n"
-     "  lookup DICT KEY                         show the ten rows at KEY\n"
-     "  search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
+     "  lookup DICT KEY [--raw]                 show the ten rows at KEY\n"
+     "  search DICT PATTERN (--source|--target) [--exact] [--from N] [--raw]\n"
      "                                          step through the hits of a search\n"
      "  suggest DICT WORD [--language NAME]     the entries suggested for WORD\n"
      "  merge DICT FILE... [--policy N] [--definitions-only] [-o OUT]\n"
@@ -665,7 +679,9 @@ const CatalogueEntry kCatalogue[] = {
      "  export-stardict DICT OUT_DIR --name NAME\n"
      "                                          write a StarDict dictionary\n"
      "\n"
-     "Texts are read and printed byte for byte in the dictionary's own code page.\n"
+     "lookup, search and suggest read their texts and print entries in the\n"
+     "terminal's encoding; with --raw, lookup and search read and print them byte\n"
+     "for byte in the dictionary's own code page, as compare and sort always do.\n"
      "Run 'vadrel-tool COMMAND --help' for the options of one command.\n"
      "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
      "3 some steps failed and others were done (see the command's help).\n",
@@ -675,8 +691,8 @@ const CatalogueEntry kCatalogue[] = {
      "  compare [--profile N] [--level L] A B   võrdle kaht teksti järjestuse järgi\n"
      "  sort [--profile N]                      järjesta standardsisendi read\n"
      "  convert IN OUT [--no-empty]             teisenda .wb ja .wbt vahel\n"
-     "  lookup DICT KEY                         näita kümmet rida võtme KEY kohal\n"
-     "  search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
+     "  lookup DICT KEY [--raw]                 näita kümmet rida võtme KEY kohal\n"
+     "  search DICT PATTERN (--source|--target) [--exact] [--from N] [--raw]\n"
      "                                          käi läbi otsingu leiud\n"
      "  suggest DICT WORD [--language NAME]     sõnale WORD pakutavad kirjed\n"
      "  merge DICT FILE... [--policy N] [--definitions-only] [-o OUT]\n"
@@ -695,7 +711,9 @@ const CatalogueEntry kCatalogue[] = {
      "  export-stardict DICT OUT_DIR --name NAME\n"
      "                                          kirjuta StarDicti sõnastik\n"
      "\n"
-     "Tekstid loetakse ja trükitakse bait baidi haaval sõnastiku enda koodilehel.\n"
+     "lookup, search ja suggest loevad oma tekstid ja trükivad kirjed terminali\n"
+     "kodeeringus; võtmega --raw loevad ja trükivad lookup ja search need bait\n"
+     "baidi haaval sõnastiku enda koodilehel, nagu compare ja sort alati teevad.\n"
      "Käsu võtmed näitab 'vadrel-tool KÄSK --help'.\n"
      "Lõpetamise olek: 0 tehtud, 1 faili ei saanud lugeda ega kirjutada, 2 vale\n"
      "kasutus, 3 mõni samm ebaõnnestus ja teised tehti (vaata käsu abiteksti).\n"},
