@@ -12,23 +12,28 @@ namespace vadrel::tool {
 namespace {
 
 const char* const kUsageText = MsgText(
-    "vadrel-tool lookup DICT KEY\n"
+    "vadrel-tool lookup DICT KEY [--raw]\n"
     "Opens the dictionary DICT (.wb or .wbt), moves the view to KEY as the\n"
     "search box does and prints the key's position, the first row's index,\n"
     "the index of the entry the window marks (the first that sorts at or after\n"
     "KEY; followed by \"(no entry for KEY)\" when it does not begin with KEY)\n"
     "and the ten rows (row TAB source TAB destination; the marked row's\n"
-    "number followed by \"*\").");
+    "number followed by \"*\"). KEY is taken, and the rows are printed, in the\n"
+    "terminal's encoding.\n"
+    "  --raw    KEY and the rows byte for byte in the dictionary's code page\n"
+    "           (Windows-1252), for scripts");
 
 }  // namespace
 
 int RunLookup(const Args& args) {
     return RunGuarded("lookup", kUsageText, args, [&] {
-        const ParsedArgs p = ParseArgs(args, {});
+        const ParsedArgs p = ParseArgs(args, {}, {"--raw"});
         RequireOperands(p, 2, 2);
+        const bool raw = p.Has("--raw");
+        auto shown = [&](std::string_view cp1252) { return raw ? std::string(cp1252) : ForTerminal(cp1252); };
+        const std::string key = raw ? p.positional[1] : FromTerminal(p.positional[1]);
         MainState s;
         LoadDictionary(s, p.positional[0]);
-        const std::string& key = p.positional[1];
         std::printf("position %d\n", FindPosition(s, key));
         GoToWord(s, key);
         std::printf("top %d\n", s.TopIndex);
@@ -36,16 +41,16 @@ int RunLookup(const Args& args) {
         std::printf("match %d", match);
         if (match > s.LastIndex || !BeginsWithAsCollated(s.entries, s.entries.View(match), key)) {
             WriteOut(" (no entry for ");
-            WriteOut(key.substr(0, key.find('\t')));
+            WriteOut(shown(key.substr(0, key.find('\t'))));
             WriteOut(")");
         }
         WriteOut("\n");
         for (int r = 1; r <= 10; ++r) {
             const EntryRecord rec = GetRecord(s, s.TopIndex + r - 1);
             std::printf(match <= s.LastIndex && s.TopIndex + r - 1 == match ? "%d*\t" : "%d\t", r);
-            WriteOut(rec.Source);
+            WriteOut(shown(rec.Source));
             WriteOut("\t");
-            WriteOut(rec.Destination);
+            WriteOut(shown(rec.Destination));
             WriteOut("\n");
         }
         return kOk;

@@ -13,6 +13,7 @@ namespace {
 
 const char* const kUsageText = MsgText(
     "vadrel-tool search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
+    "                   [--raw]\n"
     "Presses a search button again and again, as the window does, and prints\n"
     "the index of every entry it stops on, once each, in the order found;\n"
     "prints 'none' when the first search finds nothing.\n"
@@ -20,13 +21,16 @@ const char* const kUsageText = MsgText(
     "  --target    the target-language button\n"
     "  --exact     \"Exact words\" ticked: whole-word search\n"
     "  --from N    index of the entry in row 1 before the first search (0)\n"
+    "  --raw       PATTERN byte for byte in the dictionary's code page\n"
+    "              (Windows-1252), for scripts; without it, PATTERN is taken in\n"
+    "              the terminal's encoding\n"
     "A PATTERN that begins with \"-\" goes after \"--\".");
 
 }  // namespace
 
 int RunSearch(const Args& args) {
     return RunGuarded("search", kUsageText, args, [&] {
-        const ParsedArgs p = ParseArgs(args, {"--from"}, {"--source", "--target", "--exact"});
+        const ParsedArgs p = ParseArgs(args, {"--from"}, {"--source", "--target", "--exact", "--raw"});
         RequireOperands(p, 2, 2);
         const bool source = p.Has("--source"), target = p.Has("--target");
         if (source == target) throw UsageError{Msg("give exactly one of --source and --target")};
@@ -37,7 +41,7 @@ int RunSearch(const Args& args) {
         LoadDictionary(s, p.positional[0]);
         s.TopIndex = from;
         s.ExactWords = p.Has("--exact");
-        const std::string& pattern = p.positional[1];
+        const std::string pattern = p.Has("--raw") ? p.positional[1] : FromTerminal(p.positional[1]);
 
         std::set<int32_t> seen;
         for (;;) {

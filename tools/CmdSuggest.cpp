@@ -33,13 +33,7 @@ int RunSuggest(const Args& args) {
     return RunGuarded("suggest", kUsageText, args, [&] {
         const ParsedArgs p = ParseArgs(args, {"--language"});
         RequireOperands(p, 2, 2);
-        std::string word = p.positional[1];
-        if (TerminalIsUtf8() && IsUtf8(word)) {
-            std::string converted;
-            if (!Utf8ToCp1252(word, converted))
-                throw UsageError{Msg("'%1' holds a character that is not in the dictionary's character set", word)};
-            word = converted;
-        }
+        const std::string word = FromTerminal(p.positional[1]);
         MainState s;
         LoadDictionary(s, p.positional[0]);
         s.SourceLangName = "English";

@@ -210,19 +210,25 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
     return kLossyText;
 }
 
-int ReportImportLosses(const ImportReport& r, const LossOptions& options) {
+void ListImportLosses(const ImportReport& r, const LossOptions& options) {
     if (!options.rejectsFile.empty()) WriteRejects(options.rejectsFile, r.rejected);
-    std::string counts;
-    for (std::size_t k = 0; k < kImportLossKinds; ++k) {
-        const auto reason = static_cast<ImportLoss>(k);
-        if (reason == ImportLoss::NotReadBack) continue;
-        counts += WordsForTerminal(Translated(ImportLossName(reason))) + ": " + std::to_string(r.Count(reason)) + "\n";
-    }
-    WriteOut(counts);
     if (options.verbose) {
         std::fflush(stdout);
         ListRejects(r.rejected);
     }
+}
+
+int ReportImportLosses(const ImportReport& r, const LossOptions& options) {
+    std::string counts;
+    for (std::size_t k = 0; k < kImportLossKinds; ++k) {
+        const auto reason = static_cast<ImportLoss>(k);
+        // The reasons every import has are counted always, the others of
+        // one format when they were met.
+        if (reason == ImportLoss::NotReadBack || (reason > ImportLoss::NotReadBack && r.Count(reason) == 0)) continue;
+        counts += WordsForTerminal(Translated(ImportLossName(reason))) + ": " + std::to_string(r.Count(reason)) + "\n";
+    }
+    WriteOut(counts);
+    ListImportLosses(r, options);
     return r.AnyLoss() ? kPartly : kOk;
 }
 
@@ -245,6 +251,16 @@ std::string TerminalLocale() {
 bool TerminalIsUtf8() {
     const std::string locale = TerminalLocale();
     return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
+}
+
+std::string FromTerminal(const std::string& typed) {
+    if (!TerminalIsUtf8() || !IsUtf8(typed)) return typed;
+    std::string out;
+    bool standIn = false;
+    for (std::size_t pos = 0; pos < typed.size();)
+        if (!Utf8CharToCp1252OrStandIn(typed, pos, out, standIn))
+            throw UsageError{Msg("'%1' holds a character that is not in the dictionary's character set", typed)};
+    return out;
 }
 
 std::string WordsForTerminal(std::string_view utf8) {

@@ -83,11 +83,24 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command = 
 // file cannot be written.
 int ReportImportLosses(const ImportReport& r, const LossOptions& options);
 
+// Lists the entries of r.rejected as options says (--verbose on standard
+// error, --rejects FILE), without the counts. Throws IoError when the
+// rejects file cannot be written.
+void ListImportLosses(const ImportReport& r, const LossOptions& options);
+
 // Whether the terminal's encoding (LC_ALL, LC_CTYPE or LANG) is UTF-8.
 bool TerminalIsUtf8();
 // A message made in the dictionary's code page (Windows-1252, CR LF line
 // ends) as the terminal shows it: UTF-8 in a UTF-8 locale, LF line ends.
 std::string ForTerminal(std::string_view cp1252);
+
+// A text typed on the command line (a key, a pattern, a word) as the
+// dictionary holds it: from UTF-8 to Windows-1252 in a UTF-8 terminal (a
+// character the code page lacks but has a stand-in for, such as a
+// typographic hyphen, written as that), else as it is: the terminal's
+// encoding is then the code page's or one close to it. Throws UsageError
+// for a character the code page cannot hold.
+std::string FromTerminal(const std::string& typed);
 
 // A message's own words (UTF-8, as the catalogue gives them) in the
 // terminal's encoding: as they are in a UTF-8 locale, else Windows-1252 (in

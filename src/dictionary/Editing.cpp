@@ -101,6 +101,26 @@ int32_t SortedPlace(const MainState& s, std::string_view text) {
 
 }  // namespace
 
+int32_t InsertAfterEqual(MainState& s, std::string_view text) {
+    int32_t less = 0, notAfter = 0;
+    if (!(s.LastIndex == s.entries.Count() - 1 && s.entries.CountBefore(text, less, notAfter))) {
+        // Out of order somewhere: after the last entry that sorts at or
+        // before it.
+        notAfter = s.LastIndex + 1;
+        while (notAfter > 0 && s.entries.Compare(s.entries.View(notAfter - 1), text) > 0) --notAfter;
+    }
+    if (notAfter == s.entries.Count()) {
+        // At the end, where Add puts it too, and Add also fits the keys
+        // to the texts as the list grows.
+        s.entries.Add(text);
+    } else {
+        s.entries.Insert(notAfter, text);
+    }
+    ++s.LastIndex;
+    s.DefinedCount += DefinedWeight(text);
+    return notAfter;
+}
+
 int32_t InsertSorted(MainState& s, std::string_view text) {
     const int32_t less = SortedPlace(s, text);
     s.entries.Insert(less, text);

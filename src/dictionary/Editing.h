@@ -41,6 +41,12 @@ int32_t FindEntryText(const MainState& s, std::string_view text);
 // that compare equal to it), moves LastIndex, and returns its index.
 int32_t InsertSorted(MainState& s, std::string_view text);
 
+// Inserts text at its place in the collation order after the entries that
+// compare equal to it, so that entries added one by one keep the order
+// they came in when the collation cannot tell them apart (the senses of
+// one word). Moves LastIndex and DefinedCount; returns its index.
+int32_t InsertAfterEqual(MainState& s, std::string_view text);
+
 // Moves entry i to its place in the collation order when an edit of its
 // source took it out of order. Returns its index afterwards.
 int32_t SettleEntry(MainState& s, int32_t i);

@@ -3,6 +3,7 @@
 #include "dictionary/Suggest.h"
 
 #include <algorithm>
+#include <set>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -261,9 +262,14 @@ public:
                 if (dist < 2 || SharesBeginning(i)) keep(i, dist);
             });
         }
+        // A source whose entries do not stand together (other sources the
+        // collation takes for equal lie between them) is named once, by its
+        // first entry found, also when a base form named it already.
+        std::set<std::string_view> named;
+        for (const int32_t i : taken) named.insert(SourceOf(list_.View(i)));
         for (const auto& at : found)
             for (const int32_t i : at)
-                if (out.size() < need) out.push_back(i);
+                if (out.size() < need && named.insert(SourceOf(list_.View(i))).second) out.push_back(i);
         return out;
     }
 

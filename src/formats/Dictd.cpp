@@ -41,6 +41,57 @@ bool DecodeDictdNumber(std::string_view digits, uint64_t& value) {
     return true;
 }
 
+namespace {
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimLine(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+    return s;
+}
+
+// "12." and nothing else.
+bool IsLoneSenseNumber(std::string_view t) {
+    std::size_t k = 0;
+    while (k < t.size() && k < 3 && t[k] >= '0' && t[k] <= '9') ++k;
+    return k > 0 && k + 1 == t.size() && t[k] == '.';
+}
+
+// Nothing but bracketed groups: "[ugs.]", "(knives)", "[Am.] [ugs.]".
+bool OnlyLabels(std::string_view t) {
+    if (t.empty()) return false;
+    while (!t.empty()) {
+        const char open = t.front();
+        const char close = open == '[' ? ']' : open == '(' ? ')' : open == '<' ? '>' : 0;
+        if (close == 0) return false;
+        const auto end = t.find(close);
+        if (end == std::string_view::npos) return false;
+        t.remove_prefix(end + 1);
+        while (!t.empty() && IsBlankChar(t.front())) t.remove_prefix(1);
+    }
+    return true;
+}
+
+// Where the head line's part of speech begins: the last " <" outside
+// parentheses, or npos.
+std::size_t PartOfSpeechAt(std::string_view head) {
+    std::size_t at = std::string_view::npos;
+    int depth = 0;
+    for (std::size_t k = 0; k < head.size(); ++k) {
+        if (head[k] == '(') ++depth;
+        else if (head[k] == ')' && depth > 0) --depth;
+        else if (head[k] == '<' && depth == 0 && k > 0 && head[k - 1] == ' ') at = k - 1;
+    }
+    return at;
+}
+
+bool StartsWithWord(std::string_view t, std::string_view word) {
+    return t.starts_with(word) && (t.size() == word.size() || IsBlankChar(t[word.size()]));
+}
+
+}  // namespace
+
 DictdDefinition ParseDictdDefinition(std::string_view definition, std::string_view indexWord) {
     DictdDefinition out;
     out.headWord.assign(indexWord);
@@ -48,24 +99,38 @@ DictdDefinition ParseDictdDefinition(std::string_view definition, std::string_vi
     for (std::size_t pos = 0; pos <= definition.size();) {
         auto nl = definition.find('\n', pos);
         if (nl == std::string_view::npos) nl = definition.size();
-        lines.push_back(definition.substr(pos, nl - pos));
+        std::string_view line = definition.substr(pos, nl - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
         pos = nl + 1;
     }
+    // A translation as the entry holds it.
+    auto take = [&](std::string_view text) {
+        std::string t = CleanTranslation(text);
+        if (t.empty() && !text.empty()) {
+            if (text.front() == '/' && text.back() == '/') {
+                out.leftOut.push_back({ImportLoss::Pronunciation, std::string(text)});
+                return;
+            }
+            t.assign(text);
+        }
+        if (!t.empty()) out.translations.push_back(std::move(t));
+    };
     std::size_t at = 0;
-    while (at < lines.size() && FirstLine(lines[at]).empty()) ++at;
+    while (at < lines.size() && TrimLine(lines[at]).empty()) ++at;
     if (at == lines.size()) return out;
-    const std::string_view head = FirstLine(lines[at]);
+    const std::string_view head = TrimLine(lines[at]);
     std::size_t next = at + 1;
-    while (next < lines.size() && FirstLine(lines[next]).empty()) ++next;
+    while (next < lines.size() && TrimLine(lines[next]).empty()) ++next;
     // A definition of one line has no head line: dictfmt was told to leave
     // it out.
     if (next == lines.size()) {
-        std::string t = CleanTranslation(head);
-        if (!t.empty()) out.translations.push_back(std::move(t));
+        take(head);
         return out;
     }
-    // The part of speech follows the pronunciation: "abrupt /…/ <adj>".
-    const auto lt = head.find(" <");
+    // The part of speech follows the pronunciation and the inflected
+    // forms: "baa /…/ (baaed /…/ <>, …) <v>".
+    const auto lt = PartOfSpeechAt(head);
     if (lt != std::string_view::npos) {
         const auto gt = head.find('>', lt);
         if (gt != std::string_view::npos) out.partOfSpeech.assign(head.substr(lt + 1, gt - lt));
@@ -78,20 +143,68 @@ DictdDefinition ParseDictdDefinition(std::string_view definition, std::string_vi
         // punctuation taken out); the head line has it as written, before
         // the pronunciation and the part of speech.
         std::size_t end = std::min(head.find(" /"), lt);
-        out.headWord.assign(FirstLine(head.substr(0, end)));
+        out.headWord.assign(TrimLine(head.substr(0, end)));
     }
-    const std::string_view first = FirstLine(lines[next]);
-    if (first.starts_with("1. ")) {
-        for (std::size_t k = next; k < lines.size(); ++k) {
-            const std::size_t n = SenseNumberLength(lines[k]);
-            if (n == 0) continue;
-            std::string t = CleanTranslation(lines[k].substr(n));
-            if (!t.empty()) out.translations.push_back(std::move(t));
+
+    const bool numbered = [&] {
+        const std::string_view first = TrimLine(lines[next]);
+        return IsLoneSenseNumber(first) || SenseNumberLength(first) > 0;
+    }();
+    bool anyTranslation = false;   // a translation (or its label) was met
+    std::string_view openSense;    // a lone sense number still without its translation
+    std::string_view label;        // a first line of labels only, waiting for its translation
+    auto closeSense = [&] {
+        if (!openSense.empty()) out.leftOut.push_back({ImportLoss::EmptySense, std::string(openSense)});
+        openSense = {};
+    };
+    auto flushLabel = [&] {
+        if (!label.empty()) take(label);
+        label = {};
+    };
+    for (std::size_t k = next; k < lines.size(); ++k) {
+        const std::string_view line = lines[k];
+        const std::string_view t = TrimLine(line);
+        if (t.empty()) continue;
+        const bool indented = IsBlankChar(line.front());
+        ImportLoss reason;
+        if (t.starts_with("Note:")) {
+            reason = ImportLoss::Note;
+        } else if (t.starts_with("see:")) {
+            reason = ImportLoss::CrossReference;
+        } else if (StartsWithWord(t, "Synonym:") || StartsWithWord(t, "Synonyms:")) {
+            reason = ImportLoss::SynonymList;
+        } else if (indented && t.front() == '"') {
+            reason = ImportLoss::Example;
+        } else if (IsLoneSenseNumber(t)) {
+            flushLabel();
+            closeSense();
+            openSense = t;
+            anyTranslation = true;
+            continue;
+        } else if (numbered && SenseNumberLength(t) > 0) {
+            flushLabel();
+            closeSense();
+            take(t.substr(SenseNumberLength(t)));
+            anyTranslation = true;
+            continue;
+        } else if ((!anyTranslation || !label.empty()) || (!openSense.empty() && indented)) {
+            if (label.empty() && !anyTranslation && OnlyLabels(t)) {
+                label = t;
+                anyTranslation = true;
+                continue;
+            }
+            take(label.empty() ? std::string(t) : std::string(label) + " " + std::string(t));
+            label = {};
+            openSense = {};
+            anyTranslation = true;
+            continue;
+        } else {
+            reason = indented ? ImportLoss::Continuation : ImportLoss::Gloss;
         }
-    } else {
-        std::string t = CleanTranslation(first);
-        if (!t.empty()) out.translations.push_back(std::move(t));
+        out.leftOut.push_back({reason, std::string(t)});
     }
+    flushLabel();
+    closeSense();
     return out;
 }
 
@@ -134,6 +247,8 @@ void ImportDictd(MainState& s, const std::string& indexPath, const std::string& 
             continue;
         }
         const DictdDefinition d = ParseDictdDefinition(std::string_view(data.data() + offset, length), word);
+        for (const DictdDefinition::LeftOut& x : d.leftOut)
+            r.Reject(x.reason, d.headWord, x.line, indexPath + ":" + std::to_string(lineNo));
         if (d.translations.empty()) {
             // A head word without a translation is an entry all the same.
             AddImportedEntry(s, d.headWord, {}, r);

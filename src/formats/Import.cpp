@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "dictionary/Editing.h"
 #include "storage/DictionaryFiles.h"
 #include "storage/FileIo.h"
 #include "messages/MessageLanguage.h"
@@ -53,26 +54,37 @@ std::string NameCharacter(std::string_view bytes) {
 enum class FieldResult { Whole, Cut, NotInCodePage };
 
 // Converts a trimmed field to at most width characters of the code page;
-// detail says what was cut or which character cannot be held.
-FieldResult Field(std::string_view utf8, std::size_t width, std::string& out, std::string& detail) {
+// detail says what was cut or which character cannot be held, converted
+// names the characters written as their stand-ins. A TAB stays where
+// keepTab, other control characters become blanks.
+FieldResult Field(std::string_view utf8, std::size_t width, bool keepTab, std::string& out, std::string& detail,
+                  std::string& converted) {
     const std::string_view t = Trim(utf8);
     std::size_t pos = 0;
     FieldResult result = FieldResult::Whole;
     while (pos < t.size()) {
-        if (out.size() == width) {
+        if (out.size() >= width) {
+            out.resize(width);
             detail = std::to_string(width + Utf8Length(t.substr(pos))) + " characters, " + std::to_string(width) +
                      " kept";
             result = FieldResult::Cut;
             break;
         }
-        const std::size_t before = pos;
-        if (!Utf8CharToCp1252(t, pos, out)) {
+        const std::size_t before = pos, had = out.size();
+        bool standIn = false;
+        if (!Utf8CharToCp1252OrStandIn(t, pos, out, standIn)) {
             detail = NameCharacter(t.substr(before, pos - before));
             return FieldResult::NotInCodePage;
         }
+        if (standIn) {
+            if (!converted.empty()) converted += ", ";
+            converted += NameCharacter(t.substr(before, pos - before)) + " as '" +
+                         Cp1252ToUtf8(std::string_view(out).substr(had)) + "'";
+        }
         // Control characters (a TAB inside a head word) would split or end
         // the entry.
-        if (static_cast<unsigned char>(out.back()) < 32) out.back() = ' ';
+        if (out.size() > had && static_cast<unsigned char>(out.back()) < 32 && !(keepTab && out.back() == '\t'))
+            out.back() = ' ';
     }
     // A blank just before the cut would be trimmed by the text reader.
     while (!out.empty() && out.back() == ' ') out.pop_back();
@@ -81,10 +93,9 @@ FieldResult Field(std::string_view utf8, std::size_t width, std::string& out, st
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether text is nothing but a pronunciation: "[ák]" or "/ák/".
+// Whether text is nothing but a pronunciation between slashes: "/ák/".
 bool OnlyPronunciation(std::string_view text) {
-    return text.size() >= 3 && ((text.front() == '[' && text.back() == ']' && text.find(']') == text.size() - 1) ||
-                                (text.front() == '/' && text.back() == '/' && text.find('/', 1) == text.size() - 1));
+    return text.size() >= 3 && text.front() == '/' && text.back() == '/' && text.find('/', 1) == text.size() - 1;
 }
 
 }  // namespace
@@ -97,19 +108,33 @@ const char* ImportLossName(ImportLoss reason) {
         case ImportLoss::Duplicate: return MsgText("duplicate");
         case ImportLoss::Malformed: return MsgText("malformed line");
         case ImportLoss::NotReadBack: return MsgText("not kept by the text format");
+        case ImportLoss::Example: return MsgText("example");
+        case ImportLoss::Note: return MsgText("note");
+        case ImportLoss::CrossReference: return MsgText("cross-reference");
+        case ImportLoss::SynonymList: return MsgText("synonym list");
+        case ImportLoss::Gloss: return MsgText("gloss");
+        case ImportLoss::Continuation: return MsgText("continuation");
+        case ImportLoss::EmptySense: return MsgText("sense without a translation");
+        case ImportLoss::Pronunciation: return MsgText("pronunciation");
+        case ImportLoss::SenseNumber: return MsgText("sense number taken out");
+        case ImportLoss::Converted: return MsgText("converted");
+        case ImportLoss::NoSource: return MsgText("no source word");
+        case ImportLoss::NoTranslation: return MsgText("no translation");
     }
     return "";
 }
 
+bool IsLoss(ImportLoss reason) { return reason != ImportLoss::Converted; }
+
 bool ImportReport::AnyLoss() const {
-    for (const int64_t n : counts)
-        if (n != 0) return true;
+    for (std::size_t k = 0; k < kImportLossKinds; ++k)
+        if (counts[k] != 0 && IsLoss(static_cast<ImportLoss>(k))) return true;
     return false;
 }
 
 void ImportReport::Reject(ImportLoss reason, std::string_view word, std::string_view translation, std::string detail) {
     ++counts[static_cast<std::size_t>(reason)];
-    rejected.push_back({reason, std::string(word), std::string(translation), std::move(detail)});
+    if (keepRejected) rejected.push_back({reason, std::string(word), std::string(translation), std::move(detail)});
 }
 
 void SetImportWidths(ImportReport& r, const std::string& path) {
@@ -186,13 +211,14 @@ std::string_view FirstLine(std::string_view text) {
 
 void AddImportedEntry(MainState& s, std::string_view word, std::string_view translation, ImportReport& r) {
     ++r.read;
-    std::string entry, destination, sourceDetail, destinationDetail;
-    const FieldResult source = Field(word, r.sourceWidth, entry, sourceDetail);
+    std::string entry, destination, sourceDetail, destinationDetail, sourceConverted, destinationConverted;
+    const FieldResult source = Field(word, r.sourceWidth, false, entry, sourceDetail, sourceConverted);
     if (source == FieldResult::NotInCodePage) {
         r.Reject(ImportLoss::NotInCodePage, Trim(word), Trim(translation), "head word: " + sourceDetail);
         return;
     }
-    const FieldResult target = Field(translation, r.destinationWidth, destination, destinationDetail);
+    const FieldResult target =
+        Field(translation, r.destinationWidth, true, destination, destinationDetail, destinationConverted);
     if (target == FieldResult::NotInCodePage) {
         r.Reject(ImportLoss::NotInCodePage, Trim(word), Trim(translation), "translation: " + destinationDetail);
         return;
@@ -201,18 +227,26 @@ void AddImportedEntry(MainState& s, std::string_view word, std::string_view tran
         r.Reject(ImportLoss::Malformed, Trim(word), Trim(translation), "no head word");
         return;
     }
+    // What was cut or converted is said first, also of an entry that only
+    // the cut or the conversion made the same as one before it.
+    if (source == FieldResult::Cut) r.Reject(ImportLoss::SourceCut, Trim(word), Trim(translation), sourceDetail);
+    if (target == FieldResult::Cut)
+        r.Reject(ImportLoss::TranslationCut, Trim(word), Trim(translation), destinationDetail);
+    if (!sourceConverted.empty() || !destinationConverted.empty()) {
+        std::string detail;
+        if (!sourceConverted.empty()) detail = "head word: " + sourceConverted;
+        if (!destinationConverted.empty())
+            detail += (detail.empty() ? "translation: " : "; translation: ") + destinationConverted;
+        r.Reject(ImportLoss::Converted, Trim(word), Trim(translation), detail);
+    }
     entry += '\t';
     entry += destination;
     if (!r.seen.insert(entry).second) {
         r.Reject(ImportLoss::Duplicate, Trim(word), Trim(translation), "the same entry came before");
         return;
     }
-    if (source == FieldResult::Cut) r.Reject(ImportLoss::SourceCut, Trim(word), Trim(translation), sourceDetail);
-    if (target == FieldResult::Cut)
-        r.Reject(ImportLoss::TranslationCut, Trim(word), Trim(translation), destinationDetail);
-    s.entries.Add(entry);
+    InsertAfterEqual(s, entry);
     s.LastIndex = s.entries.Count() - 1;
-    if (!destination.empty()) ++s.DefinedCount;
     ++r.added;
 }
 

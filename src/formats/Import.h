@@ -16,7 +16,8 @@
 
 namespace vadrel {
 
-// Why an entry of another format did not come in whole.
+// Why an entry of another format did not come in whole, or why a line of
+// its input gave no entry; also why an export left an entry out.
 enum class ImportLoss : uint8_t {
     NotInCodePage,   // a character Windows-1252 cannot hold: left out
     SourceCut,       // head word longer than the dictionary holds: cut
@@ -24,12 +25,38 @@ enum class ImportLoss : uint8_t {
     Duplicate,       // the same entry came already: left out
     Malformed,       // a damaged or empty record of the input: left out
     NotReadBack,     // written, but the file format does not give it back the same
+    // Lines of a DICT server definition that are no translation: left out.
+    Example,         // a usage example ("build a house" - ein Haus bauen)
+    Note,            // "Note: ..."
+    CrossReference,  // "see: {...}"
+    SynonymList,     // "Synonyms: {...}"
+    Gloss,           // an explanation in the source language
+    Continuation,    // a wrapped line after a translation's first line
+    EmptySense,      // a sense number without a translation
+    // Changes to a StarDict article's lines.
+    Pronunciation,   // a line before the translations that is only a pronunciation: left out
+    SenseNumber,     // "1. " taken from the start of a numbered sense
+    // A character the code page lacks written as the one it has for it
+    // (a typographic hyphen as "-"); the entry is added.
+    Converted,
+    // An export's entries that the other format cannot hold.
+    NoSource,        // an entry without a head word: not written
+    NoTranslation,   // an entry without a translation: not written
 };
-inline constexpr std::size_t kImportLossKinds = 6;
+inline constexpr std::size_t kImportLossKinds = 18;
 
-// "not in the code page", "source cut", "translation cut", "duplicate",
-// "malformed line", "not kept by the text format".
+// The reason's name, marked for translation: "not in the code page",
+// "source cut", "translation cut", "duplicate", "malformed line", "not kept
+// by the text format", "example", "note", "cross-reference", "synonym
+// list", "gloss", "continuation", "sense without a translation",
+// "pronunciation", "sense number taken out", "converted", "no source word",
+// "no translation".
 const char* ImportLossName(ImportLoss reason);
+
+// Whether the reason leaves the written dictionary short of what the input
+// held (all but Converted, which writes the same text in the code page's
+// own characters).
+bool IsLoss(ImportLoss reason);
 
 // One entry that did not come in whole: its texts as the input had them
 // (UTF-8) and what was wrong (the offending character, the length kept, the
@@ -52,9 +79,14 @@ struct ImportReport {
     int64_t added = 0;       // entries added to the dictionary
     std::array<int64_t, kImportLossKinds> counts{};
     std::vector<ImportRejected> rejected;
+    // Whether Reject keeps each entry in rejected or only counts it (a
+    // large dictionary's left-out lines need not be held when nobody lists
+    // them).
+    bool keepRejected = true;
     std::unordered_set<std::string> seen;  // the entries added, to find exact duplicates
 
     int64_t Count(ImportLoss reason) const { return counts[static_cast<std::size_t>(reason)]; }
+    // Whether any reason but Converted was counted.
     bool AnyLoss() const;
     void Reject(ImportLoss reason, std::string_view word, std::string_view translation, std::string detail);
 };
@@ -63,18 +95,23 @@ struct ImportReport {
 void SetImportWidths(ImportReport& r, const std::string& path);
 
 // Adds one entry read from a UTF-8 format: the head word and the
-// translation, each with control characters turned into blanks, trimmed,
-// converted to Windows-1252 and cut to the report's widths (the cut
-// counted). An entry with a character the code page cannot hold (or bad
-// UTF-8) in its kept part is left out whole, never mangled; one without a
-// head word, or one that came already, is left out too; each is counted.
-// Keeps LastIndex and DefinedCount.
+// translation, each trimmed, converted to Windows-1252 and cut to the
+// report's widths (the cut counted). Control characters become blanks,
+// but for a TAB in the translation, which the entry keeps (an entry is
+// the head word, a TAB and the translation). A character the code page
+// lacks but has a stand-in for (Cp1252StandIn) is written as that, counted
+// as converted. An entry with another character the code page cannot hold
+// (or bad UTF-8) in its kept part is left out whole, never mangled; one
+// without a head word, or one that came already, is left out too; each is
+// counted. The entry goes after those equal to it under the collation, so
+// that the senses of a word keep the input's order. Keeps LastIndex and
+// DefinedCount.
 void AddImportedEntry(MainState& s, std::string_view word, std::string_view translation, ImportReport& r);
 
 // A translation as a dictionary line holds it: pronunciations between
 // slashes ("/ˈɛs/") taken out, runs of blanks made one, a stray sense number
 // at the end (" 2.") and a trailing comma or semicolon dropped. Empty when
-// nothing but a pronunciation was left ("[ák]", "/ák/").
+// nothing but a pronunciation between slashes was left ("/ák/").
 std::string CleanTranslation(std::string_view text);
 
 // The number of characters of UTF-8 text.

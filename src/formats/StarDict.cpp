@@ -75,32 +75,44 @@ bool FirstTextField(std::string_view article, const std::string& sameTypes, std:
     }
 }
 
-// One entry per line of an article: the export writes the translations of
-// one word as the lines of its article, and other dictionaries number
-// their senses ("1. ...", "2. ...") or give a pronunciation on a line of
-// its own ("[ák]"), which is no translation and is passed over.
+// Whether a line of an article is nothing but a pronunciation: "[ák]" or
+// "/ák/".
+bool OnlyPronunciation(std::string_view t) {
+    if (t.size() < 3) return false;
+    const char open = t.front(), close = open == '[' ? ']' : open == '/' ? '/' : 0;
+    return close != 0 && t.back() == close && t.find(close, 1) == t.size() - 1;
+}
+
+// One entry per line of an article, its text as it is: the export writes
+// the translations of one word as the lines of its article. Other
+// dictionaries number their senses ("1. ...", "2. ..."): the numbers are
+// taken out, each counted; and they give a pronunciation on a line of its
+// own before the translations ("[ák]"), which is left out, counted, when a
+// translation follows it (alone it is the translation: "[sic]").
 void AddArticle(MainState& s, std::string_view word, std::string_view text, ImportReport& r) {
-    // Numbered when the first line that is not a pronunciation is sense 1.
-    bool numbered = false;
-    for (std::string_view rest = text; !rest.empty();) {
-        const auto nl = rest.find('\n');
-        const std::string_view line = FirstLine(rest.substr(0, nl));
-        rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
-        if (CleanTranslation(line).empty()) continue;
-        numbered = line.starts_with("1. ");
-        break;
-    }
-    bool any = false;
+    std::vector<std::string_view> lines;
     while (!text.empty()) {
         const auto nl = text.find('\n');
-        std::string_view line = FirstLine(text.substr(0, nl));
+        const std::string_view line = FirstLine(text.substr(0, nl));
         text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        if (numbered) line.remove_prefix(SenseNumberLength(line));
-        if (CleanTranslation(line).empty()) continue;
-        AddImportedEntry(s, word, line, r);
-        any = true;
+        if (!line.empty()) lines.push_back(line);
     }
-    if (!any) AddImportedEntry(s, word, {}, r);
+    std::size_t first = 0;
+    while (first + 1 < lines.size() && OnlyPronunciation(lines[first])) {
+        r.Reject(ImportLoss::Pronunciation, word, lines[first], {});
+        ++first;
+    }
+    // Numbered when the first translation is sense 1.
+    const bool numbered = first < lines.size() && lines[first].starts_with("1. ");
+    for (std::size_t k = first; k < lines.size(); ++k) {
+        std::string_view line = lines[k];
+        if (const std::size_t n = numbered ? SenseNumberLength(line) : 0; n != 0) {
+            r.Reject(ImportLoss::SenseNumber, word, line, {});
+            line.remove_prefix(n);
+        }
+        AddImportedEntry(s, word, line, r);
+    }
+    if (lines.empty()) AddImportedEntry(s, word, {}, r);
 }
 
 }  // namespace
@@ -209,6 +221,10 @@ StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const 
         const auto tab = e.find('\t');
         if (tab == std::string_view::npos || tab == 0 || tab + 1 == e.size()) {
             ++out.empty;
+            const std::string_view source = e.substr(0, tab);
+            const std::string_view translation = tab == std::string_view::npos ? std::string_view{} : e.substr(tab + 1);
+            out.leftOut.Reject(source.empty() ? ImportLoss::NoSource : ImportLoss::NoTranslation, Cp1252ToUtf8(source),
+                               Cp1252ToUtf8(translation), "entry " + std::to_string(i));
             continue;
         }
         words[Cp1252ToUtf8(e.substr(0, tab))].push_back(Cp1252ToUtf8(e.substr(tab + 1)));

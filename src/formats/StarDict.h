@@ -24,6 +24,9 @@ struct StarDictExport {
     int64_t words = 0;    // head words written (entries of one source share one)
     int64_t entries = 0;  // dictionary entries written
     int64_t empty = 0;    // entries without a source or a translation, not written
+    // Those entries, each under NoSource or NoTranslation, with its texts
+    // (UTF-8) and its index ("entry 12").
+    ImportReport leftOut;
 };
 
 // Writes s.entries as the StarDict dictionary dir/name.ifo, .idx and .dict

@@ -89,6 +89,18 @@ const CatalogueEntry kCatalogue[] = {
     {"duplicate", "kordus"},
     {"malformed line", "vigane rida"},
     {"not kept by the text format", "tekstivorming ei hoia"},
+    {"example", "näide"},
+    {"note", "märkus"},
+    {"cross-reference", "viide"},
+    {"synonym list", "sünonüümide loend"},
+    {"gloss", "seletus"},
+    {"continuation", "jätkurida"},
+    {"sense without a translation", "tõlketa tähendus"},
+    {"pronunciation", "hääldus"},
+    {"sense number taken out", "tähenduse number eemaldatud"},
+    {"converted", "teisendatud"},
+    {"no source word", "lähtesõna puudub"},
+    {"no translation", "tõlge puudub"},
     {"cannot start zlib", "zlibi ei saa käivitada"},
     {"bad compressed data: %1", "vigased pakitud andmed: %1"},
     {"inflates to", "paisub lahti pakkides"},
@@ -210,6 +222,7 @@ const CatalogueEntry kCatalogue[] = {
     {"vadrel-tool next-update: %1.%2 lies after the gap at %1.%3\n",
      "vadrel-tool next-update: %1.%2 on pärast tühimikku kohal %1.%3\n"},
     {"vadrel-tool export-stardict DICT OUT_DIR --name NAME [--description TEXT]\n"
+     "                            [--verbose] [--rejects FILE]\n"
      "Writes the dictionary DICT (.wb or .wbt) as the StarDict dictionary\n"
      "OUT_DIR/NAME.ifo, NAME.idx and NAME.dict (UTF-8, plain text), which\n"
      "StarDict readers such as sdcv open. The translations of one source word\n"
@@ -219,8 +232,15 @@ const CatalogueEntry kCatalogue[] = {
      "description, today's date and the word count.\n"
      "  --name NAME           the file name and title (no '/', no control characters)\n"
      "  --description TEXT    the description (UTF-8; default \"N entries\")\n"
-     "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.",
+     "  --verbose             list each entry not written on standard error, with\n"
+     "                        the reason (no source word, no translation) and its\n"
+     "                        index\n"
+     "  --rejects FILE        write them to FILE, UTF-8, one line each:\n"
+     "                        reason TAB head word TAB translation TAB detail\n"
+     "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
+     "3 the dictionary was written but entries were left out.",
      "vadrel-tool export-stardict DICT OUT_DIR --name NAME [--description TEXT]\n"
+     "                            [--verbose] [--rejects FILE]\n"
      "Kirjutab sõnastiku DICT (.wb või .wbt) StarDicti sõnastikuks\n"
      "OUT_DIR/NAME.ifo, NAME.idx ja NAME.dict (UTF-8, lihttekst), mida avavad\n"
      "StarDicti lugejad, näiteks sdcv. Ühe lähtesõna tõlked moodustavad ühe\n"
@@ -229,8 +249,13 @@ const CatalogueEntry kCatalogue[] = {
      "sõnastiku pealkiri. .ifo-failis on kirjeldus, tänane kuupäev ja sõnade arv.\n"
      "  --name NAME           failinimi ja pealkiri (ilma '/' ja juhtmärkideta)\n"
      "  --description TEXT    kirjeldus (UTF-8; vaikimisi \"N entries\")\n"
+     "  --verbose             loetle iga kirjutamata kirje standardveaväljundis\n"
+     "                        koos põhjuse (lähtesõna puudub, tõlge puudub) ja\n"
+     "                        indeksiga\n"
+     "  --rejects FILE        kirjuta need faili FILE, UTF-8, igaüks oma reale:\n"
+     "                        põhjus TAB märksõna TAB tõlge TAB üksikasi\n"
      "Lõpetamise olek: 0 tehtud, 1 faili ei saanud lugeda ega kirjutada, 2 vale\n"
-     "kasutus."},
+     "kasutus, 3 sõnastik kirjutati, aga kirjeid jäeti välja."},
     {"--name NAME is required", "--name NAME on kohustuslik"},
     {"NAME must be a plain file name: '%1'", "NAME peab olema lihtne failinimi: '%1'"},
     {"NAME must not hold control characters", "NAME ei tohi sisaldada juhtmärke"},
@@ -240,26 +265,33 @@ const CatalogueEntry kCatalogue[] = {
      "sõnu: %1\n"
      "kirjeid: %2\n"
      "kirjutamata (lähteteksti või tõlketa): %3\n"},
-    {"Text there is UTF-8; it is converted to Windows-1252. Nothing is cut or left\n"
-     "out without being counted, per reason:\n"
+    {"Text there is UTF-8; it is converted to Windows-1252. Nothing is cut, changed\n"
+     "or left out without being counted, per reason:\n"
      "  not in the code page  a character Windows-1252 cannot hold: left out whole\n"
      "  source cut            a head word longer than OUT holds (31 characters in a\n"
      "                        .wb, 32 in a .wbt): cut, and added\n"
      "  translation cut       a translation longer than OUT holds (53 or 52): cut\n"
      "  duplicate             the same entry again: left out\n"
      "  malformed line        a damaged record or one without a head word: left out\n"
+     "  converted             a character Windows-1252 lacks but has a stand-in for\n"
+     "                        (a typographic hyphen as \"-\"; see the manual): written\n"
+     "                        as that, and added\n"
+     "The senses of one word keep the input's order. Each entry goes in whole, a\n"
+     "TAB in a translation too.\n"
      "  -o OUT          the dictionary to write (.wb or .wbt); replaced atomically\n"
-     "  --verbose       list each entry cut or left out on standard error, with the\n"
-     "                  reason (the offending character, the length kept)\n"
+     "  --verbose       list each entry or line cut, changed or left out on standard\n"
+     "                  error, with the reason (the offending character, the length\n"
+     "                  kept)\n"
      "  --rejects FILE  write them to FILE, UTF-8, one line each:\n"
-     "                  reason TAB head word TAB translation TAB detail\n"
+     "                  reason TAB head word TAB translation or line TAB detail\n"
      "Prints the records of the input, how many entries were read and added, and\n"
-     "the count of each reason.\n"
+     "the count of each reason (those of one format only when they were met).\n"
      "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
-     "3 the dictionary was written but entries were cut or left out, or an input\n"
-     "holds (or inflates to) more than 1 GiB: nothing is written.",
+     "3 the dictionary was written but entries were cut or left out (conversions\n"
+     "alone do not count), or an input holds (or inflates to) more than 1 GiB:\n"
+     "nothing is written.",
      "Tekst on seal UTF-8-s; see teisendatakse Windows-1252-ks. Midagi ei\n"
-     "lühendata ega jäeta välja loendamata; põhjused (sulgudes nende nimi\n"
+     "lühendata, muudeta ega jäeta välja loendamata; põhjused (sulgudes nende nimi\n"
      "--rejects-failis):\n"
      "  pole koodilehel (not in the code page)  märk, mida Windows-1252 ei hoia:\n"
      "                        kirje jäetakse tervenisti välja\n"
@@ -270,50 +302,71 @@ const CatalogueEntry kCatalogue[] = {
      "  kordus (duplicate)    sama kirje uuesti: jäetakse välja\n"
      "  vigane rida (malformed line)  vigane kirje või märksõnata kirje: jäetakse\n"
      "                        välja\n"
+     "  teisendatud (converted)  märk, mida Windows-1252-s pole, kuid millele on\n"
+     "                        asendaja (trükikunsti sidekriips kui \"-\"; vaata\n"
+     "                        juhendit): kirjutatakse asendajana ja lisatakse\n"
+     "Ühe sõna tähendused jäävad sisendi järjekorda. Iga kirje läheb sisse\n"
+     "tervenisti, ka TAB tõlke sees.\n"
      "  -o OUT          kirjutatav sõnastik (.wb või .wbt); asendatakse aatomiliselt\n"
-     "  --verbose       loetle iga lühendatud või välja jäetud kirje\n"
-     "                  standardveaväljundis koos põhjusega (sobimatu märk,\n"
+     "  --verbose       loetle iga lühendatud, muudetud või välja jäetud kirje või\n"
+     "                  rida standardveaväljundis koos põhjusega (sobimatu märk,\n"
      "                  allesjäetud pikkus)\n"
      "  --rejects FILE  kirjuta need faili FILE, UTF-8, igaüks oma reale:\n"
-     "                  põhjus TAB märksõna TAB tõlge TAB üksikasi\n"
+     "                  põhjus TAB märksõna TAB tõlge või rida TAB üksikasi\n"
      "Trükib sisendi kirjete arvu, loetud ja lisatud kirjete arvu ning iga põhjuse\n"
-     "arvu.\n"
+     "arvu (ühe vormingu omad ainult siis, kui neid esines).\n"
      "Lõpetamise olek: 0 tehtud, 1 faili ei saanud lugeda ega kirjutada, 2 vale\n"
-     "kasutus, 3 sõnastik kirjutati, aga kirjeid lühendati või jäeti välja, või\n"
-     "on sisend (või lahtipakituna) suurem kui 1 GiB: midagi ei kirjutata."},
+     "kasutus, 3 sõnastik kirjutati, aga kirjeid lühendati või jäeti välja\n"
+     "(teisendused üksi ei loe), või on sisend (või lahtipakituna) suurem kui\n"
+     "1 GiB: midagi ei kirjutata."},
     {"vadrel-tool import-tsv TSV -o OUT [--verbose] [--rejects FILE]\n"
      "Makes a dictionary of the lines \"word TAB translation\" of the file TSV\n"
-     "(LF or CR LF line ends; a line without a TAB is a word without a\n"
-     "translation; empty lines are passed over).\n",
+     "(LF or CR LF line ends; the translation is all after the first TAB, TABs\n"
+     "and all; a line without a TAB is a word without a translation; empty lines\n"
+     "are passed over).\n",
      "vadrel-tool import-tsv TSV -o OUT [--verbose] [--rejects FILE]\n"
      "Teeb sõnastiku faili TSV ridadest \"sõna TAB tõlge\" (reavahetus LF või\n"
-     "CR LF; TABita rida on tõlketa sõna; tühjad read jäetakse vahele).\n"},
+     "CR LF; tõlge on kõik pärast esimest TAB-i, koos TAB-idega; TAB-ita rida on\n"
+     "tõlketa sõna; tühjad read jäetakse vahele).\n"},
     {"vadrel-tool import-dictd INDEX DICT -o OUT [--verbose] [--rejects FILE]\n"
      "Makes a dictionary of a DICT server dictionary: INDEX is its .index file,\n"
      "DICT its .dict or dictzip .dict.dz file. Each index line gives an entry\n"
-     "per sense: the head word (its pronunciation and part of speech taken out)\n"
-     "and the first line after the head line, or each line numbered \"1.\",\n"
-     "\"2.\", ...; pronunciations (/.../) are taken out of translations, and the\n"
-     "head line's part of speech (<adj>) is added where it fits.\n",
+     "per sense: the head word (its pronunciation, inflected forms and part of\n"
+     "speech taken out) and the first line after the head line, or each line\n"
+     "numbered \"1.\", \"2.\", ...; a first line of labels only (\"[ugs.]\") goes\n"
+     "in front of the translation after it; pronunciations (/.../) are taken out\n"
+     "of translations, and the head line's part of speech (<adj>) is added where\n"
+     "it fits. Every other line of a definition is left out and counted, per\n"
+     "reason: example, note, cross-reference (\"see:\"), synonym list, gloss (an\n"
+     "explanation in the source language), continuation (a wrapped line), sense\n"
+     "without a translation.\n",
      "vadrel-tool import-dictd INDEX DICT -o OUT [--verbose] [--rejects FILE]\n"
      "Teeb sõnastiku DICT-serveri sõnastikust: INDEX on selle .index-fail, DICT\n"
      "selle .dict- või dictzip-vormingus .dict.dz-fail. Iga indeksirida annab\n"
-     "kirje iga tähenduse kohta: märksõna (hääldus ja sõnaliik eemaldatud) ning\n"
-     "märksõnarea järel esimene rida või iga rida numbriga \"1.\", \"2.\", ...;\n"
-     "hääldused (/.../) eemaldatakse tõlgetest ja märksõnarea sõnaliik (<adj>)\n"
-     "lisatakse, kui see mahub.\n"},
+     "kirje iga tähenduse kohta: märksõna (hääldus, muutevormid ja sõnaliik\n"
+     "eemaldatud) ning märksõnarea järel esimene rida või iga rida numbriga \"1.\",\n"
+     "\"2.\", ...; ainult märgenditest koosnev esimene rida (\"[ugs.]\") pannakse\n"
+     "järgmise tõlke ette; hääldused (/.../) eemaldatakse tõlgetest ja märksõnarea\n"
+     "sõnaliik (<adj>) lisatakse, kui see mahub. Definitsiooni kõik muud read\n"
+     "jäetakse välja ja loendatakse põhjuste kaupa: näide, märkus, viide (\"see:\"),\n"
+     "sünonüümide loend, seletus (lähtekeelne selgitus), jätkurida (murtud rida),\n"
+     "tõlketa tähendus.\n"},
     {"vadrel-tool import-stardict IFO -o OUT [--verbose] [--rejects FILE]\n"
      "Makes a dictionary of a StarDict dictionary given by its .ifo file (the\n"
      ".idx and the .dict or .dict.dz lie beside it). Each line of a word's\n"
-     "article (markup taken out) gives an entry, so that export-stardict's\n"
-     "articles come back as the entries they were made of; sense numbers\n"
-     "(\"1. \") and lines that are only a pronunciation (\"[ak]\") are taken out.\n",
+     "article (markup taken out) gives an entry, its text as it is, so that\n"
+     "export-stardict's articles come back as the entries they were made of.\n"
+     "Sense numbers (\"1. \") are taken out (counted as sense number taken out),\n"
+     "and lines before the translations that are only a pronunciation (\"[ak]\")\n"
+     "are left out (counted as pronunciation).\n",
      "vadrel-tool import-stardict IFO -o OUT [--verbose] [--rejects FILE]\n"
      "Teeb sõnastiku StarDicti sõnastikust, mis on antud selle .ifo-failiga (.idx\n"
      "ja .dict või .dict.dz on selle kõrval). Sõna artikli iga rida (märgendus\n"
-     "eemaldatud) annab kirje, nii et export-stardicti artiklid tulevad tagasi\n"
-     "nende kirjetena, millest need tehti; tähenduste numbrid (\"1. \") ja read,\n"
-     "milles on ainult hääldus (\"[ak]\"), eemaldatakse.\n"},
+     "eemaldatud) annab kirje, tekst nii, nagu see on, nii et export-stardicti\n"
+     "artiklid tulevad tagasi nende kirjetena, millest need tehti. Tähenduste\n"
+     "numbrid (\"1. \") eemaldatakse (loendatakse kui tähenduse number\n"
+     "eemaldatud) ja tõlgete eel olevad read, milles on ainult hääldus (\"[ak]\"),\n"
+     "jäetakse välja (loendatakse kui hääldus).\n"},
     {"-o OUT is required", "-o OUT on kohustuslik"},
     {"vadrel-tool %1: %2\n", "vadrel-tool %1: %2\n"},
     {"records: %1\n"
@@ -387,19 +440,25 @@ const CatalogueEntry kCatalogue[] = {
     {"missing subcommand", "alamkäsk puudub"},
     {"unknown subcommand '%1'", "tundmatu alamkäsk '%1'"},
     {"usage: vadrel-tool journal (show|apply) ...\n", "kasutus: vadrel-tool journal (show|apply) ...\n"},
-    {"vadrel-tool lookup DICT KEY\n"
+    {"vadrel-tool lookup DICT KEY [--raw]\n"
      "Opens the dictionary DICT (.wb or .wbt), moves the view to KEY as the\n"
      "search box does and prints the key's position, the first row's index,\n"
      "the index of the entry the window marks (the first that sorts at or after\n"
      "KEY; followed by \"(no entry for KEY)\" when it does not begin with KEY)\n"
      "and the ten rows (row TAB source TAB destination; the marked row's\n"
-     "number followed by \"*\").",
-     "vadrel-tool lookup DICT KEY\n"
+     "number followed by \"*\"). KEY is taken, and the rows are printed, in the\n"
+     "terminal's encoding.\n"
+     "  --raw    KEY and the rows byte for byte in the dictionary's code page\n"
+     "           (Windows-1252), for scripts",
+     "vadrel-tool lookup DICT KEY [--raw]\n"
      "Avab sõnastiku DICT (.wb või .wbt), viib vaate võtmele KEY nagu otsingukast\n"
      "ja trükib võtme asukoha, esimese rea indeksi, akna märgitud kirje indeksi\n"
      "(esimene, mis järjestub KEY kohale või sellest tahapoole; sellele järgneb\n"
      "\"(no entry for KEY)\", kui see ei alga KEY-ga) ja kümme rida (rida TAB\n"
-     "lähtetekst TAB tõlge; märgitud rea numbrile järgneb \"*\")."},
+     "lähtetekst TAB tõlge; märgitud rea numbrile järgneb \"*\"). KEY loetakse ja\n"
+     "read trükitakse terminali kodeeringus.\n"
+     "  --raw    KEY ja read bait baidi haaval sõnastiku koodilehel\n"
+     "           (Windows-1252), skriptide jaoks"},
     {"vadrel-tool merge DICT FILE... [--policy N] [--definitions-only] [-o OUT]\n"
      "Merges each text FILE in turn into the dictionary DICT (.wb or .wbt),\n"
      "printing the statistics of each, and writes the result to OUT.\n"
@@ -425,6 +484,7 @@ const CatalogueEntry kCatalogue[] = {
      "loetletakse standardveaväljundis koos faili ja reaga, samuti bait 26, mis\n"
      "lõpetab faili FILE enne selle lõppu; lõpetamise olek on siis 3."},
     {"vadrel-tool search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
+     "                   [--raw]\n"
      "Presses a search button again and again, as the window does, and prints\n"
      "the index of every entry it stops on, once each, in the order found;\n"
      "prints 'none' when the first search finds nothing.\n"
@@ -432,8 +492,12 @@ const CatalogueEntry kCatalogue[] = {
      "  --target    the target-language button\n"
      "  --exact     \"Exact words\" ticked: whole-word search\n"
      "  --from N    index of the entry in row 1 before the first search (0)\n"
+     "  --raw       PATTERN byte for byte in the dictionary's code page\n"
+     "              (Windows-1252), for scripts; without it, PATTERN is taken in\n"
+     "              the terminal's encoding\n"
      "A PATTERN that begins with \"-\" goes after \"--\".",
      "vadrel-tool search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
+     "                   [--raw]\n"
      "Vajutab otsinguklahvi ikka ja jälle, nagu aken seda teeb, ja trükib iga\n"
      "kirje indeksi, mille juures see peatub, igaühe üks kord, leidmise\n"
      "järjekorras; trükib 'none', kui esimene otsing midagi ei leia.\n"
@@ -441,6 +505,9 @@ const CatalogueEntry kCatalogue[] = {
      "  --target    sihtkeele nupp\n"
      "  --exact     \"Täpsed sõnad\" märgitud: tervete sõnade otsing\n"
      "  --from N    enne esimest otsingut 1. real oleva kirje indeks (0)\n"
+     "  --raw       PATTERN bait baidi haaval sõnastiku koodilehel\n"
+     "              (Windows-1252), skriptide jaoks; ilma selleta loetakse\n"
+     "              PATTERN terminali kodeeringus\n"
      "PATTERN, mis algab märgiga \"-\", tuleb panna \"--\" järele."},
     {"give exactly one of --source and --target", "anna täpselt üks võtmetest --source ja --target"},
     {"--from must not be negative", "--from ei tohi olla negatiivne"},
@@ -592,8 +659,8 @@ const CatalogueEntry kCatalogue[] = {
      "  compare [--profile N] [--level L] A B   compare two texts by the collation\n"
      "  sort [--profile N]                      sort the lines of standard input\n"
      "  convert IN OUT [--no-empty]             convert between .wb and .wbt\n"
-     "  lookup DICT KEY                         show the ten rows at KEY\n"
-     "  search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
+     "  lookup DICT KEY [--raw]                 show the ten rows at KEY\n"
+     "  search DICT PATTERN (--source|--target) [--exact] [--from N] [--raw]\n"
      "                                          step through the hits of a search\n"
      "  suggest DICT WORD [--language NAME]     the entries suggested for WORD\n"
      "  merge DICT FILE... [--policy N] [--definitions-only] [-o OUT]\n"
@@ -612,7 +679,9 @@ const CatalogueEntry kCatalogue[] = {
      "  export-stardict DICT OUT_DIR --name NAME\n"
      "                                          write a StarDict dictionary\n"
      "\n"
-     "Texts are read and printed byte for byte in the dictionary's own code page.\n"
+     "lookup, search and suggest read their texts and print entries in the\n"
+     "terminal's encoding; with --raw, lookup and search read and print them byte\n"
+     "for byte in the dictionary's own code page, as compare and sort always do.\n"
      "Run 'vadrel-tool COMMAND --help' for the options of one command.\n"
      "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage,\n"
      "3 some steps failed and others were done (see the command's help).\n",
@@ -622,8 +691,8 @@ const CatalogueEntry kCatalogue[] = {
      "  compare [--profile N] [--level L] A B   võrdle kaht teksti järjestuse järgi\n"
      "  sort [--profile N]                      järjesta standardsisendi read\n"
      "  convert IN OUT [--no-empty]             teisenda .wb ja .wbt vahel\n"
-     "  lookup DICT KEY                         näita kümmet rida võtme KEY kohal\n"
-     "  search DICT PATTERN (--source|--target) [--exact] [--from N]\n"
+     "  lookup DICT KEY [--raw]                 näita kümmet rida võtme KEY kohal\n"
+     "  search DICT PATTERN (--source|--target) [--exact] [--from N] [--raw]\n"
      "                                          käi läbi otsingu leiud\n"
      "  suggest DICT WORD [--language NAME]     sõnale WORD pakutavad kirjed\n"
      "  merge DICT FILE... [--policy N] [--definitions-only] [-o OUT]\n"
@@ -642,7 +711,9 @@ const CatalogueEntry kCatalogue[] = {
      "  export-stardict DICT OUT_DIR --name NAME\n"
      "                                          kirjuta StarDicti sõnastik\n"
      "\n"
-     "Tekstid loetakse ja trükitakse bait baidi haaval sõnastiku enda koodilehel.\n"
+     "lookup, search ja suggest loevad oma tekstid ja trükivad kirjed terminali\n"
+     "kodeeringus; võtmega --raw loevad ja trükivad lookup ja search need bait\n"
+     "baidi haaval sõnastiku enda koodilehel, nagu compare ja sort alati teevad.\n"
      "Käsu võtmed näitab 'vadrel-tool KÄSK --help'.\n"
      "Lõpetamise olek: 0 tehtud, 1 faili ei saanud lugeda ega kirjutada, 2 vale\n"
      "kasutus, 3 mõni samm ebaõnnestus ja teised tehti (vaata käsu abiteksti).\n"},

@@ -135,6 +135,37 @@ bool Utf8CharToCp1252(std::string_view text, std::size_t& pos, std::string& out)
     return b.has_value();
 }
 
+const char* Cp1252StandIn(char32_t c) {
+    switch (c) {
+        case 0x2010: case 0x2011: case 0x2043: case 0x2212: return "-";
+        case 0x2012: return "\x96";
+        case 0x2015: return "\x97";
+        case 0x201B: case 0x2032: return "'";
+        case 0x201F: case 0x2033: return "\"";
+        case 0x2002: case 0x2003: case 0x2004: case 0x2005: case 0x2006: case 0x2008: case 0x2009: case 0x200A:
+        case 0x205F: return " ";
+        case 0x2007: case 0x202F: return "\xA0";
+        case 0x2024: return ".";
+        case 0x2044: return "/";
+        case 0x200B: case 0x2060: case 0xFEFF: return "";
+        default: return nullptr;
+    }
+}
+
+bool Utf8CharToCp1252OrStandIn(std::string_view text, std::size_t& pos, std::string& out, bool& standIn) {
+    const char32_t c = NextUtf8(text, pos);
+    if (const auto b = ToCp1252(c)) {
+        out += *b;
+        return true;
+    }
+    // A malformed sequence reads as U+FFFD, which has no stand-in.
+    const char* near = Cp1252StandIn(c);
+    if (near == nullptr) return false;
+    out += near;
+    standIn = true;
+    return true;
+}
+
 bool Utf8ToCp1252(std::string_view text, std::string& out) {
     std::size_t pos = 0;
     while (pos < text.size())

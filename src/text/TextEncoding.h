@@ -30,6 +30,27 @@ bool Utf8CharToCp1252(std::string_view text, std::size_t& pos, std::string& out)
 // incomplete).
 bool Utf8ToCp1252(std::string_view text, std::string& out);
 
+// What is written in the code page for a character it lacks but has a
+// stand-in for, or nullptr. The table:
+//   U+2010 hyphen, U+2011 non-breaking hyphen, U+2043 hyphen bullet,
+//   U+2212 minus sign                                  "-"
+//   U+2012 figure dash                                 en dash (0x96)
+//   U+2015 horizontal bar                              em dash (0x97)
+//   U+201B reversed single quote, U+2032 prime         "'"
+//   U+201F reversed double quote, U+2033 double prime  '"'
+//   U+2002 to U+2006, U+2008 to U+200A (spaces of set widths),
+//   U+205F medium mathematical space                   " "
+//   U+2007 figure space, U+202F narrow no-break space  no-break space (0xA0)
+//   U+2024 one dot leader                              "."
+//   U+2044 fraction slash                              "/"
+//   U+200B zero width space, U+2060 word joiner,
+//   U+FEFF zero width no-break space                   nothing
+const char* Cp1252StandIn(char32_t c);
+
+// Like Utf8CharToCp1252, but a character with a stand-in appends the
+// stand-in and sets standIn (left as it is otherwise).
+bool Utf8CharToCp1252OrStandIn(std::string_view text, std::size_t& pos, std::string& out, bool& standIn);
+
 // UTF-16 without a byte-order mark, little- or big-endian, to UTF-8; a lone
 // surrogate or an odd last byte becomes U+FFFD.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);

@@ -172,7 +172,7 @@ TEST(ImportTsv, EveryEntryCutOrLeftOutIsCountedListedAndWritten) {
               "duplicate\tship\tlaev\tthe same entry came before\n"
               "source cut\tabcdefghijklmnopqrstuvwxyz0123456789\tx\t36 characters, 32 kept\n");
     EXPECT_EQ(Entries(out),
-              (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz012345\tx", "ship\tlaev", "t\xE4ht\tstar   extra",
+              (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz012345\tx", "ship\tlaev", "t\xE4ht\tstar \t extra",
                                         "word without translation\t", "\xF5un\tapple"}));
 
     // A binary dictionary holds one character less of the source.
@@ -188,6 +188,268 @@ TEST(ImportTsv, EveryEntryCutOrLeftOutIsCountedListedAndWritten) {
     EXPECT_EQ(Tool({"import-tsv", dir.File("missing.tsv"), "-o", out}).status, 1);
 }
 
+// The entries of one import-tsv run of lines, in the dictionary's order,
+// with the tool's standard output and error.
+struct TsvRun {
+    int status;
+    std::string out, err, rejects;
+    std::vector<std::string> entries;
+};
+TsvRun ImportTsvLines(const std::string& lines, const std::vector<std::string>& extra = {"--verbose"}) {
+    TempDir dir;
+    WriteFile(dir.File("in.tsv"), lines);
+    std::vector<std::string> args = {"import-tsv", dir.File("in.tsv"), "-o", dir.File("out.wbt"), "--rejects",
+                                     dir.File("rejects.txt")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const auto r = Tool(args);
+    return {r.status, r.out, r.err, ReadFile(dir.File("rejects.txt")), Entries(dir.File("out.wbt"))};
+}
+
+// The senses of one word stay in the order the input gives them, however
+// the entries of other words come between them.
+TEST(ImportTsv, SensesKeepTheInputsOrder) {
+    const struct {
+        const char* input;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"zulu\tZ\ngo\tfirst\ngo\tsecond\ngo\tthird\n", {"go\tfirst", "go\tsecond", "go\tthird", "zulu\tZ"}},
+        {"b\t3\na\t2\nb\t1\na\t1\nb\t2\n", {"a\t2", "a\t1", "b\t3", "b\t1", "b\t2"}},
+        {"go\tz\ngo\ty\ngo\tx\ngo\tw\ngo\tv\n", {"go\tz", "go\ty", "go\tx", "go\tw", "go\tv"}},
+    };
+    for (const auto& c : cases) {
+        const TsvRun r = ImportTsvLines(c.input);
+        EXPECT_EQ(r.status, 0) << c.input << r.err;
+        EXPECT_EQ(r.entries, c.entries) << c.input;
+    }
+}
+
+// A translation holds what comes after the first TAB, TABs and all; the
+// head word's own blanks are kept, its control characters made blanks.
+TEST(ImportTsv, TabsInATranslationAreKept) {
+    const struct {
+        const char* input;
+        std::string entry;
+    } cases[] = {
+        {"word\ta\tb\n", "word\ta\tb"},
+        {"word\t\tafter an empty field\n", "word\tafter an empty field"},
+        {"word\tone\t\ttwo \t\n", "word\tone\t\ttwo"},
+    };
+    for (const auto& c : cases) {
+        const TsvRun r = ImportTsvLines(c.input);
+        EXPECT_EQ(r.status, 0) << c.input << r.err;
+        EXPECT_EQ(r.entries, std::vector<std::string>{c.entry}) << c.input;
+    }
+    // And the text dictionary reads it back the same.
+    TempDir dir;
+    WriteFile(dir.File("in.tsv"), "word\ta\tb\n");
+    ASSERT_EQ(Tool({"import-tsv", dir.File("in.tsv"), "-o", dir.File("out.wbt")}).status, 0);
+    ASSERT_EQ(Tool({"convert", dir.File("out.wbt"), dir.File("out.wb")}).status, 0);
+    EXPECT_EQ(Entries(dir.File("out.wb")), std::vector<std::string>{"word\ta\tb"});
+}
+
+// Characters the code page lacks but has a stand-in for are written as it
+// and counted as converted, which alone does not make the exit status 3.
+TEST(ImportTsv, TypographicCharactersAreConvertedAndCounted) {
+    const struct {
+        const char* utf8;
+        const char* cp1252;
+        const char* named;
+    } cases[] = {
+        {"\xE2\x80\x90", "-", "U+2010"},   {"\xE2\x80\x91", "-", "U+2011"}, {"\xE2\x88\x92", "-", "U+2212"},
+        {"\xE2\x80\x92", "\x96", "U+2012"}, {"\xE2\x80\x95", "\x97", "U+2015"}, {"\xE2\x80\x9B", "'", "U+201B"},
+        {"\xE2\x80\xB2", "'", "U+2032"},   {"\xE2\x80\x9F", "\"", "U+201F"}, {"\xE2\x80\xB3", "\"", "U+2033"},
+        {"\xE2\x80\x89", " ", "U+2009"},   {"\xE2\x80\xAF", "\xA0", "U+202F"}, {"\xE2\x80\x87", "\xA0", "U+2007"},
+        {"\xE2\x80\xA4", ".", "U+2024"},   {"\xE2\x81\x84", "/", "U+2044"}, {"\xE2\x80\x8B", "", "U+200B"},
+        {"\xE2\x81\xA0", "", "U+2060"},
+    };
+    for (const auto& c : cases) {
+        const std::string input = std::string("e") + c.utf8 + "mail\tx" + c.utf8 + "y\n";
+        const TsvRun r = ImportTsvLines(input);
+        EXPECT_EQ(r.status, 0) << c.named << r.err;
+        EXPECT_EQ(r.entries, std::vector<std::string>{std::string("e") + c.cp1252 + "mail\tx" + c.cp1252 + "y"})
+            << c.named;
+        EXPECT_NE(r.out.find("\nconverted: 1\n"), std::string::npos) << c.named << r.out;
+        EXPECT_NE(r.err.find(std::string("converted: e") + c.utf8 + "mail"), std::string::npos) << c.named << r.err;
+        EXPECT_NE(r.err.find(std::string("(head word: '") + c.utf8 + "' (" + c.named + ") as '"), std::string::npos)
+            << c.named << r.err;
+        EXPECT_TRUE(r.rejects.starts_with("converted\t")) << c.named << r.rejects;
+    }
+    // Without a stand-in the entry is still left out whole.
+    const TsvRun refused = ImportTsvLines("nose\t\xCA\x83nos\n");
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_TRUE(refused.entries.empty());
+}
+
+// An entry that only the cut (or the conversion) makes the same as one
+// before it is reported as cut first, then as the duplicate.
+TEST(ImportTsv, CutBeforeTheDuplicateIsReported) {
+    const TsvRun r = ImportTsvLines(
+        "abcdefghijklmnopqrstuvwxyz0123456789\tx\n"
+        "abcdefghijklmnopqrstuvwxyz012345XYZ\tx\n"
+        "e-mail\ty\n"
+        "e\xE2\x80\x90mail\ty\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.entries, (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz012345\tx", "e-mail\ty"}));
+    EXPECT_EQ(r.out,
+              "records: 4\nnot words (about the database): 0\nread: 4\nadded: 2\nnot in the code page: 0\n"
+              "source cut: 2\ntranslation cut: 0\nduplicate: 2\nmalformed line: 0\nconverted: 1\n");
+    EXPECT_EQ(r.rejects,
+              "source cut\tabcdefghijklmnopqrstuvwxyz0123456789\tx\t36 characters, 32 kept\n"
+              "source cut\tabcdefghijklmnopqrstuvwxyz012345XYZ\tx\t35 characters, 32 kept\n"
+              "duplicate\tabcdefghijklmnopqrstuvwxyz012345XYZ\tx\tthe same entry came before\n"
+              "converted\te\xE2\x80\x90mail\ty\thead word: '\xE2\x80\x90' (U+2010) as '-'\n"
+              "duplicate\te\xE2\x80\x90mail\ty\tthe same entry came before\n");
+}
+
+// Each line of a definition is a translation or left out under its reason;
+// the part of speech is the head line's own.
+TEST(ImportDictd, EveryLineIsATranslationOrCounted) {
+    using L = std::vector<std::pair<ImportLoss, std::string>>;
+    const struct {
+        const char* layout;
+        std::string indexWord, definition;
+        std::string head, partOfSpeech;
+        std::vector<std::string> translations;
+        L leftOut;
+    } cases[] = {
+        {"example, note, synonyms, cross-reference; inflected forms on the head line (eng-deu)", "baa",
+         "baa /b\xCB\x88\xC9\x91\xCB\x90/ (baaed /b\xCB\x88\xC9\x91\xCB\x90\x64/ <>, baa'd /x/ <>) <v>\nmeckern\n"
+         "         Note: Ziege, bl\xC3\xB6ken <v, intr>\n      \"baa'd\"  - gemeckert\n   Synonyms: {bleat}, {blat}\n\n"
+         " see: {bleating}\n",
+         "baa", "<v>", {"meckern"},
+         L{{ImportLoss::Note, "Note: Ziege, bl\xC3\xB6ken <v, intr>"},
+           {ImportLoss::Example, "\"baa'd\"  - gemeckert"},
+           {ImportLoss::SynonymList, "Synonyms: {bleat}, {blat}"},
+           {ImportLoss::CrossReference, "see: {bleating}"}}},
+        {"a label-only first line goes in front of the translation", "verarsche",
+         "Verarsche /f/ <fem>\n[ugs.]\n rip-off\n", "Verarsche", "<fem>", {"[ugs.] rip-off"}, L{}},
+        {"inflected forms alone on the first line (eng-ell)", "knife", "knife /n\xCB\x88\x61\xC9\xAA\x66/\n\n(knives)\n Messer\n",
+         "knife", "", {"(knives) Messer"}, L{}},
+        {"a label-only line with nothing after it is the translation (eng-deu)", "sic",
+         "[sic] /s\xCB\x88\xC9\xAAk/\n[sic]\n         Note: intentionally so written\n", "[sic]", "", {"[sic]"},
+         L{{ImportLoss::Note, "Note: intentionally so written"}}},
+        {"wrapped lines (eng-ell)", "frame", "frame /f/\n\nRahmen, Zarge (of a\n      door) Gestell\n    more\n", "frame",
+         "", {"Rahmen, Zarge (of a"}, L{{ImportLoss::Continuation, "door) Gestell"}, {ImportLoss::Continuation, "more"}}},
+        {"glosses and a sense without a translation (pol-eng)", "aga",
+         "aga /\xCB\x88\x61\xC9\xA1\x61/ <n>\n1. agha 2.\n(historia) oficer\n 3.\n(historia) stopie\xC5\x84\n", "aga",
+         "<n>", {"agha"},
+         L{{ImportLoss::Gloss, "(historia) oficer"}, {ImportLoss::Gloss, "(historia) stopie\xC5\x84"},
+           {ImportLoss::EmptySense, "3."}}},
+        {"lone sense numbers with examples before the translation (fra-eng)", "falloir",
+         "falloir /falwa\xCA\x80/ <v>\n1.\n      \"Il faut quelque chose\"\n We need something\n\n2.\n"
+         "      \"Il faut faire\"\n You have to\n",
+         "falloir", "<v>", {"We need something", "You have to"},
+         L{{ImportLoss::Example, "\"Il faut quelque chose\""}, {ImportLoss::Example, "\"Il faut faire\""}}},
+        {"a numbered sense, then a lone number and its indented translation (fra-eng)", "verlan",
+         "verlan /v/ <n, masc>\n1. back-slang\n2.\n french slang\n", "verlan", "<n, masc>",
+         {"back-slang", "french slang"}, L{}},
+        {"a gloss after an unnumbered translation (pol-eng)", "czy\xC5\x9B\xC4\x87",
+         "czy\xC5\x9B\xC4\x87 /x/ <v>\nclean\nusuwa\xC4\x87 brud\n", "czy\xC5\x9B\xC4\x87", "<v>", {"clean"},
+         L{{ImportLoss::Gloss, "usuwa\xC4\x87 brud"}}},
+    };
+    for (const auto& c : cases) {
+        const DictdDefinition d = ParseDictdDefinition(c.definition, c.indexWord);
+        EXPECT_EQ(d.headWord, c.head) << c.layout;
+        EXPECT_EQ(d.partOfSpeech, c.partOfSpeech) << c.layout;
+        EXPECT_EQ(d.translations, c.translations) << c.layout;
+        L got;
+        for (const auto& x : d.leftOut) got.emplace_back(x.reason, x.line);
+        EXPECT_EQ(got, c.leftOut) << c.layout;
+    }
+}
+
+// The tool counts and lists the lines it leaves out, and adds the head
+// line's part of speech.
+TEST(ImportDictd, LeftOutLinesAreCountedAndListed) {
+    TempDir dir;
+    const std::string definition =
+        "baa /b/ (baaed /b/ <>) <v>\nmeckern\n         Note: Ziege\n      \"baa'd\"  - gemeckert\n"
+        "   Synonyms: {bleat}\n\n see: {bleating}\n";
+    WriteFile(dir.File("t.index"), "baa\tA\t" + Base64Number(definition.size()) + "\n");
+    WriteFile(dir.File("t.dict"), definition);
+    const auto r = Tool({"import-dictd", dir.File("t.index"), dir.File("t.dict"), "-o", dir.File("out.wbt"),
+                         "--verbose", "--rejects", dir.File("rejects.txt")});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(Entries(dir.File("out.wbt")), std::vector<std::string>{"baa\tmeckern <v>"});
+    EXPECT_EQ(r.out,
+              "records: 1\nnot words (about the database): 0\nread: 1\nadded: 1\nnot in the code page: 0\n"
+              "source cut: 0\ntranslation cut: 0\nduplicate: 0\nmalformed line: 0\nexample: 1\nnote: 1\n"
+              "cross-reference: 1\nsynonym list: 1\n");
+    const std::string at = dir.File("t.index") + ":1";
+    EXPECT_EQ(ReadFile(dir.File("rejects.txt")),
+              "note\tbaa\tNote: Ziege\t" + at + "\nexample\tbaa\t\"baa'd\"  - gemeckert\t" + at +
+                  "\nsynonym list\tbaa\tSynonyms: {bleat}\t" + at + "\ncross-reference\tbaa\tsee: {bleating}\t" + at +
+                  "\n");
+    EXPECT_NE(r.err.find("note: baa -- Note: Ziege (" + at + ")"), std::string::npos) << r.err;
+
+    // In Estonian.
+    vadrel::test::RunOptions et;
+    et.env = {"LC_ALL=et_EE.UTF-8"};
+    const auto e = Tool({"import-dictd", dir.File("t.index"), dir.File("t.dict"), "-o", dir.File("out.wbt")}, et);
+    EXPECT_NE(e.out.find("n\xC3\xA4ide: 1\nm\xC3\xA4rkus: 1\nviide: 1\ns\xC3\xBCnon\xC3\xBC\xC3\xBCmide loend: 1\n"),
+              std::string::npos)
+        << e.out;
+}
+
+// A StarDict article's lines come in as they are; what is taken out is
+// counted.
+TEST(ImportStarDict, LinesComeInAsTheyAreOrCounted) {
+    const struct {
+        const char* article;
+        std::vector<std::string> entries;
+        std::string counts;  // the lines after "malformed line: 0\n"
+    } cases[] = {
+        {"1. first sense\n2. second sense", {"w\tfirst sense", "w\tsecond sense"}, "sense number taken out: 2\n"},
+        {"[sic]", {"w\t[sic]"}, ""},
+        {"/abc/", {"w\t/abc/"}, ""},
+        {",", {"w\t,"}, ""},
+        {"a  b ,", {"w\ta  b ,"}, ""},
+        {"[\xC3\xA1k]\napple", {"w\tapple"}, "pronunciation: 1\n"},
+        {"apple\n[\xC3\xA1k]", {"w\tapple", "w\t[\xE1k]"}, ""},
+        {"first\n2. not numbered", {"w\tfirst", "w\t2. not numbered"}, ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string article = c.article;
+        std::string idx = "w";
+        idx += '\0';
+        Be32(idx, 0);
+        Be32(idx, static_cast<uint32_t>(article.size()));
+        WriteFile(dir.File("d.idx"), idx);
+        WriteFile(dir.File("d.dict"), article);
+        WriteFile(dir.File("d.ifo"), "StarDict's dict ifo file\nversion=2.4.2\nwordcount=1\nsametypesequence=m\n");
+        const auto r = Tool({"import-stardict", dir.File("d.ifo"), "-o", dir.File("out.wbt")});
+        EXPECT_EQ(r.status, c.counts.empty() ? 0 : 3) << c.article << r.err;
+        EXPECT_EQ(Entries(dir.File("out.wbt")), c.entries) << c.article;
+        const auto at = r.out.find("malformed line: 0\n");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(at + 18), c.counts) << c.article;
+    }
+}
+
+// The entries export-stardict cannot write are named, and the exit status
+// says so.
+TEST(ExportStarDict, EntriesLeftOutAreListed) {
+    TempDir dir;
+    const std::string wb = dir.File("d.wb"), out = dir.File("out");
+    std::filesystem::create_directories(out);
+    // A binary dictionary, whose records may lack either field.
+    auto record = [](std::string source, std::string destination) {
+        source.resize(31, '\0');
+        destination.resize(53, '\0');
+        return source + destination;
+    };
+    WriteFile(wb, record("house", "maja") + record("", "no source") + record("m\xFC\xFCr", ""));
+    const auto r = Tool({"export-stardict", wb, out, "--name", "t", "--verbose", "--rejects", dir.File("rej.txt")});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.out, "words: 1\nentries: 1\nnot written (no source or no translation): 2\n");
+    EXPECT_EQ(ReadFile(dir.File("rej.txt")),
+              "no source word\t\tno source\tentry 0\nno translation\tm\xC3\xBC\xC3\xBCr\t\tentry 2\n");
+    EXPECT_EQ(r.err, "no source word:  -- no source (entry 0)\nno translation: m\xC3\xBC\xC3\xBCr (entry 2)\n");
+    WriteFile(wb, record("house", "maja"));
+    EXPECT_EQ(Tool({"export-stardict", wb, out, "--name", "t"}).status, 0);
+}
+
 TEST(CleanTranslation, PronunciationsSenseNumbersAndBlanks) {
     const struct {
         const char* in;
@@ -199,7 +461,8 @@ TEST(CleanTranslation, PronunciationsSenseNumbersAndBlanks) {
         {"log 2.", "log"},
         {"auf/in Nummer 5", "auf/in Nummer 5"},
         {"km / h", "km / h"},
-        {"[\xC3\xA1k]", ""},
+        {"[\xC3\xA1k]", "[\xC3\xA1k]"},
+        {"[sic]", "[sic]"},
         {"/\xC3\xA1k/", ""},
         {"  a   b ;", "a b"},
     };
@@ -265,7 +528,8 @@ TEST(ImportDictd, RealLayoutsOneSampleEach) {
         EXPECT_EQ(got, expected) << data;
         EXPECT_EQ(r.out,
                   "records: 14\nnot words (about the database): 2\nread: 11\nadded: 9\nnot in the code page: 1\n"
-                  "source cut: 0\ntranslation cut: 0\nduplicate: 1\nmalformed line: 2\n")
+                  "source cut: 0\ntranslation cut: 0\nduplicate: 1\nmalformed line: 2\nexample: 1\n"
+                  "cross-reference: 1\ngloss: 2\nsense without a translation: 1\n")
             << data;
         EXPECT_NE(r.err.find("not in the code page: nose -- \xCA\x83nos"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("t.index:13: not a head word, offset and length"), std::string::npos) << r.err;

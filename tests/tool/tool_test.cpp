@@ -246,6 +246,72 @@ TEST(Tool, Suggest) {
     EXPECT_EQ(RunTool({"suggest", path}).status, 2);
 }
 
+// lookup and search take their texts in the terminal's encoding and
+// lookup prints its rows in it; --raw keeps the code page's bytes.
+TEST(Tool, LookupAndSearchSpeakTheTerminalsEncoding) {
+    TempDir dir;
+    const std::string path = dir.File("d.wbt");
+    WriteFile(path, "cr\xE8me\tcream\r\n\xE9l\xE8ve\tpupil\r\npupil\t\xE9l\xE8ve\r\n");
+    vadrel::test::RunOptions utf8;
+    utf8.env = {"LC_ALL=C.UTF-8"};
+    vadrel::test::RunOptions latin;
+    latin.env = {"LC_ALL=C"};
+    // The ten rows of the whole dictionary, the marked one given, in UTF-8
+    // or in the code page.
+    auto rows = [](int marked, bool utf8) {
+        const std::vector<std::string> entries =
+            utf8 ? std::vector<std::string>{"cr\xC3\xA8me\tcream", "\xC3\xA9l\xC3\xA8ve\tpupil", "pupil\t\xC3\xA9l\xC3\xA8ve"}
+                 : std::vector<std::string>{"cr\xE8me\tcream", "\xE9l\xE8ve\tpupil", "pupil\t\xE9l\xE8ve"};
+        std::string out;
+        for (int row = 1; row <= 10; ++row)
+            out += std::to_string(row) + (row - 1 == marked ? "*\t" : "\t") +
+                   (row <= 3 ? entries[static_cast<std::size_t>(row - 1)] : std::string("\t")) + "\n";
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const vadrel::test::RunOptions* options;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"lookup, UTF-8 key", {"lookup", path, "\xC3\xA9l\xC3\xA8ve"}, &utf8, 0,
+         "position 1\ntop 0\nmatch 1\n" + rows(1, true)},
+        {"lookup --raw, code page key", {"lookup", path, "\xE9l\xE8ve", "--raw"}, &utf8, 0,
+         "position 1\ntop 0\nmatch 1\n" + rows(1, false)},
+        {"lookup in a code page terminal", {"lookup", path, "\xE9l\xE8ve"}, &latin, 0,
+         "position 1\ntop 0\nmatch 1\n" + rows(1, false)},
+        {"lookup, a missing key named in UTF-8", {"lookup", path, "\xC3\xA9t\xC3\xA9"}, &utf8, 0,
+         "position 1\ntop 0\nmatch 2 (no entry for \xC3\xA9t\xC3\xA9)\n" + rows(2, true)},
+        // The collation passes over "-", so "cr-" begins "crème".
+        {"lookup, a typographic hyphen taken as \"-\"", {"lookup", path, "cr\xE2\x80\x90"}, &utf8, 0,
+         "position 0\ntop 0\nmatch 0\n" + rows(0, true)},
+        {"lookup, a character the code page cannot hold", {"lookup", path, "\xCA\x83"}, &utf8, 2, ""},
+        {"search, UTF-8 pattern", {"search", path, "\xC3\xA9l\xC3\xA8ve", "--target"}, &utf8, 0, "2\n"},
+        {"search --raw, code page pattern", {"search", path, "\xE9l\xE8ve", "--target", "--raw"}, &utf8, 0, "2\n"},
+        {"search, UTF-8 source pattern", {"search", path, "cr\xC3\xA8*", "--source"}, &utf8, 0, "0\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = vadrel::test::Tool(c.args, *c.options);
+        EXPECT_EQ(r.status, c.status) << c.name << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, c.out) << c.name;
+        }
+    }
+}
+
+// A word whose entries do not stand together (another word the collation
+// takes for equal lies between them) is suggested once.
+TEST(Tool, SuggestionsNameEachWordOnce) {
+    TempDir dir;
+    const std::string tsv = dir.File("d.tsv"), path = dir.File("d.wbt");
+    WriteFile(tsv, "hand-held\tHand-\nhandheld\tHand\nhand-held\ttragbar\nhandheld\ttragbar\n");
+    ASSERT_EQ(RunTool({"import-tsv", tsv, "-o", path}).status, 0);
+    const RunResult r = RunTool({"suggest", path, "ghandheld"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "hand-held\tHand-\nhandheld\tHand\n");
+}
+
 // ---------------------------------------------------------------- sample
 
 TEST(Sample, DictionaryIsSane) {
