@@ -23,4 +23,4 @@ cd "$src"
 # The messages' own texts may hold CR LF (the window's question boxes);
 # xgettext's warning about '\r' says nothing here.
 find src tools -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
-  xgettext "${args[@]}" --files-from=- -o "$out" 2> >(grep -v "should not contain the '\\\\r' escape sequence" >&2)
+  "${XGETTEXT:-xgettext}" "${args[@]}" --files-from=- -o "$out" 2> >(grep -v "should not contain the '\\\\r' escape sequence" >&2)
