@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Writes the template of the messages that the core, the window's command
 # line and vadrel-tool give through MsgText, Msg, MsgCp1252, ToolMsg,
-# Translated and TranslatedCp1252, as xgettext finds them in the sources.
+# Translated and TranslatedCp1252 (and those that say a number through
+# MsgN, MsgCp1252N, ToolMsgN, TranslatedPlural and TranslatedPluralCp1252),
+# as xgettext finds them in the sources.
 # The placeholders %1 ... %9 are checked as Qt's format (msgfmt --check
 # then wants each of them in a translation).
 #
@@ -18,6 +20,10 @@ args=(--from-code=UTF-8 --language=C++ --qt --keyword --add-location=file --sort
   --package-name=vadrel --msgid-bugs-address=maintainers@example.org)
 for k in "${keywords[@]}"; do
   args+=("--keyword=$k" "--flag=$k:1:qt-format")
+done
+# A message that says a number: its singular, then its plural.
+for k in MsgN MsgCp1252N ToolMsgN TranslatedPlural TranslatedPluralCp1252; do
+  args+=("--keyword=$k:1,2" "--flag=$k:1:qt-format" "--flag=$k:2:qt-format")
 done
 cd "$src"
 # The messages' own texts may hold CR LF (the window's question boxes);

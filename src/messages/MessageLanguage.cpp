@@ -132,7 +132,22 @@ const char* Translated(const char* english) {
     return estonian;
 }
 
+const char* TranslatedPlural(const char* singular, const char* plural, unsigned long n) {
+    if (CurrentMessageLanguage() != MessageLanguage::Estonian) return n == 1 ? singular : plural;
+    const Catalogue& catalogue = OpenCatalogue();
+    if (catalogue.messages == locale_t(nullptr)) return n == 1 ? singular : plural;
+    const std::lock_guard<std::mutex> lock(g_lookup);
+    const locale_t before = uselocale(catalogue.messages);
+    const char* estonian = dngettext(kDomain, singular, plural, n);
+    uselocale(before);
+    return estonian;
+}
+
 std::string TranslatedCp1252(const char* english) { return Utf8ToCp1252(Translated(english)); }
+
+std::string TranslatedPluralCp1252(const char* singular, const char* plural, unsigned long n) {
+    return Utf8ToCp1252(TranslatedPlural(singular, plural, n));
+}
 
 std::string FillPlaceholders(std::string_view text, std::initializer_list<std::string_view> args) {
     std::string out;

@@ -46,6 +46,10 @@ constexpr const char* MsgText(const char* english) { return english; }
 // text lives as long as the process.
 const char* Translated(const char* english);
 
+// The same for a message that says a number n: singular when n is 1 in
+// English, else plural; in Estonian the catalogue's form for n.
+const char* TranslatedPlural(const char* singular, const char* plural, unsigned long n);
+
 // The folder the catalogue is read from, holding et/LC_MESSAGES/vadrel.mo:
 // the installed one beside the program (share/locale from its bin folder)
 // when it is there, else the build's.
@@ -83,12 +87,25 @@ std::string Msg(const char* english, const A&... args) {
     return detail::Fill(Translated(english), args...);
 }
 
+// The same for a message that says a number n, in the form n asks for (the
+// number itself is one of the arguments, where the text says %N).
+template <typename... A>
+std::string MsgN(const char* singular, const char* plural, unsigned long n, const A&... args) {
+    return detail::Fill(TranslatedPlural(singular, plural, n), args...);
+}
+
 // The same for a message that goes into the exchange's and the merge's
 // texts, which are Windows-1252 (a letter the code page lacks becomes "?").
 std::string TranslatedCp1252(const char* english);
 template <typename... A>
 std::string MsgCp1252(const char* english, const A&... args) {
     return detail::Fill(TranslatedCp1252(english), args...);
+}
+
+std::string TranslatedPluralCp1252(const char* singular, const char* plural, unsigned long n);
+template <typename... A>
+std::string MsgCp1252N(const char* singular, const char* plural, unsigned long n, const A&... args) {
+    return detail::Fill(TranslatedPluralCp1252(singular, plural, n), args...);
 }
 
 }  // namespace vadrel

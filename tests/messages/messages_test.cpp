@@ -178,9 +178,11 @@ TEST(MessageLanguage, ExchangeTextsFollowTheLanguage) {
 
 namespace {
 
-// One translation of po/et.po.
+// One translation of po/et.po; a message that says a number has its plural
+// too (else those are empty).
 struct CatalogueEntry {
     std::string english, estonian;
+    std::string englishPlural, estonianPlural;
 };
 
 // A PO file's quoted text with its escapes read.
@@ -212,15 +214,19 @@ std::vector<CatalogueEntry> ReadCatalogue(const std::string& path) {
         if (line.starts_with("msgid ")) {
             finish();
             into = &entry.english;
-            *into = Unquote(line, 6);
-        } else if (line.starts_with("msgstr ")) {
+        } else if (line.starts_with("msgid_plural ")) {
+            into = &entry.englishPlural;
+        } else if (line.starts_with("msgstr ") || line.starts_with("msgstr[0] ")) {
             into = &entry.estonian;
-            *into = Unquote(line, 7);
+        } else if (line.starts_with("msgstr[1] ")) {
+            into = &entry.estonianPlural;
         } else if (line.starts_with("\"") && into != nullptr) {
             *into += Unquote(line, 0);
+            continue;
         } else {
             into = nullptr;
         }
+        if (into != nullptr) *into = Unquote(line, line.find(' '));
     }
     finish();
     return entries;
@@ -251,12 +257,51 @@ std::multiset<std::string> Placeholders(const std::string& text) {
 TEST(MessageCatalogue, GivesEachTranslationOfThePoFile) {
     const auto catalogue = EstonianCatalogue();
     ASSERT_GT(catalogue.size(), 100u);  // the reading itself works
+    std::size_t plurals = 0;
     for (const CatalogueEntry& e : catalogue) {
+        const char *english = e.english.c_str(), *englishPlural = e.englishPlural.c_str();
+        if (e.englishPlural.empty()) {
+            {
+                InLanguage et(MessageLanguage::Estonian);
+                EXPECT_EQ(Translated(english), e.estonian) << english;
+            }
+            EXPECT_EQ(Translated(english), english) << "not the message itself: " << english;
+            continue;
+        }
+        ++plurals;
         {
             InLanguage et(MessageLanguage::Estonian);
-            EXPECT_EQ(Translated(e.english.c_str()), e.estonian) << e.english;
+            EXPECT_EQ(TranslatedPlural(english, englishPlural, 1), e.estonian) << english;
+            EXPECT_EQ(TranslatedPlural(english, englishPlural, 2), e.estonianPlural) << english;
         }
-        EXPECT_EQ(Translated(e.english.c_str()), e.english.c_str()) << "not the message itself: " << e.english;
+        EXPECT_EQ(TranslatedPlural(english, englishPlural, 1), english);
+        EXPECT_EQ(TranslatedPlural(english, englishPlural, 2), englishPlural);
+    }
+    EXPECT_GT(plurals, 0u);
+}
+
+// A message that says a number takes the form its number asks for, in both
+// languages (Estonian as English: singular for one alone).
+TEST(MessageCatalogue, NumbersTakeTheirForm) {
+    const char* const one = "%1 entry will not read back the same from the text file:";
+    const char* const many = "%1 entries will not read back the same from the text file:";
+    const struct {
+        MessageLanguage language;
+        unsigned long n;
+        std::string said;
+    } cases[] = {
+        {MessageLanguage::English, 0, "0 entries will not read back the same from the text file:"},
+        {MessageLanguage::English, 1, "1 entry will not read back the same from the text file:"},
+        {MessageLanguage::English, 21, "21 entries will not read back the same from the text file:"},
+        {MessageLanguage::Estonian, 0, "0 kirjet ei ole tekstifailist tagasi lugedes samad:"},
+        {MessageLanguage::Estonian, 1, "1 kirje ei ole tekstifailist tagasi lugedes sama:"},
+        {MessageLanguage::Estonian, 2, "2 kirjet ei ole tekstifailist tagasi lugedes samad:"},
+        {MessageLanguage::Estonian, 21, "21 kirjet ei ole tekstifailist tagasi lugedes samad:"},
+    };
+    for (const auto& c : cases) {
+        InLanguage language(c.language);
+        EXPECT_EQ(MsgN(one, many, c.n, c.n), c.said) << c.n;
+        EXPECT_EQ(MsgCp1252N(one, many, c.n, c.n), Utf8ToCp1252(c.said)) << c.n;
     }
 }
 
@@ -271,6 +316,9 @@ TEST(MessageCatalogue, TranslationsKeepPlaceholdersAndForm) {
         EXPECT_EQ(Placeholders(estonian), Placeholders(english)) << english;
         EXPECT_EQ(estonian.ends_with('\n'), english.ends_with('\n')) << english;
         EXPECT_TRUE(IsUtf8(estonian)) << english;
+        EXPECT_EQ(e.englishPlural.empty(), e.estonianPlural.empty()) << english;
+        EXPECT_EQ(Placeholders(e.estonianPlural), Placeholders(e.englishPlural)) << english;
+        EXPECT_EQ(e.estonianPlural.ends_with('\n'), e.englishPlural.ends_with('\n')) << english;
         const std::size_t firstLineEnd = english.find('\n');
         if (english.starts_with("vadrel-tool ") && firstLineEnd != std::string::npos &&
             firstLineEnd + 1 < english.size()) {
@@ -326,7 +374,9 @@ TEST(MessageCatalogue, ThreadsLookUpTogether) {
         threads.emplace_back([&, t] {
             for (int round = 0; round < 20; ++round)
                 for (std::size_t k = static_cast<std::size_t>(t); k < catalogue.size(); k += 2)
-                    if (Translated(catalogue[k].english.c_str()) != catalogue[k].estonian) ++wrong;
+                    if (catalogue[k].englishPlural.empty() &&
+                        Translated(catalogue[k].english.c_str()) != catalogue[k].estonian)
+                        ++wrong;
         });
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(wrong.load(), 0);
