@@ -13,7 +13,7 @@
 #   po/extract.sh /tmp/vadrel.pot && msgmerge --update --no-fuzzy-matching \
 #     --add-location=file po/et.po /tmp/vadrel.pot
 set -euo pipefail
-out=$1
+out=$(realpath -m "$1")
 src=${2:-$(cd "$(dirname "$0")/.." && pwd)}
 keywords=(MsgText Msg MsgCp1252 ToolMsg Translated TranslatedCp1252)
 args=(--from-code=UTF-8 --language=C++ --qt --keyword --add-location=file --sort-by-file
