@@ -1,9 +1,16 @@
 # Install rules (cmake --install build --prefix PREFIX) and the Debian
 # package (cpack -G DEB in the build folder), after the freedesktop.org and
 # Debian conventions: programs in bin, the menu entry, icons, file types and
-# AppStream metadata under share, man pages gzipped under share/man.
+# AppStream metadata under share, the messages' translations under
+# share/locale, man pages gzipped under share/man.
 
 install(TARGETS vadrel-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The messages' translations (Messages.cmake), where gettext looks for them.
+foreach(lang ${VADREL_LINGUAS})
+  install(FILES ${VADREL_BUILD_LOCALE_DIR}/${lang}/LC_MESSAGES/vadrel.mo
+    DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
+endforeach()
 
 set(VADREL_MAN_DIR ${PROJECT_BINARY_DIR}/man)
 set(VADREL_MAN_PAGES vadrel-tool.1)

@@ -187,9 +187,9 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
     std::size_t counts[3] = {};
     for (const TextLoss& loss : losses) ++counts[loss.kind];
     const std::string tool = std::string("vadrel-tool") + (*command ? " " : "") + command;
-    Tell(stderr, losses.size() == 1
-                     ? ToolMsg("%1: %2 entry of %3 will not read back the same:\n", tool, 1, path)
-                     : ToolMsg("%1: %2 entries of %3 will not read back the same:\n", tool, losses.size(), path));
+    Tell(stderr, ToolMsgN("%1: %2 entry of %3 will not read back the same:\n",
+                          "%1: %2 entries of %3 will not read back the same:\n", losses.size(), tool, losses.size(),
+                          path));
     static const ImportLoss kNames[3] = {ImportLoss::NotReadBack, ImportLoss::SourceCut, ImportLoss::TranslationCut};
     for (int k = 0; k < 3; ++k)
         if (counts[k] != 0)

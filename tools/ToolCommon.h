@@ -115,6 +115,12 @@ std::string ToolMsg(const char* english, const A&... args) {
     return detail::Fill(WordsForTerminal(Translated(english)), args...);
 }
 
+// The same for a message that says a number n, in the form n asks for.
+template <typename... A>
+std::string ToolMsgN(const char* singular, const char* plural, unsigned long n, const A&... args) {
+    return detail::Fill(WordsForTerminal(TranslatedPlural(singular, plural, n)), args...);
+}
+
 // Writes text to a stream as it is.
 void Tell(std::FILE* to, std::string_view text);
 

@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,8 +12,9 @@ namespace vadrel {
 // The language of the messages that the core and the tool write for people
 // (not of dictionary texts, file formats or anything a program reads).
 // English is the source: every message is written in English in the code,
-// and the Estonian catalogue (MessageCatalogue.cpp, UTF-8) gives its
-// Estonian; a message without an entry there stays English.
+// and GNU gettext's catalogue of the text domain "vadrel" (po/et.po, built
+// into et/LC_MESSAGES/vadrel.mo) gives its Estonian, in UTF-8; a message
+// without an entry there stays English.
 enum class MessageLanguage { English, Estonian };
 
 // The language a locale name stands for: "et", "et_EE", "et_EE.UTF-8",
@@ -29,26 +29,31 @@ MessageLanguage LanguageOfEnvironment();
 
 // The language messages are given in; English until it is set. The tool
 // sets it from the environment, the window from its interface's language.
+// Estonian sets LANGUAGE=et in the process's environment (gettext's list
+// of languages; the user's own value comes back with English), so it is
+// set from one thread while no other is giving messages, as both do at
+// their start and the window on a change of its language.
 MessageLanguage CurrentMessageLanguage();
 void SetMessageLanguage(MessageLanguage language);
 
 // Marks a message kept in a table or a constant, to be given in the current
-// language where it is used (through Translated or Msg).
+// language where it is used (through Translated or Msg); xgettext finds it
+// by this name (po/extract.sh).
 constexpr const char* MsgText(const char* english) { return english; }
 
-// The message in the current language (UTF-8): its Estonian in the
-// catalogue, else the English itself.
+// The message in the current language (UTF-8): in Estonian its translation
+// in the catalogue, else (and always in English) the English itself. The
+// text lives as long as the process.
 const char* Translated(const char* english);
-// The Estonian of a message, or nullptr when the catalogue has none.
-const char* EstonianOf(std::string_view english);
 
-// One entry of the Estonian catalogue.
-struct CatalogueEntry {
-    const char* english;
-    const char* estonian;  // UTF-8
-};
-// The whole catalogue, in the order of its source.
-std::span<const CatalogueEntry> EstonianCatalogue();
+// The same for a message that says a number n: singular when n is 1 in
+// English, else plural; in Estonian the catalogue's form for n.
+const char* TranslatedPlural(const char* singular, const char* plural, unsigned long n);
+
+// The folder the catalogue is read from, holding et/LC_MESSAGES/vadrel.mo:
+// the installed one beside the program (share/locale from its bin folder)
+// when it is there, else the build's.
+const std::string& MessageCatalogueFolder();
 
 // Replaces %1 ... %9 in text by the arguments in that order of number, so
 // that a translation can put them where its sentence needs them; "%%" is
@@ -82,12 +87,25 @@ std::string Msg(const char* english, const A&... args) {
     return detail::Fill(Translated(english), args...);
 }
 
+// The same for a message that says a number n, in the form n asks for (the
+// number itself is one of the arguments, where the text says %N).
+template <typename... A>
+std::string MsgN(const char* singular, const char* plural, unsigned long n, const A&... args) {
+    return detail::Fill(TranslatedPlural(singular, plural, n), args...);
+}
+
 // The same for a message that goes into the exchange's and the merge's
 // texts, which are Windows-1252 (a letter the code page lacks becomes "?").
 std::string TranslatedCp1252(const char* english);
 template <typename... A>
 std::string MsgCp1252(const char* english, const A&... args) {
     return detail::Fill(TranslatedCp1252(english), args...);
+}
+
+std::string TranslatedPluralCp1252(const char* singular, const char* plural, unsigned long n);
+template <typename... A>
+std::string MsgCp1252N(const char* singular, const char* plural, unsigned long n, const A&... args) {
+    return detail::Fill(TranslatedPluralCp1252(singular, plural, n), args...);
 }
 
 }  // namespace vadrel

@@ -230,9 +230,9 @@ std::string BinaryRoundTripProblem(std::string_view entry, TextLoss::Kind& kind)
 }
 
 std::string TextLossMessage(const std::vector<TextLoss>& losses, std::size_t shown) {
-    std::string text = losses.size() == 1
-                           ? MsgCp1252("%1 entry will not read back the same from the text file:", 1)
-                           : MsgCp1252("%1 entries will not read back the same from the text file:", losses.size());
+    std::string text = MsgCp1252N("%1 entry will not read back the same from the text file:",
+                                  "%1 entries will not read back the same from the text file:", losses.size(),
+                                  losses.size());
     for (std::size_t k = 0; k < losses.size() && k < shown; ++k) {
         std::string printable;
         for (const char c : losses[k].entry) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the project into a temporary prefix and checks it as a desktop
-# and a man reader see it: the files, the menu entry, the file types, the
-# AppStream metadata, the man pages (and that they name what --help names),
-# and the installed program answering --version and opening a dictionary
+# and a man reader see it: the files, the messages' translation that the
+# installed tool reads, the menu entry, the file types, the AppStream
+# metadata, the man pages (and that they name what --help names), and the
+# installed program answering --version and opening a dictionary
 # of another folder under a private X server.
 #
 # usage: install_test.sh BUILD_DIR VERSION
@@ -40,7 +41,7 @@ for f in bin/vadrel bin/vadrel-tool; do
 done
 for f in "$apps" "$meta" "$mime" share/icons/hicolor/scalable/apps/org.vadrel.Vadrel.svg \
   share/man/man1/vadrel.1.gz share/man/man1/vadrel-tool.1.gz \
-  share/vadrel/en_et.wbt share/vadrel/en_et.wb share/vadrel/en_et.ini; do
+  share/vadrel/en_et.wbt share/vadrel/en_et.wb share/vadrel/en_et.ini share/locale/et/LC_MESSAGES/vadrel.mo; do
   [ -f "$prefix/$f" ] || fail "$f is missing"
 done
 # The binary sample holds the text sample's entries.
@@ -53,6 +54,23 @@ for size in 16 32 48 64 128 256; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/org.vadrel.Vadrel.png
   [[ $(file "$png") == *"PNG image data, $size x $size,"* ]] || fail "$png is not a $size x $size PNG"
 done
+
+echo "== the messages' translation beside the installed programs"
+# An Estonian locale (generated or not) gives the tool's messages in Estonian.
+unknown=$(LC_ALL=et_EE.UTF-8 "$prefix/bin/vadrel-tool" frobnicate 2>&1 || true)
+grep -qF "tundmatu k$(printf '\xC3\xA4')sk 'frobnicate'" <<<"$unknown" || fail "no Estonian from the installed tool: $unknown"
+# They come from the installed catalogue, not the build's: one changed in
+# the prefix shows.
+cat >"$work/changed.po" <<'PO'
+msgid ""
+msgstr "Content-Type: text/plain; charset=UTF-8\n"
+
+msgid "vadrel-tool: unknown command '%1'\n"
+msgstr "vadrel-tool: the installed catalogue '%1'\n"
+PO
+msgfmt -o "$prefix/share/locale/et/LC_MESSAGES/vadrel.mo" "$work/changed.po"
+unknown=$(LC_ALL=et_EE.UTF-8 "$prefix/bin/vadrel-tool" frobnicate 2>&1 || true)
+grep -qF "the installed catalogue 'frobnicate'" <<<"$unknown" || fail "the installed tool reads another catalogue: $unknown"
 
 echo "== menu entry"
 desktop-file-validate "$prefix/$apps" || fail "desktop-file-validate"

@@ -42,7 +42,8 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/files"
 for f in ./usr/bin/vadrel ./usr/bin/vadrel-tool ./usr/share/applications/org.vadrel.Vadrel.desktop \
   ./usr/share/mime/packages/vadrel.xml ./usr/share/metainfo/org.vadrel.Vadrel.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/org.vadrel.Vadrel.svg ./usr/share/man/man1/vadrel.1.gz \
-  ./usr/share/man/man1/vadrel-tool.1.gz ./usr/share/vadrel/en_et.wbt ./usr/share/vadrel/en_et.wb; do
+  ./usr/share/man/man1/vadrel-tool.1.gz ./usr/share/vadrel/en_et.wbt ./usr/share/vadrel/en_et.wb \
+  ./usr/share/locale/et/LC_MESSAGES/vadrel.mo; do
   grep -qxF "$f" "$work/files" || fail "the package lacks $f"
 done
 
@@ -50,6 +51,9 @@ dpkg-deb -x "$deb" "$work/root"
 got=$(env -u DISPLAY "$work/root/usr/bin/vadrel" --version) || fail "the packaged vadrel does not run"
 [ "$got" = "vadrel $version" ] || fail "the packaged vadrel --version prints '$got'"
 "$work/root/usr/bin/vadrel-tool" --help >/dev/null || fail "the packaged vadrel-tool does not run"
+unknown=$(LC_ALL=et_EE.UTF-8 "$work/root/usr/bin/vadrel-tool" frobnicate 2>&1 || true)
+grep -qF "tundmatu k$(printf '\xC3\xA4')sk 'frobnicate'" <<<"$unknown" ||
+  fail "the packaged vadrel-tool speaks no Estonian: $unknown"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestUtil.h"
@@ -175,54 +178,62 @@ TEST(MessageLanguage, ExchangeTextsFollowTheLanguage) {
 
 namespace {
 
-// The texts given to Msg, MsgCp1252, ToolMsg and MsgText in the tool's and
-// the core's sources (adjacent literals joined, escapes read), with where
-// each stands.
-std::map<std::string, std::string> MarkedMessages() {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> files;
-    const fs::path root = VADREL_SOURCE_DIR;
-    for (const char* dir : {"tools", "src/collation", "src/text", "src/messages", "src/dictionary", "src/storage",
-                            "src/merge", "src/exchange", "src/formats", "src/net", "src/app"})
-        for (const auto& e : fs::directory_iterator(root / dir))
-            if (e.path().extension() == ".cpp" || e.path().extension() == ".h") files.push_back(e.path());
-    const std::regex marker(R"(\b(Msg|MsgCp1252|ToolMsg|MsgText)\s*\(\s*")");
-    std::map<std::string, std::string> found;
-    for (const fs::path& file : files) {
-        const std::string text = ReadFile(file.string());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), marker); it != std::sregex_iterator(); ++it) {
-            std::size_t at = static_cast<std::size_t>(it->position() + it->length()) - 1;
-            std::string message;
-            for (;;) {
-                ++at;  // past the opening quote
-                while (at < text.size() && text[at] != '"') {
-                    if (text[at] != '\\') {
-                        message += text[at++];
-                        continue;
-                    }
-                    const char e = text[at + 1];
-                    at += 2;
-                    if (e == 'n')
-                        message += '\n';
-                    else if (e == 'r')
-                        message += '\r';
-                    else if (e == 't')
-                        message += '\t';
-                    else if (e == 'x') {
-                        message += static_cast<char>(std::stoi(text.substr(at, 2), nullptr, 16));
-                        at += 2;
-                    } else
-                        message += e;
-                }
-                ++at;  // past the closing quote
-                const std::size_t next = text.find_first_not_of(" \t\r\n", at);
-                if (next == std::string::npos || text[next] != '"') break;
-                at = next;
-            }
-            found.emplace(message, file.filename().string());
+// One translation of po/et.po; a message that says a number has its plural
+// too (else those are empty).
+struct CatalogueEntry {
+    std::string english, estonian;
+    std::string englishPlural, estonianPlural;
+};
+
+// A PO file's quoted text with its escapes read.
+std::string Unquote(const std::string& line, std::size_t from) {
+    std::string text;
+    for (std::size_t k = line.find('"', from) + 1; k < line.size() && line[k] != '"'; ++k) {
+        if (line[k] != '\\') {
+            text += line[k];
+            continue;
         }
+        const char e = line[++k];
+        text += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
     }
-    return found;
+    return text;
+}
+
+// The translations of a PO file (no header, no obsolete entries), with
+// their texts joined from their quoted lines.
+std::vector<CatalogueEntry> ReadCatalogue(const std::string& path) {
+    std::vector<CatalogueEntry> entries;
+    std::istringstream in(ReadFile(path));
+    std::string line, *into = nullptr;
+    CatalogueEntry entry;
+    const auto finish = [&] {
+        if (!entry.english.empty()) entries.push_back(entry);
+        entry = {};
+    };
+    while (std::getline(in, line)) {
+        if (line.starts_with("msgid ")) {
+            finish();
+            into = &entry.english;
+        } else if (line.starts_with("msgid_plural ")) {
+            into = &entry.englishPlural;
+        } else if (line.starts_with("msgstr ") || line.starts_with("msgstr[0] ")) {
+            into = &entry.estonian;
+        } else if (line.starts_with("msgstr[1] ")) {
+            into = &entry.estonianPlural;
+        } else if (line.starts_with("\"") && into != nullptr) {
+            *into += Unquote(line, 0);
+            continue;
+        } else {
+            into = nullptr;
+        }
+        if (into != nullptr) *into = Unquote(line, line.find(' '));
+    }
+    finish();
+    return entries;
+}
+
+std::vector<CatalogueEntry> EstonianCatalogue() {
+    return ReadCatalogue(std::string(VADREL_SOURCE_DIR) + "/po/et.po");
 }
 
 std::multiset<std::string> Placeholders(const std::string& text) {
@@ -239,15 +250,59 @@ std::multiset<std::string> Placeholders(const std::string& text) {
 
 }  // namespace
 
-// Every message the tool and the core give through the mechanism has its
-// Estonian, and the catalogue holds no entry that no code gives any more.
-TEST(MessageCatalogue, EveryMessageHasItsEstonian) {
-    const auto messages = MarkedMessages();
-    ASSERT_GT(messages.size(), 100u);  // the scan itself works
-    for (const auto& [message, file] : messages)
-        EXPECT_NE(EstonianOf(message), nullptr) << file << ": no Estonian for \"" << message << "\"";
-    for (const CatalogueEntry& e : EstonianCatalogue())
-        EXPECT_TRUE(messages.count(e.english)) << "no code gives \"" << e.english << "\"";
+// Whether the sources' messages all have their Estonian is checked by
+// catalogue_test.sh (xgettext against po/et.po). Here: what the program
+// finds in the compiled catalogue is po/et.po's text byte for byte, CR LF
+// and quotes included, and English is the message itself.
+TEST(MessageCatalogue, GivesEachTranslationOfThePoFile) {
+    const auto catalogue = EstonianCatalogue();
+    ASSERT_GT(catalogue.size(), 100u);  // the reading itself works
+    std::size_t plurals = 0;
+    for (const CatalogueEntry& e : catalogue) {
+        const char *english = e.english.c_str(), *englishPlural = e.englishPlural.c_str();
+        if (e.englishPlural.empty()) {
+            {
+                InLanguage et(MessageLanguage::Estonian);
+                EXPECT_EQ(Translated(english), e.estonian) << english;
+            }
+            EXPECT_EQ(Translated(english), english) << "not the message itself: " << english;
+            continue;
+        }
+        ++plurals;
+        {
+            InLanguage et(MessageLanguage::Estonian);
+            EXPECT_EQ(TranslatedPlural(english, englishPlural, 1), e.estonian) << english;
+            EXPECT_EQ(TranslatedPlural(english, englishPlural, 2), e.estonianPlural) << english;
+        }
+        EXPECT_EQ(TranslatedPlural(english, englishPlural, 1), english);
+        EXPECT_EQ(TranslatedPlural(english, englishPlural, 2), englishPlural);
+    }
+    EXPECT_GT(plurals, 0u);
+}
+
+// A message that says a number takes the form its number asks for, in both
+// languages (Estonian as English: singular for one alone).
+TEST(MessageCatalogue, NumbersTakeTheirForm) {
+    const char* const one = "%1 entry will not read back the same from the text file:";
+    const char* const many = "%1 entries will not read back the same from the text file:";
+    const struct {
+        MessageLanguage language;
+        unsigned long n;
+        std::string said;
+    } cases[] = {
+        {MessageLanguage::English, 0, "0 entries will not read back the same from the text file:"},
+        {MessageLanguage::English, 1, "1 entry will not read back the same from the text file:"},
+        {MessageLanguage::English, 21, "21 entries will not read back the same from the text file:"},
+        {MessageLanguage::Estonian, 0, "0 kirjet ei ole tekstifailist tagasi lugedes samad:"},
+        {MessageLanguage::Estonian, 1, "1 kirje ei ole tekstifailist tagasi lugedes sama:"},
+        {MessageLanguage::Estonian, 2, "2 kirjet ei ole tekstifailist tagasi lugedes samad:"},
+        {MessageLanguage::Estonian, 21, "21 kirjet ei ole tekstifailist tagasi lugedes samad:"},
+    };
+    for (const auto& c : cases) {
+        InLanguage language(c.language);
+        EXPECT_EQ(MsgN(one, many, c.n, c.n), c.said) << c.n;
+        EXPECT_EQ(MsgCp1252N(one, many, c.n, c.n), Utf8ToCp1252(c.said)) << c.n;
+    }
 }
 
 // A translation uses each placeholder as often as its English, ends a line
@@ -256,16 +311,81 @@ TEST(MessageCatalogue, EveryMessageHasItsEstonian) {
 TEST(MessageCatalogue, TranslationsKeepPlaceholdersAndForm) {
     std::set<std::string> seen;
     for (const CatalogueEntry& e : EstonianCatalogue()) {
-        const std::string english = e.english, estonian = e.estonian;
+        const std::string &english = e.english, &estonian = e.estonian;
         EXPECT_TRUE(seen.insert(english).second) << "twice: " << english;
         EXPECT_EQ(Placeholders(estonian), Placeholders(english)) << english;
         EXPECT_EQ(estonian.ends_with('\n'), english.ends_with('\n')) << english;
         EXPECT_TRUE(IsUtf8(estonian)) << english;
+        EXPECT_EQ(e.englishPlural.empty(), e.estonianPlural.empty()) << english;
+        EXPECT_EQ(Placeholders(e.estonianPlural), Placeholders(e.englishPlural)) << english;
+        EXPECT_EQ(e.estonianPlural.ends_with('\n'), e.englishPlural.ends_with('\n')) << english;
         const std::size_t firstLineEnd = english.find('\n');
         if (english.starts_with("vadrel-tool ") && firstLineEnd != std::string::npos &&
-            firstLineEnd + 1 < english.size())
+            firstLineEnd + 1 < english.size()) {
             EXPECT_EQ(estonian.substr(0, estonian.find('\n')), english.substr(0, english.find('\n')));
+        }
     }
+}
+
+// The chosen language alone decides: gettext's own choice (LANGUAGE, the
+// process's messages locale, whether the system has an Estonian locale)
+// changes nothing, and the user's LANGUAGE is as it was once English is back.
+TEST(MessageCatalogue, TheChosenLanguageGovernsTheLookup) {
+    const char* const message = "Connecting to %1";
+    const std::string estonian = "\xC3\x9Chendun serveriga %1";
+    const struct {
+        const char* language;  // LANGUAGE, or nullptr for none
+        const char* messages;  // the process's LC_MESSAGES
+    } cases[] = {
+        {nullptr, "C"}, {nullptr, "POSIX"}, {nullptr, "C.UTF-8"}, {"", "C"},
+        {"fi:en", "C"}, {"en_US", "C.UTF-8"}, {"et", "C"},
+    };
+    const std::string before = ::setlocale(LC_MESSAGES, nullptr);
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.language ? c.language : "-") + " " + c.messages;
+        Environment env;
+        env.Set("LANGUAGE", c.language);
+        ASSERT_NE(::setlocale(LC_MESSAGES, c.messages), nullptr) << name;
+        for (int round = 0; round < 2; ++round) {  // and again after a change back
+            {
+                InLanguage et(MessageLanguage::Estonian);
+                EXPECT_EQ(Translated(message), estonian) << name;
+                EXPECT_EQ(MsgCp1252(message, "x"), "\xDChendun serveriga x") << name;
+                EXPECT_STREQ(Translated(""), "") << name;
+            }
+            EXPECT_STREQ(Translated(message), message) << name;
+            const char* now = std::getenv("LANGUAGE");
+            EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt,
+                      c.language ? std::optional<std::string>(c.language) : std::nullopt)
+                << name;
+        }
+    }
+    ::setlocale(LC_MESSAGES, before.c_str());
+}
+
+// Messages given on several threads at once, as the window's and the
+// tool's work may: each its own Estonian.
+TEST(MessageCatalogue, ThreadsLookUpTogether) {
+    const auto catalogue = EstonianCatalogue();
+    InLanguage et(MessageLanguage::Estonian);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round)
+                for (std::size_t k = static_cast<std::size_t>(t); k < catalogue.size(); k += 2)
+                    if (catalogue[k].englishPlural.empty() &&
+                        Translated(catalogue[k].english.c_str()) != catalogue[k].estonian)
+                        ++wrong;
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// A program of the build (not installed) reads the build's catalogue.
+TEST(MessageCatalogue, FoundInTheBuild) {
+    const std::filesystem::path folder = MessageCatalogueFolder();
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "et" / "LC_MESSAGES" / "vadrel.mo")) << folder;
 }
 
 namespace {
