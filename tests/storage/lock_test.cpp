@@ -224,23 +224,44 @@ TEST(DictionaryLock, EveryNameOfADictionaryWaitsForItsHolder) {
 }
 
 // Every command of the tool that changes a dictionary waits for the one that
-// holds it, then gives up, says who holds it, and changes nothing.
+// holds it, then gives up, says who holds it, and changes nothing: also
+// the imports, and a dictionary written where none is yet (en_et.wb shares
+// the lock of en_et.wbt).
 TEST(DictionaryLock, ToolCommandsWaitThenGiveUpNamingTheHolder) {
     TempDir dir;
     const std::string dict = dir.File("en_et.wbt"), update = dir.File("update.txt"), journal = dir.File("j.usr");
-    const std::string before = "cat\tkass\r\n", other = dir.File("other.wbt");
+    const std::string before = "cat\tkass\r\n", other = dir.File("other.wbt"), twin = dir.File("en_et.wb");
     WriteFile(dict, before);
     WriteFile(other, "dog\tkoer\r\n");
     WriteFile(update, "dog\tkoer\r\n");
     WriteFile(journal, "I\t1\tdog\tkoer\r\n\r\n");
+    const std::string index = dir.File("d.index"), data = dir.File("d.dict");
+    WriteFile(index, "dog\tA\tF\n");
+    WriteFile(data, "koer\n");
+    fs::create_directory(dir.File("sd"));
+    ASSERT_EQ(Tool({"export-stardict", other, dir.File("sd"), "--name", "sd"}).status, 0);
+    const std::string ifo = dir.File("sd/sd.ifo");
+    // Each input works when nothing holds the dictionary.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"import-tsv", update, "-o", dir.File("t1.wbt")},
+             {"import-dictd", index, data, "-o", dir.File("t2.wbt")},
+             {"import-stardict", ifo, "-o", dir.File("t3.wbt")}}) {
+        ASSERT_EQ(Tool(args).status, 0) << args[0];
+        ASSERT_EQ(ReadFile(args.back()), "dog\tkoer\r\n") << args[0];
+    }
     DictionaryLock held(dict, "lock test");
     ASSERT_TRUE(held.TryLock());
     const std::vector<std::vector<std::string>> commands = {
         {"merge", dict, update},
         {"convert", other, dict},
+        {"convert", other, twin},
         {"journal", "apply", dict, journal},
         {"diff", dict, dict, "-o", dir.File("en_et.upd")},
         {"sync", dict, "--server", "127.0.0.1:1", "--email", "a@b.ee"},
+        {"import-tsv", update, "-o", dict},
+        {"import-tsv", update, "-o", twin},
+        {"import-dictd", index, data, "-o", dict},
+        {"import-stardict", ifo, "-o", dict},
     };
     RunOptions opt;
     opt.env = {"VADREL_LOCK_WAIT=0.3"};
@@ -250,6 +271,8 @@ TEST(DictionaryLock, ToolCommandsWaitThenGiveUpNamingTheHolder) {
         EXPECT_NE(r.err.find("waiting up to 1 s"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("being changed by " + kHeldBy), std::string::npos) << r.err;
         EXPECT_EQ(ReadFile(dict), before) << args[0];
+        EXPECT_FALSE(fs::exists(twin)) << args[0];
+        EXPECT_FALSE(fs::exists(dir.File("en_et.upd"))) << args[0];
     }
 }
 
