@@ -16,8 +16,10 @@
 
 using namespace vadrel;
 using vadrel::test::ReadFile;
+using vadrel::test::RunningProgram;
 using vadrel::test::RunOptions;
 using vadrel::test::TempDir;
+using vadrel::test::ToolArgv;
 using vadrel::test::Tool;
 using vadrel::test::ToolResult;
 using vadrel::test::WriteFile;
@@ -276,7 +278,8 @@ TEST(DictionaryLock, ToolCommandsWaitThenGiveUpNamingTheHolder) {
     }
 }
 
-// A writer that finds the dictionary held goes on once it is released.
+// A writer that finds the dictionary held waits (and says so), and goes on
+// once it is released.
 TEST(DictionaryLock, ToolGoesOnOnceTheHolderLetsGo) {
     TempDir dir;
     const std::string dict = dir.File("words.wbt"), update = dir.File("update.txt");
@@ -284,14 +287,13 @@ TEST(DictionaryLock, ToolGoesOnOnceTheHolderLetsGo) {
     WriteFile(update, "dog\tkoer\r\n");
     DictionaryLock held(dict, "lock test");
     ASSERT_TRUE(held.TryLock());
-    ToolResult r;
     RunOptions opt;
-    opt.env = {"VADREL_LOCK_WAIT=60"};
-    std::thread merge([&] { r = Tool({"merge", dict, update}, opt); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    opt.env = {"VADREL_LOCK_WAIT=600"};
+    RunningProgram merge(ToolArgv({"merge", dict, update}, opt), opt);
+    ASSERT_TRUE(merge.WaitForError("is being changed by " + kHeldBy + "; waiting up to 600 s"));
     EXPECT_EQ(ReadFile(dict), "cat\tkass\r\n");
     held.Unlock();
-    merge.join();
+    const ToolResult r = merge.Finish();
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFile(dict), "cat\tkass\r\ndog\tkoer\r\n");
 }
