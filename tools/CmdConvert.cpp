@@ -1,10 +1,7 @@
 // vadrel-tool convert: a dictionary between the .wb and .wbt formats.
 
-#include <optional>
-
 #include "Commands.h"
 #include "ToolCommon.h"
-#include "storage/FileIo.h"
 #include "storage/Paths.h"
 
 namespace vadrel::tool {
@@ -38,9 +35,9 @@ int RunConvert(const Args& args) {
             const std::string ext = LowerExt(name);
             if (ext != ".wb" && ext != ".wbt") throw UsageError{NotADictionaryName(name)};
         }
-        // Onto an existing dictionary only one writer at a time.
-        std::optional<DictionaryLock> lock;
-        if (FileExists(p.positional[1])) lock.emplace(LockForChange(p.positional[1], "convert"));
+        // One writer at a time on OUT, also when it is new: a writer that
+        // creates it meanwhile would otherwise be written over.
+        const DictionaryLock lock = LockForChange(p.positional[1], "convert");
         LoadDictionary(s, p.positional[0]);
         s.ExportEmpty = !p.Has("--no-empty");
         return SaveDictionary(s, p.positional[1], "convert", LossOptionsOf(p));

@@ -87,6 +87,9 @@ int RunImport(const char* name, const char* usage, const Args& args, std::size_t
         if (ext != ".wb" && ext != ".wbt") throw UsageError{NotADictionaryName(out)};
 
         const LossOptions options = LossOptionsOf(p);
+        // Held from before the input is read until OUT is saved, so that
+        // another writer's change of OUT is not written over unseen.
+        const DictionaryLock lock = LockForChange(out, name);
         MainState s;
         ImportReport r;
         SetImportWidths(r, out);
