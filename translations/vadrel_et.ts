@@ -363,6 +363,11 @@
         <translation>%1 loeti ainult osaliselt; selle üle salvestamine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="148"/>
+        <source>%1 was read only in part; it is not saved over its own file. Not read:%2</source>
+        <translation>%1 loeti ainult osaliselt; seda ei salvestata tema enda faili peale. Lugemata:%2</translation>
+    </message>
+    <message>
         <location filename="../src/mainwindow/MainWindowStart.cpp" line="384"/>
         <location filename="../src/mainwindow/MainWindowStart.cpp" line="414"/>
         <source>%1 is read-only: %2. Choose another name.</source>
