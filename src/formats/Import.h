@@ -48,6 +48,10 @@ struct ImportReport {
     int64_t read = 0;        // entries met (a record gives one per sense)
     int64_t added = 0;       // entries added to the dictionary
     std::array<int64_t, kImportLossKinds> counts{};
+    // The first kListedPerReason entries of each reason, as examples; the
+    // rest are only counted, so that memory does not grow with the number
+    // of records left out (an index whose every record names one article).
+    static constexpr int64_t kListedPerReason = 1000;
     std::vector<ImportRejected> rejected;
     std::unordered_set<std::string> seen;  // the entries added, to find exact duplicates
 

@@ -701,6 +701,19 @@ const CatalogueEntry kCatalogue[] = {
      "\n"
      "Ka Qt enda võtmed, näiteks -platform või -style, on lubatud.\n"
      "Lõpetamise olek: 0, kui aken suleti, 2 vale kasutus.\n"},
+    {"the entry has no source word", "kirjel pole lähtesõna"},
+    {"%1: %2 more, not listed\n", "%1: veel %2, loetlemata\n"},
+    {"holds more than %1 bytes, more than any settings file needs; it is not read",
+     "sisaldab rohkem kui %1 baiti, rohkem kui ükski seadete fail vajab; seda ei loeta"},
+    {"vadrel-tool: not read: %1\n", "vadrel-tool: lugemata: %1\n"},
+    {"was read only in part; writing over it would lose what was not read, so it is not written",
+     "loeti ainult osaliselt; selle üle kirjutamine kaotaks lugemata osa, seega seda ei kirjutata"},
+    {"%1: the update number \"Dicver=%2\" is not a whole number from 0 to 2147483647; put the number of the last "
+     "merged update there",
+     "%1: uuenduse number \"Dicver=%2\" pole täisarv vahemikus 0 kuni 2147483647; pane sinna viimati liidetud "
+     "uuenduse number"},
+    {"no data connection to %1 port %2: %3", "andmeühendust serveriga %1 pordil %2 pole: %3"},
+    {"the server %1 closed the connection", "server %1 sulges ühenduse"},
 };
 
 }  // namespace
