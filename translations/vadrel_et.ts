@@ -81,185 +81,179 @@
 <context>
     <name>vadrel::MainWindow</name>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="77"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="71"/>
         <source>Dictionary files (*.wb);;All files (*)</source>
         <translation>Sõnastikufailid (*.wb);;Kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="78"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="72"/>
         <source>Save As</source>
         <translation>Salvesta nimega</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="79"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="73"/>
         <source>dictionary files (*.wb);;text dictionary files (*.wbt)</source>
         <translation>sõnastikufailid (*.wb);;tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="80"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="74"/>
         <source>Export</source>
         <translation>Ekspordi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="267"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="81"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="280"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="75"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="164"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="163"/>
         <source>Source</source>
         <translation>Lähtekeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="167"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="166"/>
         <source>Destination</source>
         <translation>Sihtkeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="174"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="173"/>
         <source>Search:</source>
         <translation>Otsi:</translation>
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindow.cpp" line="241"/>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="242"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="43"/>
         <source>* any string, _ any character</source>
         <translation>* mis tahes tekst, _ mis tahes märk</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="253"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="50"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="252"/>
         <source>Search in source language</source>
         <translation>Otsi lähtekeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="254"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="52"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="253"/>
         <source>Search in target language</source>
         <translation>Otsi sihtkeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="54"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="254"/>
         <source>Set bookmark here</source>
         <translation>Pane järjehoidja siia</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="256"/>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="55"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
         <source>Go back to last bookmark</source>
         <translation>Tagasi viimase järjehoidja juurde</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="272"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="273"/>
         <source>Exact words</source>
         <translation>Täpsed sõnad</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="283"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="284"/>
         <source>&amp;File</source>
         <translation>&amp;Fail</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="285"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="286"/>
         <source>&amp;New...</source>
         <translation>&amp;Uus...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="287"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="288"/>
         <source>&amp;Open...</source>
         <translation>&amp;Ava...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="289"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="290"/>
         <source>&amp;Save</source>
         <translation>&amp;Salvesta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="291"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
         <source>Save &amp;As...</source>
         <translation>Salvesta &amp;nimega...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="293"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
         <source>&amp;Export...</source>
         <translation>&amp;Ekspordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
         <source>&amp;Import...</source>
         <translation>&amp;Impordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="295"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
         <source>Import &amp;Definitions...</source>
         <translation>Impordi &amp;tõlked...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
         <source>S&amp;ynchronize...</source>
         <translation>Sün&amp;kroniseeri...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
         <source>Set &amp;Properties...</source>
         <translation>Sõnastiku &amp;omadused...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
         <source>Stay on &amp;Top</source>
         <translation>Alati &amp;pealmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="301"/>
         <source>&amp;Listen to Clipboard</source>
         <translation>&amp;Jälgi lõikelauda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="302"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="303"/>
         <source>E&amp;xit</source>
         <translation>&amp;Välju</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="305"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="306"/>
         <source>&amp;Edit</source>
         <translation>&amp;Muuda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="309"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="310"/>
         <source>&amp;Edit Entries</source>
         <translation>&amp;Muuda kirjeid</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="313"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="314"/>
         <source>Stop Editing</source>
         <translation>Lõpeta muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="317"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="318"/>
         <source>&amp;Undo</source>
         <translation>&amp;Võta tagasi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="322"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="323"/>
         <source>&amp;Insert Record</source>
         <translation>&amp;Lisa kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="325"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="326"/>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="74"/>
         <source>&amp;Delete Record</source>
         <translation>&amp;Kustuta kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="330"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="331"/>
         <source>&amp;About...</source>
         <translation>&amp;Programmist...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="351"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="352"/>
         <source>&amp;Google</source>
         <translation>&amp;Google</translation>
     </message>
@@ -280,10 +274,10 @@
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="173"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="431"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="503"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="547"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="562"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="459"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="531"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="576"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="591"/>
         <source>Please confirm</source>
         <translation>Palun kinnita</translation>
     </message>
@@ -303,62 +297,62 @@
         <translation>Impordi kirjed</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="42"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="43"/>
         <source>Dictionaries (*.wb *.wbt);;Binary dictionaries (*.wb);;Text dictionaries (*.wbt);;All files (*)</source>
         <translation>Sõnastikud (*.wb *.wbt);;Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt);;Kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="99"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="100"/>
         <source>not a dictionary file (.wb or .wbt)</source>
         <translation>pole sõnastikufail (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="149"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="162"/>
         <source>another program is changing it (%1)</source>
         <translation>teine programm muudab seda (%1)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="151"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="164"/>
         <source>its folder cannot be written</source>
         <translation>selle kausta ei saa kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="155"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="168"/>
         <source>you may not write it or its folder</source>
         <translation>teil pole õigust seda või selle kausta kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="157"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="170"/>
         <source>%1 is opened read-only: %2. You can change it and save it under another name (File &gt; Save As).</source>
         <translation>%1 on avatud ainult lugemiseks: %2. Võite seda muuta ja salvestada teise nimega (Fail &gt; Salvesta nimega).</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="221"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="234"/>
         <source>Open</source>
         <translation>Ava</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="266"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="279"/>
         <source>New Dictionary</source>
         <translation>Uus sõnastik</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="268"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="281"/>
         <source>new.wb</source>
         <translation>uus.wb</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="274"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="287"/>
         <source>%1 is the open dictionary; a new one needs another name.</source>
         <translation>%1 on avatud sõnastik; uus vajab teist nime.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="357"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="385"/>
         <source>The dictionary was saved, but its journal could not be written (%1). The changes will go to the journal at the next save.</source>
         <translation>Sõnastik salvestati, kuid selle muudatuste logi ei saanud kirjutada (%1). Muudatused lähevad logisse järgmisel salvestamisel.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="379"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="407"/>
         <source>%1 was read only in part; saving over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle salvestamine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
@@ -368,18 +362,18 @@
         <translation>%1 loeti ainult osaliselt; seda ei salvestata tema enda faili peale. Lugemata:%2</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="384"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="414"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="412"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="442"/>
         <source>%1 is read-only: %2. Choose another name.</source>
         <translation>%1 on ainult lugemiseks: %2. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="417"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="445"/>
         <source>%1 was read only in part, so it is not saved over its own file. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt, seepärast seda oma faili üle ei salvestata. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="432"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="460"/>
         <source>%1 was changed by another program after it was read here. Saving over it loses that change.
 
 Yes: save over it. No: save under another name. Cancel: do not save.</source>
@@ -388,42 +382,42 @@ Yes: save over it. No: save under another name. Cancel: do not save.</source>
 Jah: salvesta üle. Ei: salvesta teise nimega. Loobu: ära salvesta.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="463"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="491"/>
         <source>No open dictionary</source>
         <translation>Ühtegi sõnastikku pole avatud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="479"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="507"/>
         <source>%1 was read only in part; exporting over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle eksportimine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="504"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="532"/>
         <source>The dictionary has changed. Do you want to save the changes?</source>
         <translation>Sõnastikku on muudetud. Kas salvestada muudatused?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="526"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="555"/>
         <source>1 entry is longer than %1 holds (31 characters of a word, 53 of a translation) and would be cut there: %2 in the word, %3 in the translation.</source>
         <translation>1 kirje on pikem, kui %1 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %2 sõnas, %3 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="528"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="557"/>
         <source>%1 entries are longer than %2 holds (31 characters of a word, 53 of a translation) and would be cut there: %3 in the word, %4 in the translation.</source>
         <translation>%1 kirjet on pikemad, kui %2 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %3 sõnas, %4 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="537"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="566"/>
         <source>has a source of %1 characters, cut to 31</source>
         <translation>on %1 märgi pikkuse lähtetekstiga, lühendatakse 31 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="538"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="567"/>
         <source>has a destination of %1 characters, cut to 53</source>
         <translation>on %1 märgi pikkuse tõlkega, lühendatakse 53 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="544"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="573"/>
         <source>
 
 Save as the text dictionary %1 instead, which keeps them whole?
@@ -438,12 +432,12 @@ Ei: salvesta %2 lühendatud kirjetega
 Loobu: ära salvesta midagi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="563"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="592"/>
         <source>%1 already exists. Replace it?</source>
         <translation>%1 on juba olemas. Kas asendada?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="568"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="597"/>
         <source>%1 (read-only)</source>
         <translation>%1 (ainult lugemiseks)</translation>
     </message>
@@ -468,52 +462,52 @@ Loobu: ära salvesta midagi</translation>
         <translation>Otsing</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="44"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="43"/>
         <source>Entries</source>
         <translation>Kirjed</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="51"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="49"/>
         <source>Finds the next entry whose source matches the search text (* any string, _ any character)</source>
         <translation>Leiab järgmise kirje, mille lähtetekst sobib otsitavaga (* mis tahes tekst, _ mis tahes märk)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="53"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="50"/>
         <source>Finds the next entry whose translation matches the search text</source>
         <translation>Leiab järgmise kirje, mille tõlge sobib otsitavaga</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="54"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="51"/>
         <source>Remembers the entry in the first row</source>
         <translation>Jätab meelde esimese rea kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="55"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="52"/>
         <source>Goes back to the entry remembered last</source>
         <translation>Läheb tagasi viimati meelde jäetud kirje juurde</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="101"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="95"/>
         <source>source, row %1</source>
         <translation>lähtetekst, rida %1</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="102"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="96"/>
         <source>translation, row %1</source>
         <translation>tõlge, rida %1</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="107"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="101"/>
         <source>Editing entries</source>
         <translation>Kirjete muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="108"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="102"/>
         <source>Browsing: Ctrl+E edits entries</source>
         <translation>Sirvimine: Ctrl+E lubab kirjeid muuta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="109"/>
+        <location filename="../src/mainwindow/MainWindowStatus.cpp" line="103"/>
         <source>Read-only: %1</source>
         <translation>Ainult lugemiseks: %1</translation>
     </message>
@@ -599,43 +593,43 @@ Loobu: ära salvesta midagi</translation>
 <context>
     <name>vadrel::UpdateDialog</name>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="53"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="47"/>
         <source>Dictionary update</source>
         <translation>Sõnastiku uuendus</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="62"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="56"/>
         <source>Server: </source>
         <translation>Server: </translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="64"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="58"/>
         <source>Folder:</source>
         <translation>Kataloog:</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="66"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="60"/>
         <source>Password (e-mail address)</source>
         <translation>Parool (e-posti aadress)</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="69"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="63"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="73"/>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="129"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="67"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="130"/>
         <source>Cancel</source>
         <translation>Loobu</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="92"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="86"/>
         <source>%1: %2 of %3 bytes</source>
         <translation>%1: %2 / %3 baiti</translation>
     </message>
     <message>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="93"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="87"/>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 baiti</translation>
     </message>
