@@ -250,9 +250,6 @@ public:
             reason = MsgCp1252("the index is not a decimal number");
         else if (e.rest.find('\t') == std::string::npos)
             reason = MsgCp1252("the entry text has no TAB between source and destination");
-        else if (e.rest.front() == '\t' && e.kind == "I")
-            // An insertion adds a word: one without any adds nothing to find.
-            reason = MsgCp1252("the entry has no source word");
         if (!reason.empty()) {
             DropPendingOld();
             Problem(lineNo_, std::move(reason));

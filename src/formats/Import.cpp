@@ -284,20 +284,18 @@ std::string ReadMaybeCompressed(const std::string& path, long long maxBytes) {
         return raw;
 
     // The memory for the output is taken only once its size is known to be
-    // within the cap. The gzip trailer gives the size (of the last member,
-    // and modulo 4 GiB, which lies above the cap): one larger than the cap
-    // is refused at once. Output beyond what the trailer says (several
-    // members, or a trailer that lies) is first measured by inflating it
-    // without keeping it, and refused when it passes the cap.
+    // within the cap. The gzip trailer gives the size (of the last member):
+    // that much is taken at once. Output beyond it (several members, a
+    // trailer that lies or a file cut short) is first measured by inflating
+    // it without keeping it, and refused when it passes the cap.
     const auto tooLarge = [&] { return InputTooLarge(path, MsgText("inflates to"), maxBytes); };
     uint32_t claimed = 0;
     if (raw.size() >= 18)
         for (int k = 1; k <= 4; ++k) claimed = (claimed << 8) | static_cast<unsigned char>(raw[raw.size() - k]);
-    if (static_cast<long long>(claimed) > maxBytes) throw tooLarge();
     // Deflate makes at most 1032 bytes of one; a trailer claiming more is
     // not trusted with memory.
     std::string out;
-    out.reserve(std::min<std::size_t>(claimed, raw.size() * 1032));
+    if (static_cast<long long>(claimed) <= maxBytes) out.reserve(std::min<std::size_t>(claimed, raw.size() * 1032));
     bool measured = false;
     Inflate(path, raw, [&](std::string_view piece) {
         if (out.size() + piece.size() > out.capacity() && !measured) {

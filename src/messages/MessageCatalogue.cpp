@@ -701,7 +701,7 @@ const CatalogueEntry kCatalogue[] = {
      "\n"
      "Ka Qt enda võtmed, näiteks -platform või -style, on lubatud.\n"
      "Lõpetamise olek: 0, kui aken suleti, 2 vale kasutus.\n"},
-    {"the entry has no source word", "kirjel pole lähtesõna"},
+    {"%1: not applied: %2: the entry has no source word\n", "%1: rakendamata: %2: kirjel pole lähtesõna\n"},
     {"%1: %2 more, not listed\n", "%1: veel %2, loetlemata\n"},
     {"holds more than %1 bytes, more than any settings file needs; it is not read",
      "sisaldab rohkem kui %1 baiti, rohkem kui ükski seadete fail vajab; seda ei loeta"},

@@ -108,7 +108,7 @@ TEST(JournalApplyTool, ExitsThreeWhenTheMasterWouldNotReadBack) {
         {"an entry the text master trims", "I\t1\tdog\tkoer \r\n\r\n", "cat\tkass\r\ndog\tkoer \r\n",
          "1 entry of"},
         {"an insertion without a source", "I\t1\t\tkoer\r\n\r\n", "cat\tkass\r\n",
-         "j.usr:1: batch 1: skipped: the entry has no source word"},
+         "j.usr:1: batch 1: not applied: insert \"\" = \"koer\": the entry has no source word"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
