@@ -10,6 +10,8 @@ The other options make it misbehave the way real servers do:
   --endless-listing   a name listing never ends
   --no-size           SIZE is not implemented
   --size-answer TEXT  SIZE answers "213 TEXT" for every file, whatever it holds
+  --close-on-greeting the server closes each connection right after its greeting
+  --refuse-data PORT  passive mode names PORT, where nothing listens
 """
 
 import argparse
@@ -46,6 +48,24 @@ class TrickleDTPHandler(ThrottledDTPHandler):
 
 def make_handler(args):
     class Handler(FTPHandler):
+        def handle(self):
+            super().handle()
+            if args.close_on_greeting:
+                self.close_when_done()
+
+        def ftp_PASV(self, line):
+            if args.refuse_data:
+                port = args.refuse_data
+                self.respond("227 Entering passive mode (127,0,0,1,%d,%d)." % (port >> 8, port & 255))
+                return None
+            return super().ftp_PASV(line)
+
+        def ftp_EPSV(self, line):
+            if args.refuse_data:
+                self.respond("229 Entering extended passive mode (|||%d|)." % args.refuse_data)
+                return None
+            return super().ftp_EPSV(line)
+
         def ftp_RETR(self, file):
             if args.stall_downloads:
                 self.respond("150 File status okay. About to open data connection.")
@@ -84,6 +104,8 @@ def main():
     parser.add_argument("--endless-listing", action="store_true")
     parser.add_argument("--no-size", action="store_true")
     parser.add_argument("--size-answer")
+    parser.add_argument("--close-on-greeting", action="store_true")
+    parser.add_argument("--refuse-data", type=int)
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL)

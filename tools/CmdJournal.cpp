@@ -112,6 +112,14 @@ int RunApply(const Args& args) {
         std::size_t applied = 0, already = 0, refused = 0;
         for (const auto& changes : journals) {
             for (const JournalChange& c : changes) {
+                // An insertion that, all its edits folded in, still has no
+                // word adds nothing anyone could find.
+                if (c.kind == JournalChange::kInsert && c.newText.starts_with('\t')) {
+                    ++refused;
+                    report += MsgCp1252("%1: not applied: %2: the entry has no source word\n", Where(c.origin),
+                                        DescribeChange(c));
+                    continue;
+                }
                 const ReplayOutcome r = ReplayChange(s, c);
                 switch (r.result) {
                     case ReplayResult::kApplied:

@@ -2,12 +2,14 @@
 
 #include "ToolCommon.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 
 #include "storage/DictionaryFiles.h"
@@ -104,6 +106,8 @@ void LoadDictionary(MainState& s, const std::string& path) {
         Tell(stderr, ToolMsg("vadrel-tool: %1 ends with %2 bytes that make no whole entry (a .wb entry is %3 bytes); "
                              "they are not read, and a dictionary saved from it lacks them\n",
                              path, s.TrailingBytes, kBinaryRecordSize));
+    // Lines a text dictionary did not give, each with its line and why.
+    for (const std::string& r : s.ReadRefusals) Tell(stderr, ToolMsg("vadrel-tool: not read: %1\n", WordsForTerminal(r)));
     s.CurrentFile = path;
     s.Modified = false;
     s.LastIndex = s.entries.Count() - 1;
@@ -138,26 +142,39 @@ std::string OneLine(std::string_view utf8) {
     return out;
 }
 
-void WriteRejects(const std::string& file, const std::vector<ImportRejected>& rejected) {
+// How many entries of a reason the report counted but did not keep.
+int64_t NotListed(const ImportReport& r, std::size_t reason) {
+    return std::max<int64_t>(0, r.counts[reason] - ImportReport::kListedPerReason);
+}
+
+void WriteRejects(const std::string& file, const ImportReport& r) {
     std::string text;
-    for (const ImportRejected& x : rejected)
+    for (const ImportRejected& x : r.rejected)
         text += std::string(ImportLossName(x.reason)) + "\t" + OneLine(x.word) + "\t" + OneLine(x.translation) + "\t" +
                 OneLine(x.detail) + "\n";
+    // The rest of a reason's entries as one line with their number.
+    for (std::size_t k = 0; k < kImportLossKinds; ++k)
+        if (const int64_t more = NotListed(r, k); more > 0)
+            text += std::string(ImportLossName(static_cast<ImportLoss>(k))) + "\t\t\t" + std::to_string(more) +
+                    " more, not listed\n";
     WriteFileAtomically(file, text);
 }
 
-void ListRejects(const std::vector<ImportRejected>& rejected) {
+void ListRejects(const ImportReport& r) {
     // The reasons' names as the terminal shows them, made once for the list.
     std::array<std::string, kImportLossKinds> names;
     for (std::size_t k = 0; k < kImportLossKinds; ++k)
         names[k] = WordsForTerminal(Translated(ImportLossName(static_cast<ImportLoss>(k))));
-    for (const ImportRejected& x : rejected) {
+    for (const ImportRejected& x : r.rejected) {
         std::string line = names[static_cast<std::size_t>(x.reason)] + ": " + OneLine(x.word);
         if (!x.translation.empty()) line += " -- " + OneLine(x.translation);
         if (!x.detail.empty()) line += " (" + OneLine(x.detail) + ")";
         line += '\n';
         std::fputs(line.c_str(), stderr);
     }
+    for (std::size_t k = 0; k < kImportLossKinds; ++k)
+        if (const int64_t more = NotListed(r, k); more > 0)
+            Tell(stderr, ToolMsg("%1: %2 more, not listed\n", names[k], more));
 }
 
 }  // namespace
@@ -165,6 +182,11 @@ void ListRejects(const std::vector<ImportRejected>& rejected) {
 int SaveDictionary(MainState& s, const std::string& path, const char* command, const LossOptions& options) {
     const std::string ext = LowerExt(path);
     if (ext != ".wb" && ext != ".wbt") throw UsageError{NotADictionaryName(path)};
+    // What a text dictionary did not give would be lost from its own file.
+    std::error_code same;
+    if (!s.ReadRefusals.empty() && !s.CurrentFile.empty() && std::filesystem::equivalent(path, s.CurrentFile, same))
+        throw IoError(path, Msg("was read only in part; writing over it would lose what was not read, so it is not "
+                                "written"));
     std::vector<TextLoss> losses;
     WriteDictionaryByExtension(s, path, &losses);
     if (!options.rejectsFile.empty()) {
@@ -179,10 +201,10 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
                                                               : ImportLoss::NotReadBack,
                      source, target, "entry " + std::to_string(loss.index) + " " + loss.reason);
         }
-        if (!options.rejectsFile.empty()) WriteRejects(options.rejectsFile, r.rejected);
+        if (!options.rejectsFile.empty()) WriteRejects(options.rejectsFile, r);
     }
     // What a .wb held past its last whole entry is not in what was written.
-    if (losses.empty()) return s.TrailingBytes > 0 ? kPartly : kOk;
+    if (losses.empty()) return s.TrailingBytes > 0 || !s.ReadRefusals.empty() ? kPartly : kOk;
     std::fflush(stdout);
     std::size_t counts[3] = {};
     for (const TextLoss& loss : losses) ++counts[loss.kind];
@@ -211,10 +233,10 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
 }
 
 void ListImportLosses(const ImportReport& r, const LossOptions& options) {
-    if (!options.rejectsFile.empty()) WriteRejects(options.rejectsFile, r.rejected);
+    if (!options.rejectsFile.empty()) WriteRejects(options.rejectsFile, r);
     if (options.verbose) {
         std::fflush(stdout);
-        ListRejects(r.rejected);
+        ListRejects(r);
     }
 }
 

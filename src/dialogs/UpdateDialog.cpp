@@ -109,6 +109,12 @@ void UpdateDialog::onOk() {
     // where the merge looks for them.
     const std::string folder = std::filesystem::path(Dictionary).parent_path().string();
     req.workDir = folder.empty() ? "." : folder;
+    // A base name that may not be a file name is named as such, before it
+    // is compared with the dictionary's name.
+    if (const std::string why = BaseNameProblem(BaseName); !why.empty()) {
+        Say(std::string(kExchangeNoConnection) + "\n" + why);
+        return;
+    }
     if (const std::string why = UpdatesMissTheDictionary(Dictionary, BaseName, req.workDir); !why.empty()) {
         // The fetched files would not be merged into the open dictionary.
         Say(std::string(kExchangeNotMergeable) + "\n" + why);

@@ -71,6 +71,11 @@ struct MainState {
     // Bytes at the end of the .wb file read last that make no whole record:
     // not read, so a save leaves them out. Whoever loads says so.
     long long TrailingBytes = 0;
+    // Lines of the text dictionary read last that were not read, as
+    // "FILE:LINE: reason": one with a NUL inside a field, and what a byte 26
+    // before the file's end cut off. A save leaves them out: whoever loads
+    // says so, and the window does not save over that file.
+    std::vector<std::string> ReadRefusals;
     bool Modified = false;
     bool Busy = false;
     bool Refreshing = false;

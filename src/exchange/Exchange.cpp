@@ -181,9 +181,23 @@ std::string DicverProblem(const std::string& settingsFile) {
     if (!ini.ValueExists("Global", "Dicver")) return {};
     const std::string text = ini.ReadString("Global", "Dicver", "");
     int32_t value = 0;
-    if (!ParseIniInteger(text, value) || value < 0)
-        return settingsFile + ": the update number \"Dicver=" + text +
-               "\" is not a whole number from 0 to 2147483647; put the number of the last merged update there";
+    if (!ParseIniInteger(text, value) || value < 0) {
+        // A control byte (byte 26, NUL) would not show: it is written as \xNN.
+        std::string shown;
+        for (const char c : text) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 32 || b == 127) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\x%02x", b);
+                shown += code;
+            } else {
+                shown += c;
+            }
+        }
+        return MsgCp1252("%1: the update number \"Dicver=%2\" is not a whole number from 0 to 2147483647; put the "
+                         "number of the last merged update there",
+                         settingsFile, shown);
+    }
     return {};
 }
 

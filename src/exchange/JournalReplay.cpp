@@ -221,37 +221,26 @@ int32_t FindEntry(const MainState& s, std::string_view text) {
     return found;
 }
 
-void ParseJournal(const std::string& bytes, const std::string& fileName, std::vector<JournalChange>& changes,
-                  std::vector<JournalProblem>& problems) {
-    int32_t batch = 1, lineNo = 0;
-    bool batchHasLines = false;
-    // An "O" line waits here for the "C" line that must follow it.
-    bool pendingOld = false;
-    JournalChange old;
-    auto problem = [&](int32_t line, std::string reason) {
-        problems.push_back({{fileName, batch, line}, std::move(reason)});
-    };
-    auto dropPendingOld = [&] {
-        if (pendingOld) problem(old.origin.line, "an \"O\" line without the \"C\" line that must follow it");
-        pendingOld = false;
-    };
+namespace {
 
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        // Lines end at CR LF, CR or LF, as in every text file read here.
-        const std::size_t end = pos + FindLineBreak(bytes.data() + pos, bytes.size() - pos);
-        const std::string_view line(bytes.data() + pos, end - pos);
-        pos = end == bytes.size() ? end : PastLineBreak(bytes.data(), bytes.size(), end);
-        ++lineNo;
+// Parses a journal line by line: an "O" line waits for the "C" line that
+// must follow it, an empty line closes a batch.
+class JournalParser {
+public:
+    JournalParser(const std::string& fileName, std::vector<JournalChange>& changes,
+                  std::vector<JournalProblem>& problems)
+        : fileName_(fileName), changes_(changes), problems_(problems) {}
 
+    void Line(std::string_view line) {
+        ++lineNo_;
         if (line.empty()) {
-            dropPendingOld();
-            if (batchHasLines) ++batch;
-            batchHasLines = false;
-            continue;
+            DropPendingOld();
+            if (batchHasLines_) ++batch_;
+            batchHasLines_ = false;
+            return;
         }
-        batchHasLines = true;
-        const JournalOrigin origin{fileName, batch, lineNo};
+        batchHasLines_ = true;
+        const JournalOrigin origin{fileName_, batch_, lineNo_};
         const UndoEntry e = ParseUndoEntry(line);
         // The reasons are in the code page, as the journal's texts are.
         std::string reason = ControlByteProblem(line);
@@ -264,41 +253,76 @@ void ParseJournal(const std::string& bytes, const std::string& fileName, std::ve
         else if (e.rest.find('\t') == std::string::npos)
             reason = MsgCp1252("the entry text has no TAB between source and destination");
         if (!reason.empty()) {
-            dropPendingOld();
-            problem(lineNo, std::move(reason));
-            continue;
+            DropPendingOld();
+            Problem(lineNo_, std::move(reason));
+            return;
         }
 
         if (e.kind == "C") {
-            if (!pendingOld || old.index != e.index) {
-                dropPendingOld();
-                problem(lineNo, "a \"C\" line without the \"O\" line of the same index before it");
-                continue;
+            if (!pendingOld_ || old_.index != e.index) {
+                DropPendingOld();
+                Problem(lineNo_, "a \"C\" line without the \"O\" line of the same index before it");
+                return;
             }
-            pendingOld = false;
-            old.newText = e.rest;
-            changes.push_back(std::move(old));
-            continue;
+            pendingOld_ = false;
+            old_.newText = e.rest;
+            changes_.push_back(std::move(old_));
+            return;
         }
-        dropPendingOld();
+        DropPendingOld();
         if (e.kind == "O") {
-            old = JournalChange{JournalChange::kChange, e.index, e.rest, {}, origin};
-            pendingOld = true;
+            old_ = JournalChange{JournalChange::kChange, e.index, e.rest, {}, origin};
+            pendingOld_ = true;
         } else if (e.kind == "D") {
-            changes.push_back({JournalChange::kDelete, e.index, e.rest, {}, origin});
+            changes_.push_back({JournalChange::kDelete, e.index, e.rest, {}, origin});
         } else {
-            changes.push_back({JournalChange::kInsert, e.index, {}, e.rest, origin});
+            changes_.push_back({JournalChange::kInsert, e.index, {}, e.rest, origin});
         }
     }
-    dropPendingOld();
+
+    void Finish() { DropPendingOld(); }
+
+private:
+    void Problem(int32_t line, std::string reason) {
+        problems_.push_back({{fileName_, batch_, line}, std::move(reason)});
+    }
+    void DropPendingOld() {
+        if (pendingOld_) Problem(old_.origin.line, "an \"O\" line without the \"C\" line that must follow it");
+        pendingOld_ = false;
+    }
+
+    const std::string& fileName_;
+    std::vector<JournalChange>& changes_;
+    std::vector<JournalProblem>& problems_;
+    int32_t batch_ = 1, lineNo_ = 0;
+    bool batchHasLines_ = false;
+    bool pendingOld_ = false;
+    JournalChange old_;
+};
+
+}  // namespace
+
+void ParseJournal(const std::string& bytes, const std::string& fileName, std::vector<JournalChange>& changes,
+                  std::vector<JournalProblem>& problems) {
+    JournalParser parser(fileName, changes, problems);
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        // Lines end at CR LF, CR or LF, as in every text file read here.
+        const std::size_t end = pos + FindLineBreak(bytes.data() + pos, bytes.size() - pos);
+        parser.Line(std::string_view(bytes.data() + pos, end - pos));
+        pos = end == bytes.size() ? end : PastLineBreak(bytes.data(), bytes.size(), end);
+    }
+    parser.Finish();
 }
 
 void ReadJournal(const std::string& path, std::vector<JournalChange>& changes, std::vector<JournalProblem>& problems) {
-    InputFile f(path);
-    std::string bytes;
-    char buf[1 << 16];
-    while (const std::size_t n = f.Read(buf, sizeof buf)) bytes.append(buf, n);
-    ParseJournal(bytes, path, changes, problems);
+    // Line by line, a long line held only as far as its fields can show it
+    // (see LineReader), so that memory does not grow with one line.
+    LineReader reader(path, LineReader::kJournalLines);
+    JournalParser parser(path, changes, problems);
+    std::string_view line;
+    while (reader.Next(line)) parser.Line(line);
+    parser.Finish();
 }
 
 std::vector<JournalChange> NetChanges(const std::vector<JournalChange>& changes) {

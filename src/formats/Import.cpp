@@ -133,8 +133,10 @@ bool ImportReport::AnyLoss() const {
 }
 
 void ImportReport::Reject(ImportLoss reason, std::string_view word, std::string_view translation, std::string detail) {
-    ++counts[static_cast<std::size_t>(reason)];
-    if (keepRejected) rejected.push_back({reason, std::string(word), std::string(translation), std::move(detail)});
+    // Every loss is counted; the first few of each reason are kept to be
+    // listed, when a listing was asked for.
+    if (++counts[static_cast<std::size_t>(reason)] > kListedPerReason || !keepRejected) return;
+    rejected.push_back({reason, std::string(word), std::string(translation), std::move(detail)});
 }
 
 void SetImportWidths(ImportReport& r, const std::string& path) {
@@ -252,8 +254,10 @@ void AddImportedEntry(MainState& s, std::string_view word, std::string_view tran
 
 std::string ReadAllBytes(const std::string& path, long long maxBytes) {
     InputFile f(path);
-    if (f.Size() > maxBytes) throw InputTooLarge(path, MsgText("holds"), maxBytes);
+    const long long size = f.Size();
+    if (size > maxBytes) throw InputTooLarge(path, MsgText("holds"), maxBytes);
     std::string out;
+    out.reserve(static_cast<std::size_t>(size));
     char buf[1 << 16];
     while (const std::size_t n = f.Read(buf, sizeof buf)) {
         // A file that grows while it is read.
@@ -263,12 +267,13 @@ std::string ReadAllBytes(const std::string& path, long long maxBytes) {
     return out;
 }
 
-std::string ReadMaybeCompressed(const std::string& path, long long maxBytes) {
-    std::string raw = ReadAllBytes(path, maxBytes);
-    if (raw.size() < 2 || static_cast<unsigned char>(raw[0]) != 0x1F || static_cast<unsigned char>(raw[1]) != 0x8B)
-        return raw;
+namespace {
 
-    std::string out;
+// Inflates every gzip member of raw in turn, handing each piece of output to
+// take; stops at the end of the data, or when take returns false. Throws
+// IoError for damaged data.
+template <typename Take>
+void Inflate(const std::string& path, const std::string& raw, Take take) {
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw IoError(path, Msg("cannot start zlib"));
     std::size_t fed = 0;
@@ -281,7 +286,7 @@ std::string ReadMaybeCompressed(const std::string& path, long long maxBytes) {
         if (z.avail_in == 0 && fed < raw.size()) {
             // zlib counts in 32 bits; larger files go in by parts.
             const std::size_t part = std::min<std::size_t>(raw.size() - fed, 1u << 30);
-            z.next_in = reinterpret_cast<Bytef*>(raw.data() + fed);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()) + fed);
             z.avail_in = static_cast<uInt>(part);
             fed += part;
         }
@@ -289,11 +294,14 @@ std::string ReadMaybeCompressed(const std::string& path, long long maxBytes) {
         z.avail_out = static_cast<uInt>(chunk.size());
         const int rc = inflate(&z, Z_NO_FLUSH);
         const std::size_t produced = chunk.size() - z.avail_out;
-        if (static_cast<long long>(out.size() + produced) > maxBytes) {
+        bool more = true;
+        try {
+            more = take(std::string_view(chunk.data(), produced));
+        } catch (...) {
             inflateEnd(&z);
-            throw InputTooLarge(path, MsgText("inflates to"), maxBytes);
+            throw;
         }
-        out.append(chunk.data(), produced);
+        if (!more) break;
         if (rc == Z_STREAM_END) {
             // gzip allows several members one after another.
             if (z.avail_in == 0 && fed == raw.size()) break;
@@ -304,6 +312,44 @@ std::string ReadMaybeCompressed(const std::string& path, long long maxBytes) {
         if (z.avail_in == 0 && fed == raw.size() && z.avail_out != 0) fail("cut short");
     }
     inflateEnd(&z);
+}
+
+}  // namespace
+
+std::string ReadMaybeCompressed(const std::string& path, long long maxBytes) {
+    std::string raw = ReadAllBytes(path, maxBytes);
+    if (raw.size() < 2 || static_cast<unsigned char>(raw[0]) != 0x1F || static_cast<unsigned char>(raw[1]) != 0x8B)
+        return raw;
+
+    // The memory for the output is taken only once its size is known to be
+    // within the cap. The gzip trailer gives the size (of the last member):
+    // that much is taken at once. Output beyond it (several members, a
+    // trailer that lies or a file cut short) is first measured by inflating
+    // it without keeping it, and refused when it passes the cap.
+    const auto tooLarge = [&] { return InputTooLarge(path, MsgText("inflates to"), maxBytes); };
+    uint32_t claimed = 0;
+    if (raw.size() >= 18)
+        for (int k = 1; k <= 4; ++k) claimed = (claimed << 8) | static_cast<unsigned char>(raw[raw.size() - k]);
+    // Deflate makes at most 1032 bytes of one; a trailer claiming more is
+    // not trusted with memory.
+    std::string out;
+    if (static_cast<long long>(claimed) <= maxBytes) out.reserve(std::min<std::size_t>(claimed, raw.size() * 1032));
+    bool measured = false;
+    Inflate(path, raw, [&](std::string_view piece) {
+        if (out.size() + piece.size() > out.capacity() && !measured) {
+            long long total = 0;
+            Inflate(path, raw, [&](std::string_view p) {
+                total += static_cast<long long>(p.size());
+                if (total > maxBytes) throw tooLarge();
+                return true;
+            });
+            out.reserve(static_cast<std::size_t>(total));
+            measured = true;
+        }
+        if (static_cast<long long>(out.size() + piece.size()) > maxBytes) throw tooLarge();
+        out.append(piece);
+        return true;
+    });
     return out;
 }
 

@@ -78,6 +78,10 @@ struct ImportReport {
     int64_t read = 0;        // entries met (a record gives one per sense)
     int64_t added = 0;       // entries added to the dictionary
     std::array<int64_t, kImportLossKinds> counts{};
+    // The first kListedPerReason entries of each reason, as examples; the
+    // rest are only counted, so that memory does not grow with the number
+    // of records left out (an index whose every record names one article).
+    static constexpr int64_t kListedPerReason = 1000;
     std::vector<ImportRejected> rejected;
     // Whether Reject keeps each entry in rejected or only counts it (a
     // large dictionary's left-out lines need not be held when nobody lists

@@ -147,6 +147,18 @@ void MainWindow::ReadDictionary(const std::string& name, uint8_t kind) {
         RefreshRows();
         throw;
     }
+    // Lines the text dictionary did not give: the list is that file in
+    // part, so it is not saved over it.
+    if (!st.ReadRefusals.empty()) {
+        partialRead_ = true;
+        QString lines;
+        for (std::size_t k = 0; k < st.ReadRefusals.size() && k < 5; ++k)
+            lines += QStringLiteral("\n") + QString::fromLocal8Bit(st.ReadRefusals[k]);
+        if (st.ReadRefusals.size() > 5) lines += QStringLiteral("\n...");
+        ShowMessage(tr("%1 was read only in part; it is not saved over its own file. Not read:%2")
+                        .arg(QFileInfo(FromPath(name)).fileName(), lines));
+        st.ReadRefusals.clear();
+    }
 }
 
 void MainWindow::ReleaseDictionary() {
@@ -377,13 +389,22 @@ bool MainWindow::SaveTo(const std::string& target, uint8_t kind) {
     // written keeps its changes for the next save and is reported after
     // the dictionary has been saved.
     QString journalError;
+    JournalFlush flushed;
     try {
-        FlushJournal(st, target);
+        flushed = FlushJournal(st, target);
     } catch (const IoError& e) {
         journalError = FromPath(e.File()) + QStringLiteral(": ") + QString::fromLocal8Bit(e.Reason());
     }
+    // A save that fails takes its batch back out of the journal: the
+    // changes are not saved, and the user may still decline them.
+    const auto takeBack = [&] {
+        try {
+            TakeBackJournal(st, flushed);
+        } catch (const IoError&) {
+        }
+    };
     bool written = false;
-    {
+    try {
         // Saving keeps every entry; "export empty records" is for Export.
         struct KeepEmpty {
             bool& flag;
@@ -393,8 +414,14 @@ bool MainWindow::SaveTo(const std::string& target, uint8_t kind) {
         st.ExportEmpty = true;
         WaitCursor hourglass;
         written = kind == kBinaryFile ? WriteBinaryDictionary(st, target) : WriteTextDictionary(st, target);
+    } catch (...) {
+        takeBack();
+        throw;
     }
-    if (!written) return false;
+    if (!written) {
+        takeBack();
+        return false;
+    }
     if (IsOpenFile(target)) RecordDiskStamp();
     st.Modified = false;
     if (pendingMerged_ >= 0) {
@@ -562,7 +589,8 @@ bool MainWindow::QuerySave(bool intoItsOwnFile) {
                                 tr("The dictionary has changed. Do you want to save the changes?"));
     if (answer == Answer::No) return true;
     if (answer == Answer::Cancel) return false;
-    const bool ownFile = (st.FileKind == kBinaryFile || st.FileKind == kTextFile) && readOnly_.isEmpty();
+    const bool ownFile =
+        (st.FileKind == kBinaryFile || st.FileKind == kTextFile) && readOnly_.isEmpty() && !partialRead_;
     if (intoItsOwnFile && ownFile) return SaveIntoOpenFile(st.FileKind);
     // Saved as Save saves it (a list without a file gets a name); a save
     // that did not happen keeps the window as it is.

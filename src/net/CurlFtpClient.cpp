@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "storage/FileIo.h"
 #include "messages/MessageLanguage.h"
@@ -122,6 +124,33 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* p) {
     return 0;
 }
 
+// The host of "host:port" ("[v6]:port" too).
+std::string HostWithoutPort(const std::string& host) {
+    if (!host.empty() && host.front() == '[') {
+        const auto close = host.find(']');
+        return close == std::string::npos ? host : host.substr(0, close + 1);
+    }
+    const auto colon = host.find(':');
+    return colon != std::string::npos && host.find(':', colon + 1) == std::string::npos ? host.substr(0, colon) : host;
+}
+
+// The data port a passive-mode reply names ("229 ... (|||port|)" or
+// "227 ... (h1,h2,h3,h4,p1,p2)"), or -1 when reply is no such reply.
+long PassivePort(const std::string& reply) {
+    if (reply.starts_with("229")) {
+        const auto bars = reply.find("|||");
+        if (bars != std::string::npos) return std::strtol(reply.c_str() + bars + 3, nullptr, 10);
+    }
+    if (reply.starts_with("227")) {
+        const auto open = reply.find('(');
+        long n[6] = {};
+        if (open != std::string::npos &&
+            std::sscanf(reply.c_str() + open, "(%ld,%ld,%ld,%ld,%ld,%ld)", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5]) == 6)
+            return n[4] * 256 + n[5];
+    }
+    return -1;
+}
+
 std::string SysError(const std::string& file, int err) { return file + ": " + std::strerror(err); }
 
 // Gives tmp the name target unless target exists; never overwrites.
@@ -193,12 +222,24 @@ std::string CurlFtpClient::Reason(int code, const std::string& overLimit) const 
     switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
             return MsgCp1252("host not found: %1", host_);
-        case CURLE_COULDNT_CONNECT: {
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_FTP_CANT_GET_HOST: {
             long err = 0;
             curl_easy_getinfo(H(curl_), CURLINFO_OS_ERRNO, &err);
-            return MsgCp1252("no connection to %1: %2", host_,
-                             err != 0 ? std::strerror(static_cast<int>(err)) : detail);
+            const std::string why = err != 0 ? std::strerror(static_cast<int>(err)) : detail;
+            // After a passive-mode reply the connection that failed is the
+            // data connection, to the port that reply named.
+            if (const long port = PassivePort(reply); port >= 0)
+                return MsgCp1252("no data connection to %1 port %2: %3", HostWithoutPort(host_), port, why);
+            return MsgCp1252("no connection to %1: %2", host_, why);
         }
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            // The end of the control connection where a reply was due (libcurl
+            // names a stale errno for it).
+            if (code == CURLE_GOT_NOTHING || std::string_view(errbuf_).starts_with("response reading failed"))
+                return MsgCp1252("the server %1 closed the connection", host_);
+            return detail;
         case CURLE_OPERATION_TIMEDOUT:
             return MsgCp1252("time-out: %1", detail);
         case CURLE_LOGIN_DENIED:

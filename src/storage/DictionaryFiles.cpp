@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -62,6 +63,7 @@ void ReadBinaryDictionary(MainState& s, const std::string& path) {
     InputFile file(path);
     s.DefinedCount = 0;
     s.TextHeader.clear();
+    s.ReadRefusals.clear();
     const long long size = file.Size();
     const long long n = size / static_cast<long long>(kBinaryRecordSize);
     s.TrailingBytes = size % static_cast<long long>(kBinaryRecordSize);
@@ -130,12 +132,17 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
         throw InputTooLarge(path, MsgText("holds"), kMaxTextDictionaryBytes);
     s.DefinedCount = 0;
     s.TextHeader.clear();
+    s.ReadRefusals.clear();
+    // Lines not read, by their number or (byte 26) their place in the file.
+    std::vector<std::pair<long long, std::string>> refusedLines;
+    long long lineNumber = 0;
     std::string_view line;
     std::string source, destination, joined;
     std::size_t headerEnd = 0;  // past the header's last comment line
     LoadScope load(s.entries);
     long long lines = 0;
     while (reader.Next(line)) {
+        ++lineNumber;
         // The entry of ParseTextLine, source TAB destination. When the line
         // has its TAB and the source is not cut, that is the line's own
         // beginning, so it is added from the reader's buffer as it stands.
@@ -153,6 +160,17 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
         }
         if (lines == 0) s.TextHeader.resize(headerEnd);
         const auto tab = line.find('\t');
+        // A NUL would end its field in a binary dictionary and in every
+        // program that takes the text as a C string: the line is refused,
+        // as a merge refuses it.
+        if (line.find('\0') != std::string_view::npos) {
+            const std::string_view word = line.substr(0, tab);
+            const std::string_view translation = tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
+            refusedLines.emplace_back(lineNumber, word.find('\0') != std::string_view::npos
+                                                      ? Msg("its source %1", ControlByteProblem(word))
+                                                      : Msg("its translation %1", ControlByteProblem(translation)));
+            continue;
+        }
         std::string_view entry;
         bool defined = false;
         if (tab != std::string_view::npos && tab <= kTextSourceWidth) {
@@ -173,6 +191,11 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
     }
     if (lines == 0) s.TextHeader.resize(headerEnd);
     load.Finish();
+    for (const auto& [number, reason] : refusedLines)
+        s.ReadRefusals.push_back(path + ":" + std::to_string(number) + ": " + reason);
+    if (const long long cut = reader.CutByByte26At(); cut >= 0)
+        s.ReadRefusals.push_back(path + ":" + std::to_string(LineNumbersAt(path, {cut}).front()) + ": " +
+                                 Msg("byte 26 ends the text here: the rest of the file is not read"));
 }
 
 std::string TextRoundTripProblem(std::string_view entry) {

@@ -79,7 +79,9 @@ long long InputFile::Size() {
 
 // Room for a block and the start of a line left from the one before, so
 // that the buffer keeps its place unless a line is very long.
-LineReader::LineReader(const std::string& path) : file_(path) { buf_.reserve(kBlock + 4096); }
+LineReader::LineReader(const std::string& path, Lines lines) : file_(path), lines_(lines) {
+    buf_.reserve(kBlock + 4096);
+}
 
 bool LineReader::Fill() {
     if (eof_) return false;
@@ -100,8 +102,9 @@ bool LineReader::Fill() {
     buf_.resize(old + got);
     const long long readBefore = fileRead_;
     fileRead_ += static_cast<long long>(got);
-    // Byte 26 ends the file wherever it stands.
-    if (const void* z = std::memchr(buf_.data() + old, 26, got)) {
+    // Byte 26 ends the file wherever it stands (a journal's reader refuses
+    // the line that holds it instead).
+    if (const void* z = lines_ == kEntryLines ? std::memchr(buf_.data() + old, 26, got) : nullptr) {
         const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - buf_.data());
         const long long offset = readBefore + static_cast<long long>(at - old);
         if (offset + 1 < file_.Size()) cutAt_ = offset;
@@ -120,18 +123,38 @@ bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
 // block (see LineReader).
 class LongLineKeeper {
 public:
-    LongLineKeeper(std::string& out, std::size_t keep) : out_(out), keep_(keep) { out_.clear(); }
+    // prefixFields: the TAB-ended fields before the entry, kept as they
+    // stand (a journal line's kind and index), up to keep bytes of them.
+    LongLineKeeper(std::string& out, std::size_t keep, int prefixFields = 0)
+        : out_(out), keep_(keep), prefixTabs_(prefixFields) {
+        out_.clear();
+        if (prefixTabs_ > 0) phase_ = kPrefix;
+    }
 
     void Add(const char* p, std::size_t n) {
         const char* const end = p + n;
         while (p < end) {
             switch (phase_) {
+                case kPrefix:
+                    while (p < end && prefixTabs_ > 0 && out_.size() < keep_) {
+                        if (*p == '\t') --prefixTabs_;
+                        out_ += *p++;
+                    }
+                    if (prefixTabs_ == 0) {
+                        base_ = out_.size();
+                        phase_ = kHead;
+                    } else if (out_.size() >= keep_) {
+                        // No entry follows fields this long: the line is
+                        // malformed as it stands.
+                        phase_ = kRest;
+                    }
+                    break;
                 case kLeading:
                     while (p < end && IsBlankByte(*p)) ++p;
                     if (p < end) phase_ = kHead;
                     break;
                 case kHead: {
-                    const std::size_t limit = tab_ == std::string::npos ? keep_ : tab_ + 1 + keep_;
+                    const std::size_t limit = tab_ == std::string::npos ? base_ + keep_ : tab_ + 1 + keep_;
                     while (p < end && out_.size() < limit) {
                         if (*p == '\t' && tab_ == std::string::npos) {
                             tab_ = out_.size();
@@ -140,7 +163,7 @@ public:
                         }
                         out_ += *p++;
                     }
-                    if (out_.size() >= (tab_ == std::string::npos ? keep_ : tab_ + 1 + keep_)) {
+                    if (out_.size() >= (tab_ == std::string::npos ? base_ + keep_ : tab_ + 1 + keep_)) {
                         CutWhole();
                         phase_ = tab_ == std::string::npos ? kToTab : kRest;
                     }
@@ -193,15 +216,18 @@ private:
         if (k == 0) return;
         const auto lead = static_cast<unsigned char>(out_[k - 1]);
         const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (length > 1 && continuation + 1 < length && k - 1 > (tab_ == std::string::npos ? 0 : tab_)) {
+        const std::size_t floor = tab_ != std::string::npos ? tab_ : base_ > 0 ? base_ - 1 : 0;
+        if (length > 1 && continuation + 1 < length && k - 1 > floor) {
             out_.resize(k - 1);
             droppedWord_ = true;
         }
     }
 
-    enum Phase { kLeading, kHead, kToTab, kRest } phase_ = kLeading;
+    enum Phase { kPrefix, kLeading, kHead, kToTab, kRest } phase_ = kLeading;
     std::string& out_;
     std::size_t keep_;
+    int prefixTabs_;            // TABs of the prefix fields still to come
+    std::size_t base_ = 0;      // where the entry starts in out_
     std::size_t tab_ = std::string::npos;
     bool droppedWord_ = false;  // a byte above 32 was dropped after the last one kept
 };
@@ -209,7 +235,7 @@ private:
 }  // namespace
 
 void LineReader::KeepLongLine() {
-    LongLineKeeper keeper(longLine_, kLongLineKeep);
+    LongLineKeeper keeper(longLine_, kLongLineKeep, lines_ == kJournalLines ? 2 : 0);
     for (;;) {
         const char* start = buf_.data() + pos_;
         const std::size_t avail = buf_.size() - pos_;
@@ -627,6 +653,8 @@ void AtomicFile::CopyOverTarget() {
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {
+    struct stat was {};
+    const bool existed = ::stat(path.c_str(), &was) == 0;
     const int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, 0666);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -655,6 +683,8 @@ void AppendToFile(const std::string& path, std::string_view bytes) {
     if (err != 0) {
         if (::ftruncate(fd, before) == 0) ::fsync(fd);
         ::close(fd);
+        // A file this call made goes again rather than stay empty.
+        if (!existed && before == 0) ::unlink(path.c_str());
         throw IoError::FromErrno(path, err);
     }
     if (::close(fd) != 0) throw IoError::FromErrno(path, errno);

@@ -82,10 +82,17 @@ inline std::size_t PastLineBreak(const char* p, std::size_t n, std::size_t at) {
 // dropped rest holds more than blanks ends in one "~" instead, so that
 // trimming stops where it stopped before; a line of nothing but blanks
 // gives one blank. A cut never splits a UTF-8 character. Memory stays at a few blocks whatever the line's length.
+//
+// A journal's lines (kJournalLines) are read the same way, but for two
+// things: byte 26 does not end the file (a line holding it is the journal
+// reader's to refuse), and a long line keeps its kind and index, the two
+// fields before its entry, as they stand (up to kLongLineKeep bytes of
+// them), with the entry after them kept as above.
 class LineReader {
 public:
     static constexpr std::size_t kLongLineKeep = std::size_t{1} << 12;
-    explicit LineReader(const std::string& path);
+    enum Lines { kEntryLines, kJournalLines };
+    explicit LineReader(const std::string& path, Lines lines = kEntryLines);
     long long FileSize() { return file_.Size(); }
     // Where in the file the last span NextSpan gave starts.
     long long SpanStart() const { return spanStart_; }
@@ -144,6 +151,7 @@ private:
     std::exception_ptr failed_;  // a read that failed, for NextSpan to throw next
     long long fileRead_ = 0;     // bytes read from the file so far
     long long cutAt_ = -1;
+    Lines lines_ = kEntryLines;
 };
 
 // The line numbers (from 1) of the given byte offsets of a file, sorted
@@ -198,7 +206,7 @@ void RemoveTemporaryFilesOnSignals();
 
 // Appends bytes to a regular file, creating it when missing, and flushes
 // them to the disk. On any failure the file is cut back to its old size, so
-// the bytes land whole or not at all.
+// the bytes land whole or not at all; a file the call made is removed.
 void AppendToFile(const std::string& path, std::string_view bytes);
 
 // Replaces a file atomically with the given bytes.

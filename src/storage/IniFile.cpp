@@ -83,8 +83,21 @@ bool ParseIniInteger(std::string_view text, int32_t& value) {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
+    if (!FileExists(path_)) return;
+    // Read within its cap, also when the file grows while it is read.
+    InputFile f(path_);
+    const auto tooLarge = [this] {
+        return IoError(path_, Msg("holds more than %1 bytes, more than any settings file needs; it is not read",
+                                  kMaxSettingsBytes));
+    };
+    if (f.Size() > kMaxSettingsBytes) throw tooLarge();
     std::string bytes;
-    if (ReadWholeFile(path_, bytes)) Load(bytes);
+    char buf[1 << 16];
+    while (const std::size_t n = f.Read(buf, sizeof buf)) {
+        if (static_cast<long long>(bytes.size() + n) > kMaxSettingsBytes) throw tooLarge();
+        bytes.append(buf, n);
+    }
+    Load(bytes);
 }
 
 void IniFile::Load(std::string_view bytes) {

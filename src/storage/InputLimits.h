@@ -23,6 +23,11 @@ inline constexpr long long kMaxTextDictionaryBytes = 1ll << 30;
 // after gzip: one that is, or inflates to, more is refused.
 inline constexpr long long kMaxImportBytes = 1ll << 30;
 
+// A settings file (.ini) is a few kilobytes; a larger one is refused before
+// it is read. A megabyte holds some 80,000 sections, whose reading takes
+// tens of megabytes and a fraction of a second.
+inline constexpr long long kMaxSettingsBytes = 1ll << 20;
+
 // A text line longer than this is not held whole: the readers keep what its
 // fields can show (see LineReader).
 inline constexpr std::size_t kLongLineBytes = std::size_t{1} << 16;

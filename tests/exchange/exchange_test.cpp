@@ -765,6 +765,55 @@ TEST_F(ExchangeServerTest, ClientKeepsWorkingDirectoryAndRefusesToOverwrite) {
     EXPECT_EQ(FilesIn(work_.Path()), std::set<std::string>{"a b.txt"});
 }
 
+// A port on 127.0.0.1 where nothing listens: bound by the system, then let go.
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+        return -1;
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// A connection the server ends, or a data connection it sends the client
+// to in vain: the message names what failed, not what came before it.
+TEST_F(ExchangeServerTest, FailedConnectionsNameTheirOwnCause) {
+    const int dataPort = FreePort();
+    ASSERT_GT(dataPort, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> serverOptions;
+        std::string expected;
+    } cases[] = {
+        {"closed on its greeting", {"--close-on-greeting"}, "closed the connection"},
+        {"data port refused", {"--refuse-data=" + std::to_string(dataPort)},
+         "no data connection to 127.0.0.1 port " + std::to_string(dataPort) + ": "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FtpServerProcess server(root_.Path(), c.serverOptions);
+        CurlFtpClient ftp(ShortTimeouts());
+        std::string message;
+        try {
+            ftp.Connect(server.Host(), "anonymous", kEmail);
+            ftp.ChangeDir("/pub/updates");
+            ftp.ListNames();
+        } catch (const FtpError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        EXPECT_EQ(message.find("errno"), std::string::npos) << message;
+        // The data connection's failure is not the control port's.
+        if (c.serverOptions[0].starts_with("--refuse-data")) {
+            EXPECT_EQ(message.find(server.Host()), std::string::npos) << message;
+        }
+    }
+}
+
 // A server that takes the connection and never says a word.
 TEST(ExchangeTimeout, SilentServerEndsTheExchangeWithTheConnectMessage) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -1153,8 +1202,12 @@ TEST_F(ExchangeServerTest, ToolSyncStopsOnAnUpdateNumberThatSaysNothing) {
     WriteFile((Updates() / "en_et.0").string(), "zero\tnull\r\n");
     WriteFile((Updates() / "en_et.1").string(), "dog\tkoer\r\n");
     FtpServerProcess server(root_.Path());
-    for (const std::string value : {"99999999999999999999", "abc", "1e3", "-1", ""}) {
-        SCOPED_TRACE(value);
+    // Each with the value as the message shows it: a control byte as \xNN.
+    const std::pair<std::string, std::string> values[] = {
+        {"99999999999999999999", "99999999999999999999"}, {"abc", "abc"}, {"1e3", "1e3"}, {"-1", "-1"}, {"", ""},
+        {"1\x1A", "1\\x1a"}, {std::string("1\0", 2), "1\\x00"}};
+    for (const auto& [value, shown] : values) {
+        SCOPED_TRACE(shown);
         const std::string dict = work_.File("en_et.wbt");
         WriteFile(dict, "cat\tkass\r\n");
         WriteFile(work_.File("en_et.ini"), "[Global]\r\nDicver=" + value + "\r\n");
@@ -1162,7 +1215,7 @@ TEST_F(ExchangeServerTest, ToolSyncStopsOnAnUpdateNumberThatSaysNothing) {
         const ToolRun run =
             RunSync("'" + dict + "' --server " + server.Host() + " --dir /pub/updates --email " + kEmail);
         EXPECT_EQ(run.status, 1) << run.out;
-        EXPECT_NE(run.out.find("\"Dicver=" + value + "\" is not a whole number"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\"Dicver=" + shown + "\" is not a whole number"), std::string::npos) << run.out;
         EXPECT_EQ(ReadFile(dict), "cat\tkass\r\n");
         EXPECT_EQ(FilesIn(work_.Path()), (std::set<std::string>{"en_et.wbt", "en_et.ini", "en_et.usr", "en_et.lock"}));
         EXPECT_TRUE(FilesIn(Incoming()).empty());

@@ -755,6 +755,9 @@ TEST(ImportDictd, InstalledFreeDictDictionariesAddUp) {
             // A head word longer than the dictionary holds is there cut.
             for (const std::string& w : words)
                 if (!found && w.size() >= 31 && head.starts_with(w)) found = true;
+            // The report lists a bounded number of each reason's entries:
+            // past that, a word left out is counted, not named.
+            found = found || rejectText.find(" more, not listed\n") != std::string::npos;
             EXPECT_TRUE(found) << name << ": " << line << " head word '" << head << "'";
         }
     }

@@ -1,4 +1,7 @@
 // GUI test of the file commands: New, Open, Save, export and closing.
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QFileSystemModel>
 #include <QTest>
@@ -624,6 +627,84 @@ private slots:
         QVERIFY(!fx.ws->Exists("d.usr"));
         QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
         QVERIFY(!fx.ws->Exists("d.ini.tmp"));
+    }
+
+    // A save the disk refuses (here the file size limit: first the
+    // dictionary alone, then the journal too) takes its changes back out of
+    // the journal, and leaves no empty journal: No at the close then leaves
+    // the declined change nowhere.
+    void closingWithNoAfterTheDiskRefusedTheSave_data() {
+        QTest::addColumn<int>("cap");
+        QTest::newRow("the dictionary does not fit") << 1050;
+        QTest::newRow("the journal does not fit either") << 5;
+    }
+    void closingWithNoAfterTheDiskRefusedTheSave() {
+        QFETCH(int, cap);
+        MainWindow& f = fx.StartWith(12);
+        f.show();
+        AddEntry(f, "zzz", "new");
+        f.State().UndoLog = {"I\t12\tzzz\tnew"};
+        {
+            // 12 entries of 84 bytes fit below the cap, 13 do not.
+            struct FileSizeCap {
+                rlimit old{};
+                void (*handler)(int);
+                explicit FileSizeCap(rlim_t bytes) : handler(std::signal(SIGXFSZ, SIG_IGN)) {
+                    ::getrlimit(RLIMIT_FSIZE, &old);
+                    const rlimit capped{bytes, old.rlim_max};
+                    ::setrlimit(RLIMIT_FSIZE, &capped);
+                }
+                ~FileSizeCap() {
+                    ::setrlimit(RLIMIT_FSIZE, &old);
+                    std::signal(SIGXFSZ, handler);
+                }
+            } limit(static_cast<rlim_t>(cap));
+            fx.dialogs->QueueAnswer(Answer::Yes);
+            fx.dialogs->QueueMessage();
+            QVERIFY(!f.close());
+        }
+        QVERIFY(fx.dialogs->Last(Kind::Information));
+        QVERIFY(!fx.ws->Exists("d.usr"));
+        fx.dialogs->QueueAnswer(Answer::No);
+        QVERIFY(f.close());
+        QVERIFY(!fx.ws->Exists("d.usr"));
+        QCOMPARE(fx.ws->Read("d.wb"), BinaryDictionary(MakeEntries(12)));
+        QCOMPARE(fx.dialogs->Pending(), std::size_t{0});
+    }
+
+    // A text dictionary that a byte 26 cuts short, or with a NUL inside a
+    // field, says so when it opens, and the list, that file in part, is not
+    // saved over it: the save asks for another name.
+    void textDictionaryReadInPartIsNotSavedOverItsFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("where");
+        QByteArray many;
+        for (int k = 0; k < 547; ++k) many += "w" + QByteArray::number(1000 + k) + "\tt\r\n";
+        const qsizetype fifth = many.indexOf("w1005");
+        QTest::newRow("byte 26") << many.left(fifth) + '\x1A' + many.mid(fifth) << 5 << QStringLiteral("t.wbt:6: ");
+        QTest::newRow("NUL") << QByteArray("alpha\tone\r\nbe\0ta\tx\r\n", 21) << 1 << QStringLiteral("t.wbt:2: ");
+    }
+    void textDictionaryReadInPartIsNotSavedOverItsFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, entries);
+        QFETCH(QString, where);
+        fx.ws->Write("t.wbt", bytes.toStdString());
+        fx.ws->Write("t.ini", Settings());
+        fx.dialogs->QueueMessage();
+        MainWindow& f = fx.Start();  // it finds the only dictionary there
+        QCOMPARE(f.State().entries.Count(), entries);
+        const auto* shown = fx.dialogs->Last(Kind::Information);
+        QVERIFY(shown);
+        QVERIFY2(shown->text.contains(where), qPrintable(shown->text));
+        AddEntry(f, "zzz", "new");
+        fx.dialogs->QueueAnswer(Answer::Yes);
+        fx.dialogs->QueueMessage();  // why another name
+        fx.dialogs->QueueSaveCancel();
+        QVERIFY(!f.QuerySave(true));
+        QCOMPARE(fx.ws->Read("t.wbt"), bytes.toStdString());
+        QCOMPARE(fx.dialogs->Pending(), std::size_t{0});
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
     }
 
     void closingAfterAFailedSaveKeepsTheWindow() {

@@ -441,6 +441,9 @@ private slots:
             << NoConnection() + "\nbaasnimes on bait 0x20 kohal 3; baasnimes v\u00F5ivad olla ainult t\u00E4hed, "
                                 "numbrid, \"_\", \"-\" ja \".\""
             << QStringLiteral("BaseName=en et\r\n");
+        QTest::newRow("base name that reaches out of the folder")
+            << QStringLiteral("a@b.c") << QStringLiteral("x.wb")
+            << NoConnection() + "\nbaasnimi \"../x\" algab m\u00E4rgiga \".\"" << QStringLiteral("BaseName=../x\r\n");
     }
     void refusedBeforeConnecting() {
         QFETCH(QString, email);

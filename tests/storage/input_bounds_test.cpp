@@ -109,6 +109,8 @@ TEST(JournalApplyTool, ExitsThreeWhenTheMasterWouldNotReadBack) {
          "j.usr:1: batch 1: skipped: the line holds byte 26"},
         {"an entry the text master trims", "I\t1\tdog\tkoer \r\n\r\n", "cat\tkass\r\ndog\tkoer \r\n",
          "1 entry of"},
+        {"an insertion without a source", "I\t1\t\tkoer\r\n\r\n", "cat\tkass\r\n",
+         "j.usr:1: batch 1: not applied: insert \"\" = \"koer\": the entry has no source word"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,4 +256,160 @@ TEST(InputCaps, LargeInputsAreRefusedNamingTheFile) {
         EXPECT_NE(std::string(e.what()).find("inflates to more than 1048576 bytes"), std::string::npos) << e.what();
     }
     EXPECT_EQ(ReadMaybeCompressed(gz, 4 << 20).size(), std::size_t{4} << 20);
+}
+
+namespace {
+
+// The peak memory of a tool run, in KiB, with its result.
+ToolResult Measured(const std::vector<std::string>& args) {
+    ToolResult r = Tool(args);
+    EXPECT_GT(r.peakKib, 0);
+    return r;
+}
+
+constexpr long kMiB = 1024;  // in KiB
+
+}  // namespace
+
+// A journal with one very long line is read as any text is: the line is
+// held only as far as its fields can show it, so the run's memory stays
+// near that of a run with a short line.
+TEST(MemoryBounds, AJournalLineDoesNotGrowTheRun) {
+    TempDir dir;
+    const std::string master = dir.File("m.wbt"), shortJournal = dir.File("short.usr"),
+                      longJournal = dir.File("long.usr");
+    WriteFile(master, "cat\tkass\r\n");
+    WriteFile(shortJournal, "I\t0\tdog\tkoer\r\n\r\n");
+    constexpr std::size_t kLine = std::size_t{48} << 20;
+    WriteFile(longJournal, "I\t0\t" + std::string(kLine, 'd') + "\tkoer\r\n\r\n");
+    for (const char* command : {"show", "apply"}) {
+        SCOPED_TRACE(command);
+        const auto run = [&](const std::string& journal) {
+            std::vector<std::string> args = {"journal", command};
+            if (std::string(command) == "apply") args.insert(args.end(), {master, "-o", dir.File("out.wbt")});
+            args.push_back(journal);
+            return Measured(args);
+        };
+        const ToolResult small = run(shortJournal), large = run(longJournal);
+        EXPECT_LE(small.status, 3) << small.err;
+        EXPECT_LE(large.status, 3) << large.err;
+        // The line's kept part starts with its source.
+        if (std::string(command) == "show") EXPECT_NE(large.out.find("insert \"ddd"), std::string::npos);
+        EXPECT_LT(large.peakKib, small.peakKib + 16 * kMiB) << "short line " << small.peakKib << " KiB";
+    }
+}
+
+// An index whose every record names the same article: the duplicates are
+// counted, a bounded number of them listed, and memory stays near the
+// index's own size.
+TEST(MemoryBounds, ImportReportKeepsABoundedListOfExamples) {
+    TempDir dir;
+    const auto makeDictionary = [&](const std::string& name, int records) {
+        WriteFile(dir.File(name + ".ifo"), "StarDict's dict ifo file\nversion=2.4.2\nbookname=t\nwordcount=" +
+                                               std::to_string(records) + "\nsametypesequence=m\n");
+        WriteFile(dir.File(name + ".dict"), "koer");
+        // "dog", NUL, offset 0 and size 4, both big-endian.
+        const std::string record("dog\0\0\0\0\0\0\0\0\4", 12);
+        std::string idx;
+        idx.reserve(record.size() * static_cast<std::size_t>(records));
+        for (int k = 0; k < records; ++k) idx += record;
+        WriteFile(dir.File(name + ".idx"), idx);
+        return dir.File(name + ".ifo");
+    };
+    constexpr int kRecords = 2'000'000;
+    const ToolResult small = Measured({"import-stardict", makeDictionary("small", 10), "-o", dir.File("small.wbt")});
+    const ToolResult large = Measured({"import-stardict", makeDictionary("large", kRecords), "-o", dir.File("large.wbt"),
+                                       "--verbose", "--rejects", dir.File("rejects.txt")});
+    EXPECT_EQ(large.status, 3) << large.err;
+    EXPECT_EQ(ReadFile(dir.File("large.wbt")), "dog\tkoer\r\n");
+    EXPECT_NE(large.out.find("duplicate: " + std::to_string(kRecords - 1)), std::string::npos) << large.out;
+    // The first examples, and the number of the rest.
+    const std::string rejects = ReadFile(dir.File("rejects.txt"));
+    EXPECT_NE(rejects.find("duplicate\t\t\t" + std::to_string(kRecords - 1 - ImportReport::kListedPerReason) +
+                           " more, not listed\n"),
+              std::string::npos);
+    EXPECT_NE(large.err.find("duplicate: " + std::to_string(kRecords - 1 - ImportReport::kListedPerReason) +
+                             " more, not listed"),
+              std::string::npos);
+    // 24 MB of index: it is held, its records' report is not.
+    EXPECT_LT(large.peakKib, small.peakKib + 24 * kMiB + 16 * kMiB) << "small index " << small.peakKib << " KiB";
+}
+
+// gzip data that inflates past the cap is refused before the memory for it
+// is taken: here many members of 1 MiB each, together past the cap, whose
+// last trailer speaks of 1 MiB only.
+TEST(MemoryBounds, InflatingPastTheCapTakesNoMemoryForIt) {
+    TempDir dir;
+    const std::string index = dir.File("d.index"), zeros = dir.File("one.dict"), gz = zeros + ".dz",
+                      bomb = dir.File("bomb.dict.dz");
+    WriteFile(index, "cat\tA\tE\n");
+    WriteFile(zeros, std::string(1 << 20, '\0'));
+    ASSERT_EQ(vadrel::test::RunProgram({"gzip", "-n", "-S", ".dz", zeros}).status, 0);
+    const std::string member = ReadFile(gz);
+    const long members = kMaxImportBytes / (1 << 20) + 8;
+    std::string bytes;
+    for (long k = 0; k < members; ++k) bytes += member;
+    WriteFile(bomb, bytes);
+    const ToolResult small = Measured({"import-dictd", index, gz, "-o", dir.File("small.wbt")});
+    const ToolResult r = Measured({"import-dictd", index, bomb, "-o", dir.File("out.wbt")});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find(bomb + ": inflates to more than"), std::string::npos) << r.err;
+    EXPECT_LT(r.peakKib, small.peakKib + 16 * kMiB) << "one member " << small.peakKib << " KiB";
+}
+
+// A settings file past its cap is refused before it is read, with a message
+// that says so; one just under is read.
+TEST(InputBounds, SettingsFilePastItsCapIsRefused) {
+    TempDir dir;
+    const std::string ini = dir.File("d.ini");
+    WriteFile(ini, "[Global]\r\nDicver=3\r\n");
+    std::filesystem::resize_file(ini, kMaxSettingsBytes + 1);
+    try {
+        IniFile file(ini);
+        ADD_FAILURE() << "read past its cap";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.File(), ini);
+        EXPECT_NE(std::string(e.what()).find("holds more than 1048576 bytes"), std::string::npos) << e.what();
+    }
+    std::filesystem::resize_file(ini, kMaxSettingsBytes);
+    EXPECT_EQ(IniFile(ini).ReadInteger("Global", "Dicver", -1), 3);
+}
+
+// A text dictionary's line that holds a NUL inside a field, and the part of
+// one that a byte 26 cuts off, are not read: the tool names each by its
+// line, a copy saved from the rest says it is partial, and the file itself
+// is never written over with the rest.
+TEST(TextDictionaryRead, LinesNotReadAreNamedAndNeverDroppedSilently) {
+    std::string many;
+    for (int k = 0; k < 547; ++k) many += "w" + std::to_string(1000 + k) + "\tt\r\n";
+    const std::size_t fifth = many.find("w1005");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+        std::size_t entries;
+    } cases[] = {
+        {"NUL in a source", std::string("alpha\tone\r\nbe\0ta\tx\r\ngamma\tthree\r\n", 31),
+         "a.wbt:2: its source holds a NUL byte at byte 3", 2},
+        {"NUL in a translation", std::string("alpha\tone\r\nbeta\tx\0y\r\n", 22),
+         "a.wbt:2: its translation holds a NUL byte at byte 2", 1},
+        {"byte 26 after five entries", many.substr(0, fifth) + "\x1A" + many.substr(fifth),
+         "a.wbt:6: byte 26 ends the text here: the rest of the file is not read", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string text = dir.File("a.wbt"), copy = dir.File("b.wb");
+        WriteFile(text, c.text);
+        ToolResult r = Tool({"convert", text, copy});
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFile(copy).size(), c.entries * kBinaryRecordSize);
+        // Written over itself, the file would lose what was not read.
+        WriteFile(dir.File("j.usr"), "I\t0\tzz\tzz\r\n\r\n");
+        r = Tool({"journal", "apply", text, dir.File("j.usr")});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("read only in part"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFile(text), c.text);
+    }
 }

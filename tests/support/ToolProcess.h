@@ -19,6 +19,7 @@ namespace vadrel::test {
 struct ToolResult {
     int status = -1;
     std::string out, err;
+    long peakKib = 0;  // the most memory the run held at once (its peak resident set)
 };
 
 // How RunProgram runs its program.
@@ -66,7 +67,9 @@ inline ToolResult RunProgram(std::vector<std::string> argv, const RunOptions& op
     if (pid == 0) ExecChild(cargv, opt, in, out, -1, err);
     ToolResult r;
     int st = 0;
-    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+    rusage usage{};
+    if (pid > 0 && ::wait4(pid, &st, 0, &usage) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+    r.peakKib = usage.ru_maxrss;
     r.out = ReadFile(out);
     r.err = ReadFile(err);
     return r;
