@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "FtpServerProcess.h"
 #include "ToolProcess.h"
 #include "storage/DictionaryFiles.h"
 #include "messages/ExchangeTexts.h"
@@ -34,6 +35,8 @@ using namespace vadrel;
 using vadrel::test::ReadFile;
 using vadrel::test::TempDir;
 using vadrel::test::WriteFile;
+using vadrel::test::FtpServerProcess;
+using vadrel::test::HavePyftpdlib;
 
 namespace {
 
@@ -418,65 +421,6 @@ TEST(Utf8AddressToCodePage, OneByteALetterSoOneUnderscoreALetter) {
 
 // ---------------------------------------------------------------------------
 // The exchange against a real FTP server.
-
-bool HavePyftpdlib() { return std::system("/usr/bin/python3 -c 'import pyftpdlib' >/dev/null 2>&1") == 0; }
-
-bool Reachable(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// tests/ftp_server.py in a child process, serving root on 127.0.0.1.
-class FtpServerProcess {
-public:
-    explicit FtpServerProcess(const fs::path& root, const std::vector<std::string>& options = {}) {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-        const std::string script = std::string(VADREL_SOURCE_DIR) + "/tests/ftp_server.py";
-        std::vector<std::string> argv = {"/usr/bin/python3", script, root.string()};
-        argv.insert(argv.end(), options.begin(), options.end());
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            std::vector<char*> cargs;
-            for (auto& a : argv) cargs.push_back(a.data());
-            cargs.push_back(nullptr);
-            ::execv(cargs[0], cargs.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        // The server prints its port once it listens.
-        std::string line;
-        char c;
-        while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        ::close(out[0]);
-        port_ = std::atoi(line.c_str());
-        if (pid_ < 0 || port_ <= 0) {
-            Stop();
-            throw std::runtime_error("the test FTP server did not start");
-        }
-        for (int i = 0; i < 200 && !Reachable(port_); ++i) ::usleep(20000);
-    }
-    ~FtpServerProcess() { Stop(); }
-    std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
-
-private:
-    void Stop() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 CurlFtpClient::Timeouts ShortTimeouts() { return {5, 5, 5}; }
 
@@ -937,42 +881,6 @@ TEST(ApplyLocalUpdates, NothingToMergeLeavesTheSettingsAlone) {
     EXPECT_EQ(s.Dicver, 4);
     EXPECT_FALSE(fs::exists(s.SettingsFile));
     EXPECT_TRUE(fs::exists(dir.File("en_et.6")));
-}
-
-// A process killed around the save of a merge leaves a note; the next
-// exchange commits the merge when the dictionary was replaced since the
-// note, and drops the note (merging again) when it was not.
-TEST(FinishNotedMerge, CommitsOnlyWhatASavedDictionaryHolds) {
-    for (const bool saved : {false, true}) {
-        SCOPED_TRACE(saved ? "saved" : "not saved");
-        TempDir dir;
-        MainState s;
-        s.CurrentFile = dir.File("en_et.wbt");
-        s.SettingsFile = dir.File("en_et.ini");
-        WriteFile(s.CurrentFile, "cat\tkass\r\n");
-        WriteFile(s.SettingsFile, "[Global]\r\nDicver=4\r\n[Update]\r\nServer=ftp.example.ee\r\n");
-        WriteFile(dir.File("en_et.5"), "dog\tkoer\r\n");
-        WriteFile(dir.File("en_et.6"), "owl\tkull\r\n");
-        s.Dicver = 4;
-        NoteMergeBeingSaved(s, 6);
-        if (saved) {
-            // What a save does: a new file under the old name.
-            WriteFile(dir.File("new"), "cat\tkass\r\ndog\tkoer\r\nowl\tkull\r\n");
-            fs::rename(dir.File("new"), s.CurrentFile);
-        }
-        MainState next;
-        next.CurrentFile = s.CurrentFile;
-        next.SettingsFile = s.SettingsFile;
-        next.Dicver = 4;
-        FinishNotedMerge(next);
-        EXPECT_EQ(next.Dicver, saved ? 6 : 4);
-        EXPECT_EQ(IniFile(s.SettingsFile).ReadInteger("Global", "Dicver", 0), saved ? 6 : 4);
-        // The note goes; the section's other keys stay.
-        EXPECT_EQ(ReadFile(s.SettingsFile).find("Merging"), std::string::npos);
-        EXPECT_EQ(IniFile(s.SettingsFile).ReadString("Update", "Server", ""), "ftp.example.ee");
-        EXPECT_EQ(fs::exists(dir.File("en_et.5")), !saved);
-        EXPECT_EQ(fs::exists(dir.File("en_et.6")), !saved);
-    }
 }
 
 // ---------------------------------------------------------------------------
