@@ -255,7 +255,14 @@ int RunSync(const Args& args) {
             try {
                 SaveDictionary(s, dict);
             } catch (...) {
-                FinishNotedMerge(s);  // the dictionary is unchanged: drop the note
+                // Drops the note, unless the dictionary holds the content it
+                // was sealed with (a copy in place that failed and was
+                // finished from its image): then the merge is committed.
+                try {
+                    FinishNotedMerge(s);
+                } catch (const std::exception&) {
+                    // The note stays for the next run; the save's own failure is the one to tell.
+                }
                 throw;
             }
             ExchangeMoment("saved");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <new>
 
+#include "exchange/Exchange.h"
 #include "storage/DictionaryFiles.h"
 #include "messages/ExchangeTexts.h"
 #include "storage/FileIo.h"
@@ -349,14 +350,19 @@ void PrintUsage(std::FILE* to, const char* usage) {
 
 DictionaryLock LockForChange(const std::string& path, const char* command) {
     DictionaryLock lock(path, std::string("vadrel-tool ") + command);
-    if (lock.TryLock()) return lock;
+    bool held = lock.TryLock();
     const auto wait = DictionaryLockWait();
-    if (wait.count() > 0) {
+    if (!held && wait.count() > 0) {
         Tell(stderr, ToolMsg("vadrel-tool %1: %2 is being changed by %3; waiting up to %4 s\n", command, path,
                              WordsForTerminal(lock.Holder()), static_cast<long long>((wait.count() + 999) / 1000)));
-        if (lock.Lock(wait)) return lock;
+        held = lock.Lock(wait);
     }
-    throw IoError(path, LockedReason(lock));
+    if (!held) throw IoError(path, LockedReason(lock));
+    // A merge that a killed exchange saved is committed before this change
+    // is read: once another save has replaced that content, nothing would
+    // show any more that the dictionary holds it.
+    FinishNotedMergeOf(path);
+    return lock;
 }
 
 bool ReportMergeRefusals(MainState& s, const char* command) {

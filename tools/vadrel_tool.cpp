@@ -95,12 +95,15 @@ int main(int argc, char** argv) {
     // read stay as they are.
     vadrel::SetMessageLanguage(vadrel::LanguageOfEnvironment());
 #ifdef VADREL_KILL_POINTS
-    // The tests' build only: dies at the exchange's moment that the
-    // environment names, as a power cut or a kill there would.
-    vadrel::SetExchangeMomentHook([](const char* moment) {
+    // The tests' build only: dies at the moment of the exchange or of a
+    // file write that the environment names, as a power cut or a kill there
+    // would.
+    const auto killAt = [](const char* moment) {
         const char* at = std::getenv("VADREL_TEST_KILL_AT");
         if (at != nullptr && std::strcmp(at, moment) == 0) ::raise(SIGKILL);
-    });
+    };
+    vadrel::SetExchangeMomentHook(killAt);
+    vadrel::SetFileMomentHook(killAt);
 #endif
     try {
         return Run(argc, argv);

@@ -135,6 +135,11 @@ struct MainState {
     std::function<void()> ShowCounters;
     // A plain message box with the application title.
     std::function<void(const std::string&)> ShowMessage;
+    // Called by a save of the dictionary once the new content is whole on
+    // the disk, just before it takes the file's place, with the path saved
+    // to and the content's fingerprint (FileFingerprint): the exchange notes
+    // there which content holds its merge.
+    std::function<void(const std::string& path, const std::string& fingerprint)> BeforeDictionaryReplaced;
 
     void LetMessagesRun() const {
         if (ProcessMessages) ProcessMessages();

@@ -122,33 +122,54 @@ void DeleteMergedFiles(const MainState& s, int32_t from, int32_t to) {
 }
 
 // Takes the note out of the settings file, and its section when nothing
-// else is in it. The file is otherwise written back as IniFile keeps it.
+// else is in it; the file keeps its encoding and every other line.
 void ClearNote(const std::string& settingsFile) {
     if (settingsFile.empty() || !FileExists(settingsFile)) return;
-    const IniFile ini(settingsFile);
-    if (!ini.ValueExists(kNoteSection, kNoteKey)) return;
-    const bool alone = ini.ReadSectionValues(kNoteSection).size() == 1;
-    const std::string text = ini.Text();
-    std::string out;
-    bool inNoteSection = false;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        end = end == std::string::npos ? text.size() : end + 1;
-        const std::string_view line(text.data() + pos, end - pos);
-        pos = end;
-        std::string_view bare = line;
-        while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.remove_suffix(1);
-        if (!bare.empty() && bare.front() == '[' && bare.back() == ']') {
-            inNoteSection = SameIgnoringCase(bare.substr(1, bare.size() - 2), kNoteSection);
-            if (inNoteSection && alone) continue;
-        } else if (inNoteSection) {
-            const auto eq = bare.find('=');
-            if (alone || (eq != std::string_view::npos && SameIgnoringCase(bare.substr(0, eq), kNoteKey))) continue;
-        }
-        out += line;
+    IniFile ini(settingsFile);
+    if (ini.RemoveKey(kNoteSection, kNoteKey)) ini.UpdateFile();
+}
+
+// The note: "v2 FROM TO CONTENT", the merge of the updates after FROM up to
+// TO being saved, CONTENT the fingerprint (FileFingerprint) of the
+// dictionary that holds it, or "-" while the save has not yet got as far as
+// knowing it. The leading word keeps an older program, which read
+// "FROM TO STAMP" and took any change of the file for the save, from reading
+// it at all: it drops the note, and merges again.
+constexpr const char* kNoteFormat = "v2";
+
+struct Note {
+    bool current = false;  // in this format; an older note tells nothing certain
+    long long from = -1, to = -1;
+    std::string content;
+};
+
+Note ParseNote(const std::string& text) {
+    Note n;
+    std::istringstream in(text);
+    std::string head;
+    if (!(in >> head)) return n;
+    if (head == kNoteFormat) {
+        n.current = static_cast<bool>(in >> n.from >> n.to >> n.content);
+    } else {
+        // "FROM TO STAMP": only its numbers count.
+        std::istringstream old(text);
+        if (!(old >> n.from >> n.to)) n.from = n.to = -1;
     }
-    WriteFileAtomically(settingsFile, out);
+    if (n.from < 0 || n.to <= n.from || n.to > INT32_MAX) return Note{};
+    return n;
+}
+
+void WriteNote(const std::string& settingsFile, int32_t from, int32_t to, const std::string& content) {
+    IniFile ini(settingsFile);
+    ini.WriteString(kNoteSection, kNoteKey,
+                    std::string(kNoteFormat) + " " + std::to_string(from) + " " + std::to_string(to) + " " + content);
+    ini.UpdateFile();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
 }  // namespace
@@ -507,13 +528,23 @@ void ApplyLocalUpdates(MainState& s, int32_t& merged) {
 }
 
 void CommitMergedUpdates(MainState& s, int32_t merged) {
+    s.BeforeDictionaryReplaced = nullptr;
     const int32_t before = s.Dicver;
     if (merged <= before) {
         ClearNote(s.SettingsFile);
         return;
     }
     s.Dicver = merged;
-    SaveSettingsValues(s);
+    // Only Dicver changes (the note stays until the files are gone, so that
+    // a run killed among the deletions has them deleted by the next); a new
+    // settings file gets its usual sections.
+    if (FileExists(s.SettingsFile)) {
+        IniFile ini(s.SettingsFile);
+        ini.WriteInteger("Global", "Dicver", s.Dicver);
+        ini.UpdateFile();
+    } else {
+        SaveSettingsValues(s);
+    }
     ExchangeMoment("committed");
     DeleteMergedFiles(s, before, merged);
     ClearNote(s.SettingsFile);
@@ -522,31 +553,55 @@ void CommitMergedUpdates(MainState& s, int32_t merged) {
 void NoteMergeBeingSaved(MainState& s, int32_t merged) {
     // A new settings file gets its usual sections first, the note after them.
     if (!FileExists(s.SettingsFile)) SaveSettingsValues(s);
-    IniFile ini(s.SettingsFile);
-    ini.WriteString(kNoteSection, kNoteKey,
-                    std::to_string(s.Dicver) + " " + std::to_string(merged) + " " + FileStamp(s.CurrentFile));
-    ini.UpdateFile();
+    const int32_t from = s.Dicver;
+    const std::string settings = s.SettingsFile, dictionary = s.CurrentFile;
+    WriteNote(settings, from, merged, "-");
+    // The save seals the note with the content it is about to put in place:
+    // only a dictionary with that very content holds the merge.
+    s.BeforeDictionaryReplaced = [settings, dictionary, from, merged](const std::string& path,
+                                                                       const std::string& content) {
+        // Only this note, unsealed as it was left: one another run has
+        // dropped or sealed since is not this save's.
+        if (!SameFile(path, dictionary) || !FileExists(settings)) return;
+        const Note now = ParseNote(IniFile(settings).ReadString(kNoteSection, kNoteKey, ""));
+        if (!now.current || now.from != from || now.to != merged || now.content != "-") return;
+        WriteNote(settings, from, merged, content);
+        ExchangeMoment("sealed");
+    };
     ExchangeMoment("noted");
 }
 
 void FinishNotedMerge(MainState& s) {
+    s.BeforeDictionaryReplaced = nullptr;
     if (s.SettingsFile.empty() || !FileExists(s.SettingsFile)) return;
-    const std::string note = IniFile(s.SettingsFile).ReadString(kNoteSection, kNoteKey, "");
-    if (note.empty()) return;
-    std::istringstream in(note);
-    long long from = -1, to = -1;
-    std::string stamp;
-    const bool parsed = static_cast<bool>(in >> from >> to >> stamp) && from >= 0 && to > from && to <= INT32_MAX;
-    if (parsed && s.Dicver >= to) {
-        // Dicver was written, the files perhaps not all deleted yet.
-        DeleteMergedFiles(s, static_cast<int32_t>(from), static_cast<int32_t>(to));
-    } else if (parsed && s.Dicver == from && FileStamp(s.CurrentFile) != stamp) {
-        // A replaced dictionary holds the merge: the save went through and
-        // only the commit after it was missed.
-        CommitMergedUpdates(s, static_cast<int32_t>(to));
+    const std::string text = IniFile(s.SettingsFile).ReadString(kNoteSection, kNoteKey, "");
+    if (text.empty()) return;
+    const Note note = ParseNote(text);
+    if (note.to > 0 && s.Dicver >= note.to) {
+        // Dicver was raised, which follows the save: the files perhaps not
+        // all deleted yet.
+        DeleteMergedFiles(s, static_cast<int32_t>(note.from), static_cast<int32_t>(note.to));
+    } else if (note.current && s.Dicver == note.from && note.content != "-" &&
+               FileFingerprint(s.CurrentFile) == note.content) {
+        // The dictionary holds exactly what the exchange's save wrote: the
+        // save went through and only the commit after it was missed. Any
+        // other content (a save that did not get there, another writer's
+        // since) holds no proof of the merge, which is then made again.
+        CommitMergedUpdates(s, static_cast<int32_t>(note.to));
         return;
     }
     ClearNote(s.SettingsFile);
+}
+
+void FinishNotedMergeOf(const std::string& dictionary) {
+    const std::string settings = ChangeExt(dictionary, ".ini");
+    if (!FileExists(settings) || !DicverProblem(settings).empty()) return;
+    if (!IniFile(settings).ValueExists(kNoteSection, kNoteKey)) return;
+    MainState s;
+    s.CurrentFile = dictionary;
+    s.SettingsFile = settings;
+    LoadSettingsValues(s);
+    FinishNotedMerge(s);
 }
 
 }  // namespace vadrel

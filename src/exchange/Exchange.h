@@ -174,15 +174,26 @@ void CommitMergedUpdates(MainState& s, int32_t merged);
 
 // For a save that the program cannot see through to the end itself (a
 // process that may be killed): notes in the settings file, before the save,
-// that the merge up to number merged is being saved into the dictionary as
-// it stands now. CommitMergedUpdates clears the note; the next exchange
-// finishes or drops a note left by a killed process, by looking whether the
-// dictionary file was replaced since.
+// that the merge up to number merged is being saved into the dictionary
+// (CurrentFile). The save of that dictionary seals the note, just before
+// the new content takes the file's place, with that content's fingerprint
+// (through BeforeDictionaryReplaced). CommitMergedUpdates clears the note.
+//
+// FinishNotedMerge finishes or drops a note that a killed process left:
+// the merge counts as saved only when the dictionary holds exactly the
+// content the note was sealed with; then Dicver rises and the merged files
+// go. Anything else (a save that did not get that far, another writer's
+// save since, a note of an older program) drops the note, and the updates
+// stay to be merged again.
 void NoteMergeBeingSaved(MainState& s, int32_t merged);
 void FinishNotedMerge(MainState& s);
+// The same for the dictionary at a path, by its settings file: for any
+// writer about to change it, so that its save cannot hide a merge that
+// a killed exchange did save.
+void FinishNotedMergeOf(const std::string& dictionary);
 
 // The exchange passes named moments ("uploaded", "fetched en_et.5",
-// "merged 5", "noted", "saved", "committed"): a hook installed here sees
+// "merged 5", "noted", "sealed", "saved", "committed"): a hook installed here sees
 // each of them. The programs install none; a test build of the tool uses
 // one to kill itself at a moment of the test's choosing.
 using ExchangeMomentHook = void (*)(const char* moment);

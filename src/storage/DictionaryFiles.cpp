@@ -61,6 +61,8 @@ private:
 
 void ReadBinaryDictionary(MainState& s, const std::string& path) {
     InputFile file(path);
+    // A dictionary read anew holds no merge that a save could seal.
+    s.BeforeDictionaryReplaced = nullptr;
     s.DefinedCount = 0;
     s.TextHeader.clear();
     s.ReadRefusals.clear();
@@ -93,6 +95,8 @@ bool WriteBinaryDictionary(MainState& s, const std::string& path) {
     if (s.Busy) return false;
     FlagScope busy(s.Busy);
     AtomicFile out(path);
+    if (s.BeforeDictionaryReplaced)
+        out.BeforeReplace([&](const std::string& fingerprint) { s.BeforeDictionaryReplaced(path, fingerprint); });
     const int32_t c = s.entries.Count();
     char rec[kBinaryRecordSize];
     for (int32_t k = 0; k < c; ++k) {
@@ -128,6 +132,7 @@ bool ParseTextLine(std::string_view line, std::string& source, std::string& dest
 
 void ReadTextDictionary(MainState& s, const std::string& path) {
     LineReader reader(path);
+    s.BeforeDictionaryReplaced = nullptr;  // as for a binary dictionary
     if (reader.FileSize() > kMaxTextDictionaryBytes)
         throw InputTooLarge(path, MsgText("holds"), kMaxTextDictionaryBytes);
     s.DefinedCount = 0;
@@ -283,6 +288,8 @@ bool WriteTextDictionary(MainState& s, const std::string& path, std::vector<Text
     {
         FlagScope busy(s.Busy);
         AtomicFile out(path);
+        if (s.BeforeDictionaryReplaced)
+            out.BeforeReplace([&](const std::string& fingerprint) { s.BeforeDictionaryReplaced(path, fingerprint); });
         out.Write(s.TextHeader);
         const int32_t c = s.entries.Count();
         for (int32_t k = 0; k < c; ++k) {

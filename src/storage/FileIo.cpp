@@ -50,7 +50,10 @@ int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path) : path_(path) { fd_ = OpenRegular(path, O_RDONLY); }
+InputFile::InputFile(const std::string& path) : path_(path) {
+    FinishInterruptedCopy(path);
+    fd_ = OpenRegular(path, O_RDONLY);
+}
 
 InputFile::~InputFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -464,6 +467,91 @@ bool IsTempOf(const char* name, const std::string& stem) {
     return true;
 }
 
+std::atomic<FileMomentHook> gMomentHook{nullptr};
+
+void FileMoment(const std::string& what, const std::string& target) {
+    if (const FileMomentHook hook = gMomentHook.load()) hook((what + " " + BaseOf(target)).c_str());
+}
+
+// The name of the whole image of a target's new content awaiting its copy
+// in place, for a temporary file named after stem.
+std::string WholeImageName(const std::string& dir, const std::string& stem) { return dir + "." + stem + ".whole"; }
+
+void SyncDir(const std::string& dir) {
+    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// Writes size bytes of from over target in place (without cutting it
+// first, so that a file that shrinks keeps its blocks until the new content
+// stands in them), cuts it to size and flushes it to the disk. Returns 0, or
+// the errno of the step that failed.
+int CopyInPlace(int from, long long size, const std::string& target) {
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (out < 0) return errno;
+    int err = 0;
+    std::string chunk(std::size_t{1} << 20, '\0');
+    for (off_t at = 0; err == 0 && at < size;) {
+        const ssize_t r = ::pread(from, chunk.data(), chunk.size(), at);
+        if (r <= 0) {
+            if (r < 0 && errno == EINTR) continue;
+            err = r < 0 ? errno : EIO;
+            break;
+        }
+        for (ssize_t done = 0; done < r;) {
+            const ssize_t w = ::pwrite(out, chunk.data() + done, static_cast<std::size_t>(r - done), at + done);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            done += w;
+        }
+        if (at == 0 && err == 0) FileMoment("copy begun", target);
+        at += r;
+    }
+    if (err == 0 && ::ftruncate(out, size) != 0) err = errno;
+    if (err == 0 && ::fsync(out) != 0) err = errno;
+    if (::close(out) != 0 && err == 0) err = errno;
+    if (err == 0) FileMoment("copied", target);
+    return err;
+}
+
+IoError CopyFailed(const std::string& target, int err, const std::string& image) {
+    return IoError(target, Msg("%1 while writing it in place over its other hard links; the whole new content is "
+                               "kept in %2",
+                               std::strerror(err), image));
+}
+
+// Finishes the copy of the whole image at path over target, unless a live
+// write holds it (then waits for it) or it is gone by then.
+void FinishCopyFrom(const std::string& image, const std::string& target) {
+    const int fd = ::open(image.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    int locked = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+    // Once it has the lock, a copy that has ended has removed its image:
+    // the file is then linked nowhere.
+    if (locked != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        ::close(fd);
+        return;
+    }
+    const int err = CopyInPlace(fd, static_cast<long long>(st.st_size), target);
+    if (err != 0) {
+        ::close(fd);
+        throw CopyFailed(target, err, image);
+    }
+    ::unlink(image.c_str());
+    SyncDir(DirOf(image));
+    ::close(fd);
+}
+
 // Removes the temporary files that earlier writes of this target left
 // behind when they were killed. A write in progress holds a lock on its
 // temporary file, so only the abandoned ones go.
@@ -498,7 +586,21 @@ void RemoveTemporaryFilesOnSignals() {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
 }
 
+void SetFileMomentHook(FileMomentHook hook) { gMomentHook.store(hook); }
+
+void FinishInterruptedCopy(const std::string& path) {
+    std::string target;
+    try {
+        target = ResolveLinks(path);
+    } catch (const IoError&) {
+        return;  // nothing a copy could have been made to
+    }
+    const std::string dir = DirOf(target), base = BaseOf(target);
+    for (const std::string& stem : {base, ShortStem(base)}) FinishCopyFrom(WholeImageName(dir, stem), target);
+}
+
 AtomicFile::AtomicFile(std::string target) : target_(ResolveLinks(std::move(target))) {
+    FinishInterruptedCopy(target_);
     struct stat old {};
     const bool replaces = ::stat(target_.c_str(), &old) == 0;
     // Renaming over a device or a pipe would take it away from the system.
@@ -511,6 +613,7 @@ AtomicFile::AtomicFile(std::string target) : target_(ResolveLinks(std::move(targ
     std::string stem = base;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = dir + "." + stem + ".tmp" + std::to_string(rd() % 1000000);
+        stem_ = stem;
         // Readable too: a target with other hard links gets a copy of it.
         fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) break;
@@ -567,6 +670,7 @@ void AtomicFile::Flush() {
 }
 
 void AtomicFile::Write(std::string_view bytes) {
+    digest_.Add(bytes);
     if (buf_.size() + bytes.size() > (1u << 20)) Flush();
     if (bytes.size() > (1u << 20)) {
         buf_.assign(bytes);
@@ -579,6 +683,8 @@ void AtomicFile::Write(std::string_view bytes) {
 void AtomicFile::Commit() {
     Flush();
     if (::fsync(fd_) != 0) throw IoError::FromErrno(target_, errno);
+    FileMoment("written", target_);
+    if (beforeReplace_) beforeReplace_(digest_.Fingerprint());
     struct stat now {};
     if (::stat(target_.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink > 1) {
         CopyOverTarget();
@@ -594,14 +700,9 @@ void AtomicFile::Commit() {
     // close has nothing left to lose.
     ::close(fd_);
     fd_ = -1;
+    FileMoment("replaced", target_);
     // Make the rename itself durable.
-    const auto slash = target_.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    SyncDir(DirOf(target_));
 }
 
 void AtomicFile::CopyOverTarget() {
@@ -609,47 +710,104 @@ void AtomicFile::CopyOverTarget() {
     // of the old one on the old content. The whole new content is on the
     // disk in the temporary file by now (a full disk has failed before
     // this), so the target is written over in place, every name seeing it.
-    const int out = OpenRegular(target_, O_WRONLY);
-    int err = 0;
-    std::string chunk(std::size_t{1} << 20, '\0');
-    for (off_t at = 0; err == 0 && at < written_;) {
-        const ssize_t r = ::pread(fd_, chunk.data(), chunk.size(), at);
-        if (r <= 0) {
-            if (r < 0 && errno == EINTR) continue;
-            err = r < 0 ? errno : EIO;
-            break;
-        }
-        for (ssize_t done = 0; done < r;) {
-            const ssize_t w = ::pwrite(out, chunk.data() + done, static_cast<std::size_t>(r - done), at + done);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                err = errno;
-                break;
-            }
-            done += w;
-        }
-        at += r;
+    // First the temporary file becomes the whole image awaiting its copy,
+    // durably, so that a copy cut off anywhere is finished from it later
+    // rather than leaving the target torn. One copy over a target at a
+    // time: the image of another write is waited for (or finished).
+    const std::string dir = DirOf(target_);
+    const std::string image = WholeImageName(dir, stem_);
+    for (int tries = 0; ::link(temp_.c_str(), image.c_str()) != 0; ++tries) {
+        if (errno != EEXIST || tries == 100) throw IoError::FromErrno(target_, errno);
+        FinishCopyFrom(image, target_);
     }
-    // Written over without cutting first, so that a file that shrinks keeps
-    // its blocks until the new content stands in them.
-    if (err == 0 && ::ftruncate(out, written_) != 0) err = errno;
-    if (err == 0 && ::fsync(out) != 0) err = errno;
-    if (::close(out) != 0 && err == 0) err = errno;
     UnregisterTemp(tempSlot_);
     tempSlot_ = -1;
-    committed_ = true;  // either way the temporary file is not simply dropped
+    committed_ = true;  // from here on the content lives on under the image's name
+    ::unlink(temp_.c_str());
+    SyncDir(dir);
+    const int err = CopyInPlace(fd_, written_, target_);
     if (err != 0) {
         // The target may be half written: the whole new content stays in
-        // the temporary file for the user to take.
+        // the image, which the next reader or writer copies over it.
         ::close(fd_);
         fd_ = -1;
-        throw IoError(target_, Msg("%1 while writing it in place over its other hard links; the whole new content is "
-                                   "kept in %2",
-                                   std::strerror(err), temp_));
+        throw CopyFailed(target_, err, image);
     }
-    ::unlink(temp_.c_str());
+    ::unlink(image.c_str());
+    SyncDir(dir);
+    // The lock on the image goes last, so that a process waiting for it
+    // finds it linked nowhere.
     ::close(fd_);
     fd_ = -1;
+}
+
+namespace {
+
+uint64_t Rotl(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+
+uint64_t Mix(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xFF51AFD7ED558CCDull;
+    k ^= k >> 33;
+    k *= 0xC4CEB9FE1A85EC53ull;
+    k ^= k >> 33;
+    return k;
+}
+
+}  // namespace
+
+void ContentDigest::Word(uint64_t w) {
+    a_ = Rotl(a_ ^ (Rotl(w * 0x87C37B91114253D5ull, 31) * 0x4CF5AD432745937Full), 27) * 5 + 0x52DCE729;
+    b_ = Rotl(b_ ^ (Rotl(w * 0x4CF5AD432745937Full, 33) * 0x87C37B91114253D5ull), 31) * 5 + 0x38495AB5;
+    b_ += a_;
+}
+
+void ContentDigest::Add(std::string_view bytes) {
+    size_ += static_cast<long long>(bytes.size());
+    while (held_ > 0 && held_ < 8 && !bytes.empty()) {
+        tail_[held_++] = static_cast<unsigned char>(bytes.front());
+        bytes.remove_prefix(1);
+    }
+    if (held_ == 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, tail_, 8);
+        Word(w);
+        held_ = 0;
+    }
+    while (bytes.size() >= 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, bytes.data(), 8);
+        Word(w);
+        bytes.remove_prefix(8);
+    }
+    for (const char c : bytes) tail_[held_++] = static_cast<unsigned char>(c);
+}
+
+std::string ContentDigest::Fingerprint() const {
+    uint64_t a = a_, b = b_;
+    uint64_t last = 0;
+    for (std::size_t k = 0; k < held_; ++k) last |= static_cast<uint64_t>(tail_[k]) << (8 * k);
+    a ^= Mix(last ^ static_cast<uint64_t>(size_));
+    b ^= Mix(last + 0x9E3779B97F4A7C15ull);
+    a += b;
+    b += a;
+    a = Mix(a);
+    b = Mix(b);
+    a += b;
+    b += a;
+    char hex[40];
+    std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(a),
+                  static_cast<unsigned long long>(b));
+    return std::to_string(size_) + ":" + hex;
+}
+
+std::string FileFingerprint(const std::string& path) {
+    if (!FileExists(path)) return "-";
+    InputFile f(path);
+    ContentDigest d;
+    std::string buf(std::size_t{1} << 20, '\0');
+    for (std::size_t n; (n = f.Read(buf.data(), buf.size())) > 0;) d.Add({buf.data(), n});
+    return d.Fingerprint();
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,6 +160,23 @@ private:
 // ascending: one more than the line ends (CR LF, CR or LF) before each.
 std::vector<long long> LineNumbersAt(const std::string& path, const std::vector<long long>& offsets);
 
+// A 128-bit digest of bytes given in pieces of any size: the same bytes give
+// the same digest however they are cut. It tells contents apart that differ
+// by chance, not ones made to collide.
+class ContentDigest {
+public:
+    void Add(std::string_view bytes);
+    // The byte count and the digest as one text: "SIZE:HEX".
+    std::string Fingerprint() const;
+
+private:
+    void Word(uint64_t w);
+    uint64_t a_ = 0x243F6A8885A308D3ull, b_ = 0x13198A2E03707344ull;
+    unsigned char tail_[8] = {};
+    std::size_t held_ = 0;
+    long long size_ = 0;
+};
+
 // Writes a file atomically: the bytes go to a temporary file in the same
 // folder, which Commit flushes to the disk and renames over the target. If
 // Commit is never reached the temporary file is removed and the target is
@@ -172,8 +191,11 @@ std::vector<long long> LineNumbersAt(const std::string& path, const std::vector<
 // replaced. A target with more than one hard link is not renamed over (that
 // would cut it from its other names): once the whole new content is on the
 // disk in the temporary file, it is copied over the target in place, so that
-// every name shows it; should that copy fail, the error names the temporary
-// file, which is kept with the whole new content.
+// every name shows it. Before that copy starts, the temporary file takes
+// the name of a whole image awaiting its copy (".NAME.whole", see
+// FinishInterruptedCopy), which goes only once the target holds the whole
+// content on the disk; a copy that fails or is killed leaves that file, and
+// the next reader or writer of the target finishes the copy from it.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target);
@@ -182,18 +204,47 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     void Write(std::string_view bytes);
+    // Called by Commit once the whole new content is on the disk, just
+    // before it takes the target's place, with its fingerprint (what
+    // FileFingerprint of the target gives once the target holds it). What
+    // it throws stops the commit, the target left as it was.
+    void BeforeReplace(std::function<void(const std::string& fingerprint)> hook) { beforeReplace_ = std::move(hook); }
     void Commit();
 
 private:
     void Flush();
     void CopyOverTarget();
-    std::string target_, temp_;
+    std::string target_, temp_, stem_;
     int fd_ = -1;
     std::string buf_;
     long long written_ = 0, sent_ = 0;  // bytes written, and handed to the disk early
     bool committed_ = false;
     int tempSlot_ = -1;  // where RemoveTemporaryFilesNow finds temp_
+    std::function<void(const std::string&)> beforeReplace_;
+    ContentDigest digest_;
 };
+
+// The fingerprint of a file's content as ContentDigest gives it, or "-"
+// when the file is not there. Throws IoError when it cannot be read.
+std::string FileFingerprint(const std::string& path);
+
+// Finishes an in-place copy over a hard-linked target that a killed or
+// failed write left unfinished: when the whole image of the new content
+// (".NAME.whole" beside the target, where symbolic links lead) is there and
+// no live write holds it, it is copied over the target in place, flushed to
+// the disk and then removed. A copy another process is making is waited
+// for. Throws IoError naming the whole image when the copy cannot be made.
+// Every InputFile and AtomicFile of a target calls it first.
+void FinishInterruptedCopy(const std::string& target);
+
+// Named moments of file writes ("written NAME": the new content is whole on
+// the disk beside the target; "replaced NAME"; "copy begun NAME": an
+// in-place copy has written its first part over the target; "copied NAME":
+// the copy is whole on the disk, its image not yet removed), NAME being the
+// target's file name. A hook installed here sees each of them; the programs
+// install none, a test build of the tool kills itself at one of them.
+using FileMomentHook = void (*)(const char* moment);
+void SetFileMomentHook(FileMomentHook hook);
 
 // Removes the temporary files of the AtomicFiles being written now. Safe to
 // call from a signal handler.

@@ -253,6 +253,22 @@ void IniFile::WriteStringAt(std::string_view section, std::string_view key, std:
     sec.lines.push_back(Line{std::string(key), std::string(value), true, false, {}, false});
 }
 
+bool IniFile::RemoveKey(std::string_view section, std::string_view key) {
+    const auto it = byName_.find(Folded(section));
+    if (it == byName_.end()) return false;
+    std::vector<Line>& lines = sections_[it->second].lines;
+    const std::size_t before = lines.size();
+    std::erase_if(lines, [&](const Line& line) { return line.hasValue && SameName(line.key, key); });
+    if (lines.size() == before) return false;
+    if (lines.empty() && !sections_[it->second].headerless) {
+        sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(it->second));
+        byName_.clear();
+        for (std::size_t k = 0; k < sections_.size(); ++k)
+            if (!sections_[k].headerless) byName_.emplace(Folded(sections_[k].name), k);
+    }
+    return true;
+}
+
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
     WriteString(section, key, std::to_string(value));
 }

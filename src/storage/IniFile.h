@@ -80,6 +80,10 @@ public:
                        std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
+    // Takes every line of the key out of the section, and the section
+    // itself when nothing else is left in it (its comment lines count as
+    // something). False when the key was not there.
+    bool RemoveKey(std::string_view section, std::string_view key);
     // Adds an empty section at the end unless it exists.
     void EnsureSection(std::string_view section) { SectionFor(section); }
 

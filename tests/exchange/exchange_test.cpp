@@ -934,42 +934,6 @@ TEST(ApplyLocalUpdates, NothingToMergeLeavesTheSettingsAlone) {
     EXPECT_TRUE(fs::exists(dir.File("en_et.6")));
 }
 
-// A process killed around the save of a merge leaves a note; the next
-// exchange commits the merge when the dictionary was replaced since the
-// note, and drops the note (merging again) when it was not.
-TEST(FinishNotedMerge, CommitsOnlyWhatASavedDictionaryHolds) {
-    for (const bool saved : {false, true}) {
-        SCOPED_TRACE(saved ? "saved" : "not saved");
-        TempDir dir;
-        MainState s;
-        s.CurrentFile = dir.File("en_et.wbt");
-        s.SettingsFile = dir.File("en_et.ini");
-        WriteFile(s.CurrentFile, "cat\tkass\r\n");
-        WriteFile(s.SettingsFile, "[Global]\r\nDicver=4\r\n[Update]\r\nServer=ftp.example.ee\r\n");
-        WriteFile(dir.File("en_et.5"), "dog\tkoer\r\n");
-        WriteFile(dir.File("en_et.6"), "owl\tkull\r\n");
-        s.Dicver = 4;
-        NoteMergeBeingSaved(s, 6);
-        if (saved) {
-            // What a save does: a new file under the old name.
-            WriteFile(dir.File("new"), "cat\tkass\r\ndog\tkoer\r\nowl\tkull\r\n");
-            fs::rename(dir.File("new"), s.CurrentFile);
-        }
-        MainState next;
-        next.CurrentFile = s.CurrentFile;
-        next.SettingsFile = s.SettingsFile;
-        next.Dicver = 4;
-        FinishNotedMerge(next);
-        EXPECT_EQ(next.Dicver, saved ? 6 : 4);
-        EXPECT_EQ(IniFile(s.SettingsFile).ReadInteger("Global", "Dicver", 0), saved ? 6 : 4);
-        // The note goes; the section's other keys stay.
-        EXPECT_EQ(ReadFile(s.SettingsFile).find("Merging"), std::string::npos);
-        EXPECT_EQ(IniFile(s.SettingsFile).ReadString("Update", "Server", ""), "ftp.example.ee");
-        EXPECT_EQ(fs::exists(dir.File("en_et.5")), !saved);
-        EXPECT_EQ(fs::exists(dir.File("en_et.6")), !saved);
-    }
-}
-
 // ---------------------------------------------------------------------------
 // The dialog's defaults.
 

@@ -15,6 +15,8 @@
 #include "widgets/Language.h"
 #include "dialogs/UpdateDialog.h"
 #include "exchange/Exchange.h"
+#include "storage/FileIo.h"
+#include "storage/IniFile.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
@@ -571,6 +573,42 @@ private slots:
     // and the question after it until the user saves or declines.
     // Script letters: c Cancel, n No, y Yes (the binary dictionary is saved
     // in place), m a statistics message; L after the command, File > Save.
+    // The window's save of a merge takes the exchange's exact commit: the
+    // note, then the save, which seals the note with the very content it
+    // puts in place before it does, then the commit. A window killed between
+    // the save and the commit thus leaves a note the next exchange can prove.
+    void saveSealsTheNoteWithTheContentItPutsInPlace() {
+        static std::vector<std::string> moments;
+        static std::string sealedNote;
+        static const Workspace* ws = nullptr;
+        moments.clear();
+        sealedNote.clear();
+        ws = fx.ws.get();
+        SetExchangeMomentHook([](const char* moment) {
+            moments.emplace_back(moment);
+            if (std::string(moment) == "sealed")
+                sealedNote = IniFile(ws->Path(QStringLiteral("en_et.ini")).toStdString())
+                                 .ReadString("Update", "Merging", "");
+        });
+        struct Unhook {
+            ~Unhook() { SetExchangeMomentHook(nullptr); }
+        } unhook;
+        MainWindow& f = StartExchange();
+        QueueOk();
+        fx.dialogs->QueueMessage();
+        fx.dialogs->QueueMessage();
+        fx.dialogs->QueueAnswer(Answer::Yes);  // saved in place
+        f.State().Modified = false;
+        f.synchronizeAction->trigger();
+        QVERIFY2(fx.dialogs->errors.isEmpty(), qPrintable(fx.dialogs->errors.join('\n')));
+        QVERIFY(moments.size() >= 3);
+        const std::vector<std::string> saving(moments.end() - 3, moments.end());
+        QCOMPARE(saving, (std::vector<std::string>{"noted", "sealed", "committed"}));
+        QCOMPARE(sealedNote, "v2 4 6 " + FileFingerprint(ws->Path(QStringLiteral("en_et.wb")).toStdString()));
+        QCOMPARE(IniDicver(), QStringLiteral("6"));
+        QVERIFY(!QString::fromStdString(fx.ws->Read("en_et.ini")).contains("Merging"));
+    }
+
     void saveQuestionLoop_data() {
         QTest::addColumn<bool>("unsaved");
         QTest::addColumn<QString>("script");

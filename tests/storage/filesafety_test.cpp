@@ -119,6 +119,94 @@ TEST(SavingOverLinks, AHardLinkedFileIsWrittenInPlaceForEveryName) {
     }
 }
 
+// A save over a hard-linked dictionary killed (SIGKILL) at a moment of its
+// copy in place, then the next run, a reader or a writer: the dictionary is
+// whole, with the old content or the new one, never torn, every name shows
+// it, and the image that held the whole new content is gone only with the
+// copy done.
+TEST(SavingOverLinks, ACopyInPlaceKilledAnywhereIsFinishedByTheNextRun) {
+    TempDir source;
+    // Several of the copy's chunks, so that a copy cut off tears the file.
+    std::string old, changes;
+    for (int i = 0; i < 30000; ++i) {
+        // Appended piece by piece: GCC 12 warns wrongly about "w" + to_string.
+        const std::string number = std::to_string(100000 + i);
+        old.append("w").append(number).append("\told\r\n");
+        changes.append("w").append(number).append("\tnew\r\n");
+    }
+    WriteFile(source.File("d.wbt"), old);
+    WriteFile(source.File("changes.txt"), changes);
+    WriteFile(source.File("more.txt"), "zzz\tlopp\r\n");
+    ASSERT_EQ(vadrel::test::Tool({"convert", source.File("d.wbt"), source.File("d.wb")}).status, 0);
+    const std::string before = ReadFile(source.File("d.wb"));
+    auto merged = [&](const std::string& start, const char* file) {
+        TempDir ref;
+        WriteFile(ref.File("d.wb"), start);
+        EXPECT_EQ(vadrel::test::Tool({"merge", ref.File("d.wb"), source.File(file)}).status, 0);
+        return ReadFile(ref.File("d.wb"));
+    };
+    const std::string after = merged(before, "changes.txt");
+    ASSERT_NE(after, before);
+    ASSERT_GT(after.size(), std::size_t{2} << 20);
+
+    const struct {
+        const char* moment;
+        bool torn;      // the file right after the kill is neither content
+        bool takesNew;  // what the next run finds: the new content, else the old
+    } moments[] = {
+        {"written d.wb", false, false},
+        {"copy begun d.wb", true, true},
+        {"copied d.wb", false, true},
+    };
+    const struct {
+        const char* name;
+        bool merges;  // a writer (a merge of more.txt), else a reader
+    } nextRuns[] = {{"a reader", false}, {"a writer", true}};
+    for (const auto& m : moments) {
+        for (const auto& next : nextRuns) {
+            SCOPED_TRACE(std::string(m.moment) + ", then " + next.name);
+            TempDir dir;
+            fs::create_directory(dir.Path() / "other");
+            const std::string path = dir.File("d.wb"), second = dir.File("other/copy.wb");
+            WriteFile(path, before);
+            fs::create_hard_link(path, second);
+
+            vadrel::test::RunOptions killAt;
+            killAt.env = {std::string("VADREL_TEST_KILL_AT=") + m.moment};
+            const ToolResult killed = vadrel::test::RunProgram(
+                {VADREL_KILLABLE_TOOL_PATH, "merge", path, source.File("changes.txt")}, killAt);
+            ASSERT_EQ(killed.status, -1) << "not killed: " << killed.err;
+            // ReadFile reads the bytes as they stand; the program's own
+            // reading would first finish the copy.
+            if (m.torn) {
+                const std::string torn = ReadFile(path);
+                EXPECT_NE(torn, before);
+                EXPECT_NE(torn, after);
+                EXPECT_TRUE(fs::exists(dir.File(".d.wb.whole")));
+            }
+
+            const std::string whole = m.takesNew ? after : before;
+            if (next.merges) {
+                EXPECT_EQ(vadrel::test::Tool({"merge", path, source.File("more.txt")}).status, 0);
+                EXPECT_EQ(ReadFile(path), merged(whole, "more.txt"));
+            } else {
+                std::string read;
+                ASSERT_TRUE(ReadWholeFile(path, read));
+                EXPECT_EQ(read, whole);
+                EXPECT_EQ(ReadFile(path), whole);
+            }
+            EXPECT_EQ(ReadFile(second), ReadFile(path));
+            EXPECT_TRUE(fs::equivalent(path, second));
+            // The image goes with the copy done; a temporary file killed
+            // before its copy began is the next writer's to remove.
+            EXPECT_FALSE(fs::exists(dir.File(".d.wb.whole")));
+            if (next.merges) {
+                for (const std::string& name : Names(dir.Path())) EXPECT_NE(name.front(), '.') << name;
+            }
+        }
+    }
+}
+
 TEST(SavingKeepsOwner, ReplacedFileKeepsOwnerGroupAndMode) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
     TempDir dir;
