@@ -113,6 +113,7 @@ namespace {
 void MarkRow(MainWindow& w, int r) {
     w.State().SelectedRow = r;
     w.PlaceRowMarker();
+    if (w.finder) w.finder->RowChosen(r);
 }
 
 }  // namespace
