@@ -101,7 +101,7 @@
         <translation>Ekspordi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="313"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="336"/>
         <location filename="../src/mainwindow/MainWindowStatus.cpp" line="78"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
@@ -152,228 +152,248 @@
         <translation>Täpsed sõnad</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="286"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
         <source>&amp;File</source>
         <translation>&amp;Fail</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="288"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
         <source>&amp;New...</source>
         <translation>&amp;Uus...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="290"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
         <source>&amp;Open...</source>
         <translation>&amp;Ava...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
         <source>&amp;Save</source>
         <translation>&amp;Salvesta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
         <source>Save &amp;As...</source>
         <translation>Salvesta &amp;nimega...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="302"/>
         <source>&amp;Export...</source>
         <translation>&amp;Ekspordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="297"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="303"/>
         <source>&amp;Import...</source>
         <translation>&amp;Impordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="304"/>
         <source>Import &amp;Definitions...</source>
         <translation>Impordi &amp;tõlked...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="299"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="305"/>
         <source>S&amp;ynchronize...</source>
         <translation>Sün&amp;kroniseeri...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="306"/>
         <source>Set &amp;Properties...</source>
         <translation>Sõnastiku &amp;omadused...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="301"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="307"/>
         <source>Stay on &amp;Top</source>
         <translation>Alati &amp;pealmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="303"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="309"/>
         <source>&amp;Listen to Clipboard</source>
         <translation>&amp;Jälgi lõikelauda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="305"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="311"/>
         <source>E&amp;xit</source>
         <translation>&amp;Välju</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="308"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="314"/>
         <source>&amp;Edit</source>
         <translation>&amp;Muuda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="312"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="318"/>
         <source>&amp;Edit Entries</source>
         <translation>&amp;Muuda kirjeid</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="316"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="322"/>
         <source>Stop Editing</source>
         <translation>Lõpeta muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="320"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="326"/>
         <source>&amp;Undo</source>
         <translation>&amp;Võta tagasi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="325"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="331"/>
         <source>&amp;Insert Record</source>
         <translation>&amp;Lisa kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="328"/>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="76"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="334"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="78"/>
         <source>&amp;Delete Record</source>
         <translation>&amp;Kustuta kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="333"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="339"/>
         <source>&amp;About...</source>
         <translation>&amp;Programmist...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="354"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="360"/>
         <source>&amp;Google</source>
         <translation>&amp;Google</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="72"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="74"/>
         <source>&amp;Copy Record</source>
         <translation>K&amp;opeeri kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="74"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="76"/>
         <source>&amp;Paste Record</source>
         <translation>Kl&amp;eebi kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="78"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="80"/>
         <source>&amp;Insert New</source>
         <translation>&amp;Lisa uus</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="175"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="483"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="561"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="605"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="620"/>
+        <location filename="../src/mainwindow/MainWindowEditing.cpp" line="198"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="538"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="621"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="668"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="683"/>
         <source>Please confirm</source>
         <translation>Palun kinnita</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="26"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="32"/>
         <source>text dictionary files (*.wbt);;text files (*.txt);;all files (*)</source>
         <translation>tekstisõnastikud (*.wbt);;tekstifailid (*.txt);;kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="58"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="99"/>
         <source>Import definitions</source>
         <translation>Impordi tõlked</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="58"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="99"/>
         <source>Import entries</source>
         <translation>Impordi kirjed</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="94"/>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="126"/>
+        <source>Longer than the dictionary keeps, and cut: %1 words (source cut, at %2 characters), %3 translations (translation cut, at %4 characters):</source>
+        <translation>Pikemad, kui sõnastik hoiab, ja lühendatud: %1 sõna (lähtetekst lühendatud, %2 märgini), %3 tõlget (tõlge lühendatud, %4 märgini):</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="135"/>
+        <source>line %1: &quot;%2&quot;</source>
+        <translation>rida %1: „%2“</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowMerge.cpp" line="164"/>
         <source>%1 is read-only: %2. Synchronize would write its settings and updates, so it is not run.</source>
         <translation>%1 on ainult lugemiseks: %2. Sünkroniseerimine kirjutaks selle seaded ja uuendused, seega seda ei käivitata.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="46"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="60"/>
         <source>Dictionaries (*.wb *.wbt);;Binary dictionaries (*.wb);;Text dictionaries (*.wbt);;All files (*)</source>
         <translation>Sõnastikud (*.wb *.wbt);;Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt);;Kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="104"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="118"/>
         <source>not a dictionary file (.wb or .wbt)</source>
         <translation>pole sõnastikufail (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="166"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="180"/>
         <source>another program is changing it (%1)</source>
         <translation>teine programm muudab seda (%1)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="168"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="182"/>
         <source>its folder cannot be written</source>
         <translation>selle kausta ei saa kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="176"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="190"/>
         <source>you may not write it or its folder</source>
         <translation>teil pole õigust seda või selle kausta kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="196"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="210"/>
         <source>%1 is opened read-only: %2. You can change it and save it under another name (File &gt; Save As).</source>
         <translation>%1 on avatud ainult lugemiseks: %2. Võite seda muuta ja salvestada teise nimega (Fail &gt; Salvesta nimega).</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="266"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="289"/>
         <source>Open</source>
         <translation>Ava</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="312"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="335"/>
         <source>New Dictionary</source>
         <translation>Uus sõnastik</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="314"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="337"/>
         <source>new.wb</source>
         <translation>uus.wb</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="320"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="343"/>
         <source>%1 is the open dictionary; a new one needs another name.</source>
         <translation>%1 on avatud sõnastik; uus vajab teist nime.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="406"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="430"/>
         <source>The dictionary was saved, but its journal could not be written (%1). The changes will go to the journal at the next save.</source>
         <translation>Sõnastik salvestati, kuid selle muudatuste logi ei saanud kirjutada (%1). Muudatused lähevad logisse järgmisel salvestamisel.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="428"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="452"/>
         <source>%1 was read only in part; saving over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle salvestamine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="433"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="466"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="457"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="521"/>
         <source>%1 is read-only: %2. Choose another name.</source>
         <translation>%1 on ainult lugemiseks: %2. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="469"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="501"/>
+        <source>%1 lies beside %2, and the two would share the settings %3 and the journal %4. Choose another name.</source>
+        <translation>%1 asub %2 kõrval ja need kaks jagaksid seadeid %3 ja päevikut %4. Valige teine nimi.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="513"/>
+        <source>%1 could not be renamed to %2; it may open instead of %3 next time.</source>
+        <translation>Faili %1 ei õnnestunud ümber nimetada nimeks %2; järgmisel korral võib %3 asemel avaneda see.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="524"/>
         <source>%1 was read only in part, so it is not saved over its own file. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt, seepärast seda oma faili üle ei salvestata. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="484"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="539"/>
         <source>%1 was changed by another program after it was read here. Saving over it loses that change.
 
 Yes: save over it. No: save under another name. Cancel: do not save.</source>
@@ -382,42 +402,42 @@ Yes: save over it. No: save under another name. Cancel: do not save.</source>
 Jah: salvesta üle. Ei: salvesta teise nimega. Loobu: ära salvesta.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="518"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="573"/>
         <source>No open dictionary</source>
         <translation>Ühtegi sõnastikku pole avatud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="534"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="593"/>
         <source>%1 was read only in part; exporting over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle eksportimine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="562"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="622"/>
         <source>The dictionary has changed. Do you want to save the changes?</source>
         <translation>Sõnastikku on muudetud. Kas salvestada muudatused?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="584"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="644"/>
         <source>1 entry is longer than %1 holds (31 characters of a word, 53 of a translation) and would be cut there: %2 in the word, %3 in the translation.</source>
         <translation>1 kirje on pikem, kui %1 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %2 sõnas, %3 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="586"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="646"/>
         <source>%1 entries are longer than %2 holds (31 characters of a word, 53 of a translation) and would be cut there: %3 in the word, %4 in the translation.</source>
         <translation>%1 kirjet on pikemad, kui %2 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %3 sõnas, %4 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="595"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="655"/>
         <source>has a source of %1 characters, cut to 31</source>
         <translation>on %1 märgi pikkuse lähtetekstiga, lühendatakse 31 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="596"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="656"/>
         <source>has a destination of %1 characters, cut to 53</source>
         <translation>on %1 märgi pikkuse tõlkega, lühendatakse 53 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="602"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="662"/>
         <source>
 
 Save as the text dictionary %1 instead, which keeps them whole?
@@ -432,12 +452,21 @@ Ei: salvesta %2 lühendatud kirjetega
 Loobu: ära salvesta midagi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="621"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="666"/>
+        <source>
+
+The text dictionary then takes the place of %1, which is kept as %2.</source>
+        <translation>
+
+Tekstisõnastik asendab siis faili %1, mis jäetakse alles nimega %2.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="684"/>
         <source>%1 already exists. Replace it?</source>
         <translation>%1 on juba olemas. Kas asendada?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="626"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="689"/>
         <source>%1 (read-only)</source>
         <translation>%1 (ainult lugemiseks)</translation>
     </message>
@@ -685,12 +714,12 @@ Loobu: ära salvesta midagi</translation>
         <translation>sõna &apos;%1&apos; sõnastikus pole</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="180"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="191"/>
         <source>not found</source>
         <translation>ei leitud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="182"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="193"/>
         <source>passed the last entry and went on from the first</source>
         <translation>jõudis viimase kirjeni ja jätkas esimesest</translation>
     </message>

@@ -41,11 +41,11 @@ void Removed(MainState& s, int32_t i) {
 
 void SetRecord(MainState& s, int32_t i, const EntryRecord& record) {
     if (!HoldsEntry(s, i)) return;
-    // The record's fields are fixed-width: whatever is longer is cut, as
-    // storing into the record would.
-    std::string text = record.Source.substr(0, EntryRecord::kSourceWidth);
+    // Stored as given: whoever edits limits the field typed in, and a field
+    // read longer than a row shows keeps its text until it is edited.
+    std::string text = record.Source;
     text += '\t';
-    text += record.Destination.substr(0, EntryRecord::kDestinationWidth);
+    text += record.Destination;
     s.DefinedCount += DefinedWeight(text) - DefinedWeight(s.entries.View(i));
     LogAndStore(s, i, text);
 }
@@ -159,7 +159,9 @@ int32_t SettleEntry(MainState& s, int32_t i) {
 }
 
 int32_t InsertAfter(MainState& s, int32_t i) {
-    if (!HoldsEntry(s, i)) return -1;
+    // An empty list takes its first entry "after" index -1.
+    const bool first = i == -1 && s.LastIndex < 0;
+    if (!HoldsEntry(s, i) && !first) return -1;
     std::string source;
     if (i < s.LastIndex) {
         const std::string a(SourceOf(s.entries.View(i)));
@@ -175,6 +177,13 @@ int32_t InsertAfter(MainState& s, int32_t i) {
     PushUndo(s, Logged('I', at, text));
     s.Modified = true;
     s.Refresh();
+    return at;
+}
+
+int32_t InsertEntry(MainState& s, std::string_view text) {
+    const int32_t at = InsertSorted(s, text);
+    PushUndo(s, Logged('I', at, text));
+    s.Modified = true;
     return at;
 }
 

@@ -11,8 +11,8 @@
 
 namespace vadrel {
 
-// Stores record at entry i (Source TAB Destination), logs the change and
-// moves DefinedCount by what the entry's definedness did. The entry keeps
+// Stores record at entry i (Source TAB Destination) as it is, uncut, logs
+// the change and moves DefinedCount by what the entry's definedness did. The entry keeps
 // its index: SettleEntry moves it to its place once the edit is done.
 void SetRecord(MainState& s, int32_t i, const EntryRecord& record);
 
@@ -31,8 +31,14 @@ void DeleteEntry(MainState& s, int32_t i);
 // common beginning of the sources of i and i + 1 (or "???" after the last
 // entry) with "???" as destination, at its place in the collation order.
 // Logged as "I"; sets Modified; refreshes. Returns the new entry's index,
-// or -1 when i holds no entry.
+// or -1 when i holds no entry. In an empty list, i = -1 gives the first
+// entry ("???" with "???").
 int32_t InsertAfter(MainState& s, int32_t i);
+
+// Inserts text (Source TAB Destination) at its place in the collation
+// order, logged as "I" and counted; sets Modified; does not refresh.
+// Returns its index.
+int32_t InsertEntry(MainState& s, std::string_view text);
 
 // Where text (the exact bytes) stands in the list, or -1.
 int32_t FindEntryText(const MainState& s, std::string_view text);

@@ -276,7 +276,13 @@ void MainWindow::BuildSearchArea() {
     exactWordsCheckBox->setObjectName(QStringLiteral("exactWordsCheckBox"));
     exactWordsCheckBox->setGeometry(304, 312, 97, 17);
     exactWordsCheckBox->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
-    SetTextColor(exactWordsCheckBox, kSilver);
+    {
+        // White words on the green, the box itself as an enabled one is
+        // drawn: its tick keeps the Text colour on the Base colour.
+        QPalette p = exactWordsCheckBox->palette();
+        p.setColor(QPalette::WindowText, kSilver);
+        exactWordsCheckBox->setPalette(p);
+    }
     exactWordsCheckBox->setChecked(st.ExactWords);
     connect(exactWordsCheckBox, &QCheckBox::toggled, this, [this](bool on) { st.ExactWords = on; });
 }

@@ -127,11 +127,17 @@ public:
     void onRowEntered(QLineEdit* edit);
     void onRowMousePressed(QLineEdit* edit, Qt::MouseButton button, const QPoint& pos);
     int RowOf(const QLineEdit* edit) const;  // 1..RowCount, 0 for none
+    // The row marker stands beside the selected row (State().SelectedRow),
+    // the row the row commands act on, and is hidden when there is none.
+    void PlaceRowMarker();
     bool IsSourceEdit(const QLineEdit* edit) const;
 
     // The keyboard (MainWindowKeys.cpp). Each returns true when it used the key.
     bool searchBoxKey(QKeyEvent* key);
     bool rowKey(QLineEdit* edit, QKeyEvent* key);
+    // Whether key is the shortcut of one of the window's enabled menu items,
+    // which the window claims before a line edit's own key bindings.
+    bool IsWindowShortcut(const QKeyEvent* key) const;
     // Puts top in row 1 as far as the list allows, as the scroll bar would.
     void MoveView(int32_t top);
     // Gives the keyboard focus to row r's source or destination edit.
@@ -380,12 +386,19 @@ private:
     // Save As once target and kind are chosen: the checks, the save, and
     // the copy made the open dictionary.
     bool SaveAsFile(const std::string& target, uint8_t kind);
+    // words.wb and words.wbt share words.ini, words.usr and words.lock:
+    // false, after saying so, when target's other format lies beside it.
+    bool SharesNothingWithOtherFormat(const std::string& target);
+    // After the open dictionary was saved in its other format beside it:
+    // its old file is kept under a name that opens nothing (old.bak).
+    void SetOldFormatAside(const std::string& old);
     // Before a .wb is written (kind binary): counts the entries it would
     // cut (withEmpty: also those without a translation) and, when there are
     // any, asks whether to save them as a text dictionary instead (target
     // and kind become the .wbt), to save the .wb all the same, or not at
-    // all (false).
-    bool AcceptBinaryCuts(std::string& target, uint8_t& kind, bool withEmpty);
+    // all (false). saving: the list is being saved (not exported), and a
+    // text dictionary saved instead of the open .wb takes its place.
+    bool AcceptBinaryCuts(std::string& target, uint8_t& kind, bool withEmpty, bool saving = false);
     // The entry whose source the user edited moves to its place in the
     // collation order once the edit ends, and the view follows it.
     void SettleEdit();

@@ -1,6 +1,7 @@
 // The main window's view: the rows, the counters, the scroll bar and wheel,
 // the search box's text and the row marker.
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,8 +58,21 @@ void MainWindow::RefreshRows() {
         ShowInRow(targetEdits[r - 1], Cp1252ToQString(rec.Destination));
     }
     ShowCounters();
-    rowMarker->hide();
+    PlaceRowMarker();
     if (finder) finder->RowsRefreshed();
+}
+
+void MainWindow::PlaceRowMarker() {
+    const int r = st.SelectedRow;
+    if (st.TopIndex < 0 || r < 1 || r > st.RowCount || r > static_cast<int>(sourceEdits.size())) {
+        rowMarker->hide();
+        return;
+    }
+    // Beside the row itself, wherever the layout has put it.
+    const QLineEdit* row = sourceEdits[r - 1];
+    rowMarker->setGeometry(6, row->y(), 10, row->height() - 1);
+    rowMarker->show();
+    rowMarker->raise();
 }
 
 void MainWindow::SetScrollMaximum() { scrollBar->setMaximum(st.LastTopIndex()); }
@@ -96,17 +110,16 @@ bool MainWindow::IsSourceEdit(const QLineEdit* edit) const {
 
 namespace {
 
-void MarkRow(MainState& st, QLabel* marker, const QLineEdit* firstRow, int r) {
-    const int pitch = firstRow->height() - 1;  // the rows overlap by one pixel
-    marker->move(marker->x(), firstRow->y() + pitch * r - pitch);
-    marker->show();
-    st.SelectedRow = r;
+void MarkRow(MainWindow& w, int r) {
+    w.State().SelectedRow = r;
+    w.PlaceRowMarker();
+    if (w.finder) w.finder->RowChosen(r);
 }
 
 }  // namespace
 
 void MainWindow::onRowEntered(QLineEdit* edit) {
-    MarkRow(st, rowMarker, sourceEdits[0], RowOf(edit));
+    MarkRow(*this, RowOf(edit));
     // Typing goes on at the end of the text (a click then puts the cursor
     // where it was clicked).
     edit->end(false);
@@ -117,12 +130,17 @@ void MainWindow::onRowMousePressed(QLineEdit* edit, Qt::MouseButton button, cons
     clickedEdit = edit;
     edit->setReadOnly(!st.EditMode);
     if (button != Qt::RightButton) return;
-    MarkRow(st, rowMarker, sourceEdits[0], RowOf(edit));
-    // Where the menu has always appeared: the edit's place in the client
-    // area counted from the window's outer corner, a little to the right of
-    // the pointer.
-    const QPoint corner = frameGeometry().topLeft();
-    rowMenu->popup(QPoint(corner.x() + edit->x() + pos.x() + 8, corner.y() + edit->y() + pos.y()));
+    MarkRow(*this, RowOf(edit));
+    // At the pointer, as a context menu opens.
+    rowMenu->popup(edit->mapToGlobal(pos));
+}
+
+bool MainWindow::IsWindowShortcut(const QKeyEvent* key) const {
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const QAction* action : {newAction, openAction, saveAction, saveAsAction, editOnAction, undoAction,
+                                  insertRecordAction, deleteRecordAction})
+        if (action && action->isEnabled() && action->shortcuts().contains(pressed)) return true;
+    return false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -183,6 +201,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (edit && key->matches(QKeySequence::Undo) && (isRow || undoAction->isEnabled())) return true;
         // Ctrl+Delete deletes the record, not the rest of a word.
         if (isRow && key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Delete)) return true;
+        // The window's own shortcuts come before an edit's key bindings
+        // (Ctrl+E is also "end of line" to a line edit): an enabled menu
+        // item's shortcut works wherever the keyboard is.
+        if (edit && IsWindowShortcut(key)) return true;
         return false;
     }
     case QEvent::Resize:

@@ -24,11 +24,11 @@ bool MainWindow::RunCommand(const std::function<void()>& command) {
 }
 
 void MainWindow::ReportError(const QString& message) {
-    dialogs_.Information(this, QCoreApplication::applicationName(), message);
+    dialogs_.Information(this, QStringLiteral("Vadrel"), message);
 }
 
 void MainWindow::ShowMessage(const QString& text) {
-    dialogs_.Information(this, QCoreApplication::applicationName(), text);
+    dialogs_.Information(this, QStringLiteral("Vadrel"), text);
 }
 
 }  // namespace vadrel

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -123,13 +125,32 @@ std::optional<EntryRecord> MainWindow::StoreRowText(QLineEdit* edit, bool destin
         Beep();
         return std::nullopt;
     }
-    const int32_t i = st.TopIndex + RowOf(edit) - 1;
-    if (st.TopIndex < 0 || i < 0 || i > st.LastIndex) return std::nullopt;
+    const int row = RowOf(edit);
+    const int32_t i = st.TopIndex + row - 1;
     const std::size_t width = destination ? EntryRecord::kDestinationWidth : EntryRecord::kSourceWidth;
     const std::string text = QStringToCp1252(edit->text());
+    // The row's edit stops at the width; the beep says the limit is reached.
     if (text.size() >= width) Beep();
-    EntryRecord record = GetRecord(st, i);
-    (destination ? record.Destination : record.Source) = text.substr(0, width);
+    const std::string typed = text.substr(0, width);
+    if (st.TopIndex == 0 && st.LastIndex < 0 && row == 1 && !typed.empty()) {
+        // An empty dictionary takes its first entry from its first row: the
+        // field typed in, the other one empty.
+        EntryRecord record;
+        (destination ? record.Destination : record.Source) = typed;
+        InsertEntry(st, record.Source + '\t' + record.Destination);
+        SetScrollMaximum();
+        ShowCounters();
+        EnableUndo();
+        return record;
+    }
+    if (st.TopIndex < 0 || i < 0 || i > st.LastIndex) return std::nullopt;
+    // Only the field typed in changes; the other keeps all of its text,
+    // even where it is longer than the row shows.
+    std::string_view storedSource, storedDestination;
+    const std::string stored = st.entries.Get(i);
+    SplitEntry(stored, storedSource, storedDestination);
+    EntryRecord record{std::string(storedSource), std::string(storedDestination)};
+    (destination ? record.Destination : record.Source) = typed;
     // Another entry's edit ends where this one begins.
     if (editedEntry_ >= 0 && editedEntry_ != i) SettleEdit();
     SetRecord(st, i, record);
@@ -159,9 +180,11 @@ void MainWindow::SettleEdit() {
     const bool shown = row >= 1 && row <= st.RowCount;
     st.TopIndex = std::max(0, std::min(to - (shown ? row - 1 : 0), st.LastTopIndex()));
     RefreshRows();
-    // The keyboard goes with it when it was in the entry's row.
+    // The keyboard goes with it, in the column it is in, when it is in a
+    // row: the rows show other entries now, and the row it was going to
+    // (the next one, for Down or Enter) holds an unrelated one.
     auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (focused && RowOf(focused) == row) FocusRow(to - st.TopIndex + 1, !IsSourceEdit(focused));
+    if (focused && RowOf(focused) != 0) FocusRow(to - st.TopIndex + 1, !IsSourceEdit(focused));
 }
 
 void MainWindow::onDeleteRecord() {
@@ -188,8 +211,10 @@ void MainWindow::onInsertRecord() {
         return;
     }
     SettleEdit();
-    const int32_t i = SelectedEntry(st);
-    if (i < 0) return;
+    // An empty dictionary takes its first entry wherever the keyboard is.
+    const int32_t i = st.TopIndex >= 0 && st.LastIndex < 0 ? -1 : SelectedEntry(st);
+    if (i < 0 && st.LastIndex >= 0) return;
+    if (st.TopIndex < 0) return;
     const int32_t at = InsertAfter(st, i);
     if (at < 0) return;
     SetScrollMaximum();
@@ -217,17 +242,26 @@ void MainWindow::onUndo() {
 
 void MainWindow::onRowMenuShown() {
     rowPasteAction->setEnabled(!st.CopiedRecord.empty());
-    rowCopyAction->setEnabled(st.EditMode);
+    rowCopyAction->setEnabled(true);  // copying changes nothing: browsing too
     rowInsertAction->setEnabled(st.EditMode);
     rowDeleteAction->setEnabled(st.EditMode);
 }
 
 void MainWindow::onRowCopy() {
-    if (!st.EditMode) {
-        Beep();
-        return;
+    if (!clickedEdit) return;
+    // The field as the dictionary keeps it, for Paste Record and for the
+    // system's clipboard (the program's own copy, which its listener knows).
+    QString text = clickedEdit->text();
+    const int32_t i = st.TopIndex + RowOf(clickedEdit) - 1;
+    if (RowOf(clickedEdit) != 0 && st.TopIndex >= 0 && i >= 0 && i <= st.LastIndex && !clickedEdit->isModified()) {
+        std::string_view source, destination;
+        const std::string entry = st.entries.Get(i);
+        SplitEntry(entry, source, destination);
+        text = Cp1252ToQString(std::string(IsSourceEdit(clickedEdit) ? source : destination));
     }
-    if (clickedEdit) st.CopiedRecord = QStringToCp1252(clickedEdit->text());
+    st.CopiedRecord = QStringToCp1252(text);
+    const QScopedValueRollback own(ownCopy_, true);
+    QApplication::clipboard()->setText(text);
 }
 
 void MainWindow::onRowPaste() {

@@ -157,9 +157,10 @@ void MainWindow::LayOutSurface() {
             targetEdits[r - 1]->setText(Cp1252ToQString(rec.Destination));
         }
     }
-    if (st.SelectedRow > rowCount) rowMarker->hide();
-    rowMarker->setGeometry(6, rowMarker->isVisible() ? rowMarker->y() : kRowsTop, 10, pitch);
-    rowMarker->raise();
+    // A marked row that went away marks nothing; one that stays keeps its
+    // marker beside it at its new place.
+    if (st.SelectedRow > rowCount) st.SelectedRow = 0;
+    PlaceRowMarker();
 
     sourceHeading->setGeometry(32, 0, sourceWidth - 32, 29);
     targetHeading->setGeometry(targetLeft + 16, 0, targetWidth - 40, 29);
@@ -189,7 +190,18 @@ void MainWindow::ShowWholeTextTip(QLineEdit* edit) {
     // pixels of margin on either side.
     const int room = edit->contentsRect().width() - 4;
     const QString text = edit->text();
-    edit->setToolTip(edit->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+    // A field stored longer than a row holds shows the whole of it, as the
+    // dictionary keeps it (not while it is being typed in: that is cut).
+    QString whole = text;
+    const int32_t i = st.TopIndex + RowOf(edit) - 1;
+    if (RowOf(edit) != 0 && st.TopIndex >= 0 && i >= 0 && i <= st.LastIndex && !edit->isModified()) {
+        std::string_view source, destination;
+        const std::string entry = st.entries.Get(i);
+        SplitEntry(entry, source, destination);
+        const QString stored = Cp1252ToQString(std::string(IsSourceEdit(edit) ? source : destination));
+        if (stored.startsWith(text)) whole = stored;
+    }
+    edit->setToolTip(whole != text || edit->fontMetrics().horizontalAdvance(text) > room ? whole : QString());
 }
 
 void MainWindow::RowFontsChanged() {

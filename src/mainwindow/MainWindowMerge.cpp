@@ -4,14 +4,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <algorithm>
 #include <exception>
+#include <functional>
+#include <string_view>
 
 #include "dialogs/UpdateDialog.h"
 #include "storage/DictionaryFiles.h"
 #include "exchange/Exchange.h"
 #include "dictionary/FlagScope.h"
 #include "merge/Merge.h"
+#include "storage/FileIo.h"
+#include "widgets/Cp1252.h"
 #include "widgets/FileNames.h"
+#include "widgets/SystemTexts.h"
 #include "mainwindow/MainWindow.h"
 #include "net/CurlFtpClient.h"
 #include "widgets/WaitCursor.h"
@@ -24,6 +30,41 @@ namespace {
 // command sets its own filter and title again each time.
 const char* const kImportFilter =
     QT_TRANSLATE_NOOP("vadrel::MainWindow", "text dictionary files (*.wbt);;text files (*.txt);;all files (*)");
+
+// The fields of an import file longer than the dictionary keeps (32
+// characters of a word, 52 of a translation), which the merge cuts.
+struct ImportCuts {
+    long long sources = 0, translations = 0;
+    std::vector<std::pair<long long, std::string>> first;  // line number, the line
+};
+
+ImportCuts CountImportCuts(const std::string& path) {
+    ImportCuts cuts;
+    std::string text;
+    if (IsUtf8File(path)) {
+        SkippedLines skipped;
+        text = Utf8FileToCp1252(path, skipped);
+    } else if (!ReadWholeFile(path, text)) {
+        return cuts;
+    }
+    // Byte 26 ends a text file.
+    if (const auto end = text.find('\x1a'); end != std::string::npos) text.resize(end);
+    std::string_view rest(text);
+    for (long long number = 1; !rest.empty(); ++number) {
+        const std::size_t eol = rest.find('\n');
+        std::string_view line = rest.substr(0, eol);
+        rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
+        line = TrimControl(line);
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t tab = std::min(line.find('\t'), line.size());
+        const bool sourceCut = tab > kTextSourceWidth;
+        const bool translationCut = tab < line.size() && line.size() - tab - 1 > kTextDestinationWidth;
+        cuts.sources += sourceCut ? 1 : 0;
+        cuts.translations += translationCut ? 1 : 0;
+        if ((sourceCut || translationCut) && cuts.first.size() < 5) cuts.first.emplace_back(number, std::string(line));
+    }
+    return cuts;
+}
 
 }  // namespace
 
@@ -64,10 +105,39 @@ void MainWindow::ImportCommand(bool definitionsOnly) {
     // dictionary is being read or written, nor let one start under it.
     if (!chosen || st.Busy) return;
     SettleEdit();
+    const ImportCuts cuts = CountImportCuts(ToPath(path));
+    // The merge's statistics are shown once the cut fields are added to them.
+    std::string statistics;
     {
         FlagScope busy(st.Busy);
+        struct Restore {
+            std::function<void(const std::string&)>& hook;
+            std::function<void(const std::string&)> was;
+            ~Restore() { hook = std::move(was); }
+        } restore{st.ShowMessage, st.ShowMessage};
+        st.ShowMessage = [&statistics](const std::string& text) {
+            statistics += statistics.empty() ? text : "\r\n\r\n" + text;
+        };
         ImportChosenFile(st, ToPath(path), definitionsOnly);
     }
+    QString message = ShownSystemText(statistics);
+    if (cuts.sources + cuts.translations > 0) {
+        message += QStringLiteral("\n\n") +
+                   tr("Longer than the dictionary keeps, and cut: %1 words (source cut, at %2 characters), "
+                      "%3 translations (translation cut, at %4 characters):")
+                       .arg(cuts.sources)
+                       .arg(kTextSourceWidth)
+                       .arg(cuts.translations)
+                       .arg(kTextDestinationWidth);
+        for (const auto& [number, line] : cuts.first) {
+            QString shown = Cp1252ToQString(line.substr(0, 60));
+            shown.replace(QLatin1Char('\t'), QStringLiteral(" -- "));
+            message += QStringLiteral("\n") + tr("line %1: \"%2\"").arg(number).arg(shown);
+        }
+        if (cuts.sources + cuts.translations > static_cast<long long>(cuts.first.size()))
+            message += QStringLiteral("\n...");
+    }
+    if (!message.isEmpty()) ShowMessage(message);
     AfterMerge();
 }
 

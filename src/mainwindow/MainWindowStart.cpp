@@ -43,6 +43,20 @@ uint8_t KindByExtension(const std::string& name) {
     return kNoFile;
 }
 
+// A dictionary's name in the other format: words.wbt for words.wb and back.
+// The two share the settings, journal and lock beside them.
+std::string OtherFormat(const std::string& name) {
+    return ChangeExt(name, KindByExtension(name) == kTextFile ? ".wb" : ".wbt");
+}
+
+// A free name to keep file under, beside it: FILE.bak, else FILE.bak2, ...
+QString AsideName(const QString& file) {
+    QString aside = file + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = file + QStringLiteral(".bak") + QString::number(n);
+    return aside;
+}
+
 const char* const kOpenFilter = QT_TRANSLATE_NOOP(
     "vadrel::MainWindow", "Dictionaries (*.wb *.wbt);;Binary dictionaries (*.wb);;Text dictionaries (*.wbt);;All files (*)");
 
@@ -236,7 +250,12 @@ void MainWindow::ShowReadDictionary(const std::string& name, bool isNew) {
         PropertiesCommand(QFileInfo(FromPath(name)).fileName());
     }
     RestoreBookmark();
+    // No row of this dictionary has been chosen yet.
+    st.SelectedRow = 0;
     RefreshRows();
+    // A dictionary opened, made or started from: the keyboard is in the
+    // search box, ready for a word.
+    searchBox->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::RestoreBookmark() {
@@ -257,6 +276,10 @@ QString MainWindow::UsersCopyOfSample(const QString& chosen) {
     if (data.isEmpty() || !QDir().mkpath(data)) return chosen;
     const QDir to(data);
     const QString copy = to.filePath(file.fileName());
+    // The copy saved in the other format since (its entries did not fit the
+    // sample's) is the user's copy now.
+    const QString otherFormat = FromPath(OtherFormat(ToPath(copy)));
+    if (!QFileInfo::exists(copy) && QFileInfo(otherFormat).isFile()) return otherFormat;
     if (!QFileInfo::exists(copy)) {
         const QString settings = file.completeBaseName() + QStringLiteral(".ini");
         const QString settingsFrom = QDir(file.absolutePath()).filePath(settings);
@@ -333,6 +356,7 @@ void MainWindow::onNew() {
                         .arg(QFileInfo(FromPath(target)).fileName()));
         return;
     }
+    if (!SharesNothingWithOtherFormat(target)) return;
     if (!MayReplace(target)) return;
     // Nobody else may be writing a file of that name when it is replaced.
     std::unique_ptr<DictionaryLock> newLock = LockForWriting(target);
@@ -446,7 +470,7 @@ bool MainWindow::SaveAsCommand(const QString& why) {
     if (!dialogs_.SaveFile(this, saveDialog)) return false;
     std::string target;
     uint8_t kind = ChosenKind(ToPath(saveDialog.fileName), saveDialog.filterIndex, target);
-    if (!AcceptBinaryCuts(target, kind, true)) return false;
+    if (!AcceptBinaryCuts(target, kind, true, true)) return false;
     return SaveAsFile(target, kind);
 }
 
@@ -460,8 +484,15 @@ bool MainWindow::SaveAsFile(const std::string& target, uint8_t kind) {
         ShowMessage(tr("%1 is read-only: %2. Choose another name.").arg(FromPath(target), readOnly_));
         return false;
     }
-    if (!MayReplace(target)) return false;
     const bool sameFile = IsOpenFile(target);
+    // The open dictionary saved in its other format beside itself: the new
+    // file takes over its name's settings and journal, and the old file is
+    // set aside once the new one is written, so that what opens next is
+    // what was saved. Any other file of the other format there is another
+    // dictionary, whose settings and journal are not to be shared.
+    const bool formatChange = !sameFile && IsOpenFile(OtherFormat(target));
+    if (!sameFile && !formatChange && !SharesNothingWithOtherFormat(target)) return false;
+    if (!MayReplace(target)) return false;
     // Another file is written under its own lock, which the window keeps
     // once it is the open dictionary.
     std::unique_ptr<DictionaryLock> targetLock = sameFile ? nullptr : LockForWriting(target);
@@ -483,9 +514,33 @@ bool MainWindow::SaveAsFile(const std::string& target, uint8_t kind) {
         // The copy is this window's to change, as a dictionary it opened.
         KeepLockOf(target, std::move(targetLock));
         SaveSettings();
+        if (formatChange) SetOldFormatAside(OtherFormat(target));
+        // The copy is open now: the keyboard is in the search box.
+        searchBox->setFocus(Qt::OtherFocusReason);
     }
     ShowTitle();
     return true;
+}
+
+bool MainWindow::SharesNothingWithOtherFormat(const std::string& target) {
+    const std::string other = OtherFormat(target);
+    if (!Exists(other)) return true;
+    ShowMessage(tr("%1 lies beside %2, and the two would share the settings %3 and the journal %4. Choose another name.")
+                    .arg(QFileInfo(FromPath(other)).fileName(), QFileInfo(FromPath(target)).fileName(),
+                         QFileInfo(FromPath(ChangeExt(target, ".ini"))).fileName(),
+                         QFileInfo(FromPath(ChangeExt(target, ".usr"))).fileName()));
+    return false;
+}
+
+void MainWindow::SetOldFormatAside(const std::string& old) {
+    const QString file = FromPath(old);
+    if (!QFileInfo(file).isFile()) return;
+    const QString aside = AsideName(file);
+    if (!QFile::rename(file, aside)) {
+        ReportError(tr("%1 could not be renamed to %2; it may open instead of %3 next time.")
+                        .arg(QFileInfo(file).fileName(), QFileInfo(aside).fileName(),
+                             QFileInfo(FromPath(st.CurrentFile)).fileName()));
+    }
 }
 
 bool MainWindow::SaveCommand() {
@@ -520,7 +575,7 @@ bool MainWindow::SaveIntoOpenFile(uint8_t kind) {
     // Entries a .wb would cut may go to a text dictionary instead.
     std::string target = st.CurrentFile;
     uint8_t chosen = kind;
-    if (!AcceptBinaryCuts(target, chosen, true)) return false;
+    if (!AcceptBinaryCuts(target, chosen, true, true)) return false;
     if (chosen != kind) return SaveAsFile(target, chosen);
     const Answer changed = AskIfChangedOnDisk();
     if (changed == Answer::Cancel) return false;
@@ -550,19 +605,24 @@ void MainWindow::onExport() {
     const std::string offered = st.CurrentFile.empty() ? std::string("export") : st.CurrentFile;
     exportDialog.fileName = QFileInfo(FromPath(ChangeExt(offered, exportDialog.filterIndex == 1 ? ".wb" : ".wbt")))
                                 .absoluteFilePath();
-    if (!dialogs_.SaveFile(this, exportDialog)) return;
-    const std::string chosen = ToPath(exportDialog.fileName);
-    bool binary = exportDialog.filterIndex == 1 || LowerExt(chosen) == ".wb";
-    std::string target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
-    uint8_t kind = binary ? kBinaryFile : kTextFile;
-    if (!AcceptBinaryCuts(target, kind, st.ExportEmpty)) return;
-    binary = kind == kBinaryFile;
-    if (partialRead_ && IsOpenFile(target)) {
-        ShowMessage(tr("%1 was read only in part; exporting over it would lose the rest. Choose another name.")
-                        .arg(FromPath(target)));
-        return;
+    bool binary = false;
+    std::string target;
+    // "No" to replacing a file asks for another name.
+    for (bool chosenTarget = false; !chosenTarget;) {
+        if (!dialogs_.SaveFile(this, exportDialog)) return;
+        const std::string chosen = ToPath(exportDialog.fileName);
+        binary = exportDialog.filterIndex == 1 || LowerExt(chosen) == ".wb";
+        target = ChangeExt(chosen, binary ? ".wb" : ".wbt");
+        uint8_t kind = binary ? kBinaryFile : kTextFile;
+        if (!AcceptBinaryCuts(target, kind, st.ExportEmpty)) return;
+        binary = kind == kBinaryFile;
+        if (partialRead_ && IsOpenFile(target)) {
+            ShowMessage(tr("%1 was read only in part; exporting over it would lose the rest. Choose another name.")
+                            .arg(FromPath(target)));
+            return;
+        }
+        chosenTarget = MayReplace(target);
     }
-    if (!MayReplace(target)) return;
     // Not over a dictionary another program is changing.
     const std::unique_ptr<DictionaryLock> exportLock =
         QFileInfo::exists(FromPath(target)) ? LockForWriting(target) : nullptr;
@@ -598,7 +658,7 @@ bool MainWindow::QuerySave(bool intoItsOwnFile) {
     return SaveCommand();
 }
 
-bool MainWindow::AcceptBinaryCuts(std::string& target, uint8_t& kind, bool withEmpty) {
+bool MainWindow::AcceptBinaryCuts(std::string& target, uint8_t& kind, bool withEmpty, bool saving) {
     if (kind != kBinaryFile) return true;
     const std::vector<TextLoss> cuts = BinaryLosses(st, withEmpty);
     if (cuts.empty()) return true;
@@ -630,6 +690,9 @@ bool MainWindow::AcceptBinaryCuts(std::string& target, uint8_t& kind, bool withE
     message += tr("\n\nSave as the text dictionary %1 instead, which keeps them whole?\n"
                   "Yes: save as %1\nNo: save %2 with the entries cut\nCancel: save nothing")
                    .arg(textName, binaryName);
+    if (saving && IsOpenFile(target))
+        message += tr("\n\nThe text dictionary then takes the place of %1, which is kept as %2.")
+                       .arg(binaryName, QFileInfo(AsideName(FromPath(target))).fileName());
     switch (dialogs_.AskYesNoCancel(this, tr("Please confirm"), message)) {
         case Answer::Cancel: return false;
         case Answer::No: return true;

@@ -129,7 +129,18 @@ void WordFinder::RowsRefreshed() {
     Highlight(MarkedRow());
 }
 
+void WordFinder::RowChosen(int row) {
+    if (row == MarkedRow()) return;
+    marked_ = -1;
+    Highlight(0);
+}
+
 void WordFinder::Highlight(int row) {
+    // The highlighted row is the one the row commands act on, marked so.
+    if (row != 0 && w_.State().SelectedRow != row) {
+        w_.State().SelectedRow = row;
+        w_.PlaceRowMarker();
+    }
     if (row == highlighted_) return;
     QLineEdit* edits[2];
     if (highlighted_ != 0) {

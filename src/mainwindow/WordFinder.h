@@ -52,6 +52,10 @@ public:
 
     // After the rows were filled anew: the mark follows its entry.
     void RowsRefreshed();
+    // The user chose row (1..RowCount) for the row commands: a mark on
+    // another row goes, so that the highlight, the row marker and the row
+    // the commands act on are one row.
+    void RowChosen(int row);
     // After a search pass from entry `from`: hit or not, stopped by the user
     // or not; a pass that was not run (no pattern) says nothing.
     void SearchEnded(bool ran, bool hit, bool stopped, int32_t from);

@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
+
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -99,6 +102,57 @@ public:
 private:
     pid_t pid_ = 0;
     std::string display_;
+};
+
+// openbox on the private server, with settings of its own (the user's
+// configuration would change where and how it frames windows).
+class WindowManager {
+public:
+    explicit WindowManager(const std::string& display) {
+        if (display.empty() || !home_.isValid()) return;
+        const std::string home = home_.path().toStdString();
+        pid_ = StartTiedProgram(
+            {"openbox", "--sm-disable"}, -1,
+            {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + home, "XDG_CACHE_HOME=" + home, "XDG_DATA_HOME=" + home}, true);
+        // It manages windows once it has announced itself and what it
+        // supports on the root window (after taking over the placing of new
+        // windows).
+        const std::string ask =
+            "xprop -root -display " + display + " _NET_SUPPORTING_WM_CHECK _NET_SUPPORTED 2>/dev/null";
+        for (int tries = 0; pid_ > 0 && tries < 400; ++tries) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                trouble_ = "openbox ended at its start";
+                return;
+            }
+            if (FILE* p = popen(ask.c_str(), "r")) {
+                std::string said;
+                char part[4096];
+                while (fgets(part, sizeof part, p)) said += part;
+                pclose(p);
+                if (said.find("window id") != std::string::npos &&
+                    said.find("_NET_SUPPORTED(ATOM)") != std::string::npos) {
+                    running_ = true;
+                    return;
+                }
+            }
+            usleep(50 * 1000);
+        }
+        trouble_ = pid_ > 0 ? "openbox did not announce itself within 20 s" : "openbox could not be started";
+    }
+    ~WindowManager() { StopTiedProgram(pid_); }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    bool Running() const { return running_; }
+    const std::string& Trouble() const { return trouble_; }
+
+private:
+    QTemporaryDir home_;
+    pid_t pid_ = 0;
+    bool running_ = false;
+    std::string trouble_;
 };
 
 }  // namespace vadrel::test

@@ -217,10 +217,13 @@ private slots:
         QCOMPARE(f.clickedEdit, row4Target);
         QVERIFY(row4Target->isReadOnly());  // edit mode is off
 
+        // The marker stays beside the row the row commands act on.
         Wheel(row4Target, 10);  // refreshes without moving
-        QVERIFY(f.rowMarker->isHidden());
+        QVERIFY(f.rowMarker->isVisible());
+        QCOMPARE(f.rowMarker->y(), 32 + 24 * 3);
         QTest::mouseClick(row4Target, Qt::LeftButton);  // already focused: no entry
-        QVERIFY(f.rowMarker->isHidden());
+        QCOMPARE(f.rowMarker->y(), 32 + 24 * 3);
+        QCOMPARE(st.SelectedRow, 4);
 
         QLineEdit* row7Source = f.sourceEdits[6];
         QTest::mousePress(row7Source, Qt::RightButton, {}, QPoint(10, 5));

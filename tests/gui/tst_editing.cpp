@@ -163,7 +163,7 @@ private slots:
         QVERIFY(beeps >= 1);
     }
 
-    void sourceEditCutsLongDestination() {
+    void sourceEditKeepsLongDestination() {
         MainWindow& f = StartWords();
         QLineEdit* source = f.sourceEdits[5];
         QTest::mouseClick(source, Qt::LeftButton);
@@ -172,7 +172,8 @@ private slots:
         f.State().entries.Put(5, "long\t" + kLong60);
         const QByteArray before = Entry(f, 5);
         QTest::keyClicks(source, QStringLiteral("er"));
-        QCOMPARE(Entry(f, 5), QByteArray("longer\t") + QByteArray(52, 'p'));
+        // Only the field typed in changes: the translation keeps all of it.
+        QCOMPARE(Entry(f, 5), QByteArray("longer\t") + QByteArray::fromStdString(kLong60));
         // The log keeps the entry as it was, all of it.
         QCOMPARE(Log(f).first(), QString::fromLatin1("O\t5\t" + before));
     }
@@ -461,19 +462,22 @@ private slots:
         MainState& st = f.State();
         if (copied) st.CopiedRecord = "kass";
         RightClick(f, f.targetEdits[2]);
-        QCOMPARE(f.rowCopyAction->isEnabled(), editMode);
+        QVERIFY(f.rowCopyAction->isEnabled());  // copying changes nothing
         QCOMPARE(f.rowDeleteAction->isEnabled(), editMode);
         QCOMPARE(f.rowInsertAction->isEnabled(), editMode);
         QCOMPARE(f.rowPasteAction->isEnabled(), copied);
         if (editMode) return;
         // Chosen anyway (paste stays offered while something is copied): each
         // only beeps.
-        f.onRowCopy();
         f.onRowPaste();
         f.onRowDelete();
         f.onRowInsert();
-        QCOMPARE(beeps, 4);
+        QCOMPARE(beeps, 3);
         QCOMPARE(st.CopiedRecord, copied ? std::string("kass") : std::string());
+        // Copy works while browsing, into the system's clipboard too.
+        f.onRowCopy();
+        QCOMPARE(st.CopiedRecord, std::string("???"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("???"));
         QCOMPARE(Entry(f, 2), QByteArray("dog\t???"));
         QCOMPARE(st.LastIndex, 45);
         QVERIFY(st.UndoLog.empty());

@@ -248,7 +248,7 @@ private slots:
         QVERIFY(msg);
         QVERIFY2(msg->text.contains(QStringLiteral("missing.wb")), qPrintable(msg->text));
         QVERIFY2(msg->text.contains(QStringLiteral("No such file")), qPrintable(msg->text));
-        QCOMPARE(msg->caption, QCoreApplication::applicationName());
+        QCOMPARE(msg->caption, QStringLiteral("Vadrel"));
         const MainState& st = f.State();
         QVERIFY(!st.Busy);
         QCOMPARE(st.FileKind, uint8_t{kNoFile});

@@ -94,7 +94,7 @@ private slots:
         const auto* message = fx.dialogs->Last(Kind::Information);
         QVERIFY(message);
         QCOMPARE(message->text, statistics);
-        QCOMPARE(message->caption, QCoreApplication::applicationName());
+        QCOMPARE(message->caption, QStringLiteral("Vadrel"));
         QVERIFY(fx.dialogs->errors.isEmpty());
 
         QCOMPARE(st.LastIndex, lastIndex);
@@ -194,7 +194,7 @@ private slots:
     // The statistics box is wide enough for its whole title.
     void statisticsBoxShowsItsTitle() {
         QtDialogs real;
-        const QString caption = QCoreApplication::applicationName();
+        const QString caption = QStringLiteral("Vadrel");
         int width = 0, needed = 1;
         QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -318,7 +318,9 @@ private slots:
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QCOMPARE(QApplication::focusWidget(), f.targetEdits[1]);
-        QVERIFY(f.rowMarker->isHidden());
+        // The marker stays beside row 5, the row the row commands act on.
+        QVERIFY(f.rowMarker->isVisible());
+        QCOMPARE(f.rowMarker->y(), 32 + 24 * 4);
         QCOMPARE(f.State().SelectedRow, 5);
     }
 };

@@ -99,19 +99,25 @@ private slots:
         fx.ws->Write("d.ini", Settings());
         MainWindow& f = fx.Start();
         const std::string old = "old bytes";
-        for (const char* name : {"old.wb", "old.wbt"}) fx.ws->Write(name, old);
+        // Only the target: a file of the other format beside it would be
+        // another dictionary sharing its settings, which a save refuses.
+        if (target.startsWith(QLatin1String("old"))) fx.ws->Write(target, old);
         Modify(f);
         const std::string before = fx.ws->Read(target);
 
         if (command == "prompt") fx.dialogs->QueueAnswer(Answer::Yes);
         fx.dialogs->QueueSave(fx.ws->Path(chosen), filter);
         if (asked) fx.dialogs->QueueYesNo(yes);
+        // An export's "No" asks for another name.
+        const bool askedAgain = command == "export" && asked && !yes;
+        if (askedAgain) fx.dialogs->QueueSaveCancel();
         bool result = true;
         if (command == "save") f.saveAction->trigger();
         if (command == "export") f.exportAction->trigger();
         if (command == "prompt") result = f.QuerySave();
 
         QCOMPARE(fx.dialogs->Count(Kind::YesNo), asked ? 1 : 0);
+        QCOMPARE(fx.dialogs->Count(Kind::SaveFile), askedAgain ? 2 : 1);
         const bool written = !asked || yes;
         if (asked) {
             const auto* q = fx.dialogs->Last(Kind::YesNo);
