@@ -101,7 +101,7 @@
         <translation>Ekspordi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="336"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="348"/>
         <location filename="../src/mainwindow/MainWindowStatus.cpp" line="78"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
@@ -274,10 +274,10 @@
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="198"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="538"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="621"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="668"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="683"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="565"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="648"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="696"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="711"/>
         <source>Please confirm</source>
         <translation>Palun kinnita</translation>
     </message>
@@ -322,78 +322,83 @@
         <translation>pole sõnastikufail (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="180"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="172"/>
+        <source>%1 was read only in part; it is not saved over its own file. Not read:%2</source>
+        <translation>%1 loeti ainult osaliselt; seda ei salvestata tema enda faili peale. Lugemata:%2</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="192"/>
         <source>another program is changing it (%1)</source>
         <translation>teine programm muudab seda (%1)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="182"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="194"/>
         <source>its folder cannot be written</source>
         <translation>selle kausta ei saa kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="190"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="202"/>
         <source>you may not write it or its folder</source>
         <translation>teil pole õigust seda või selle kausta kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="210"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="222"/>
         <source>%1 is opened read-only: %2. You can change it and save it under another name (File &gt; Save As).</source>
         <translation>%1 on avatud ainult lugemiseks: %2. Võite seda muuta ja salvestada teise nimega (Fail &gt; Salvesta nimega).</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="289"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="301"/>
         <source>Open</source>
         <translation>Ava</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="335"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="347"/>
         <source>New Dictionary</source>
         <translation>Uus sõnastik</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="337"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="349"/>
         <source>new.wb</source>
         <translation>uus.wb</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="343"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="355"/>
         <source>%1 is the open dictionary; a new one needs another name.</source>
         <translation>%1 on avatud sõnastik; uus vajab teist nime.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="430"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="457"/>
         <source>The dictionary was saved, but its journal could not be written (%1). The changes will go to the journal at the next save.</source>
         <translation>Sõnastik salvestati, kuid selle muudatuste logi ei saanud kirjutada (%1). Muudatused lähevad logisse järgmisel salvestamisel.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="452"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="479"/>
         <source>%1 was read only in part; saving over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle salvestamine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="457"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="521"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="484"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="548"/>
         <source>%1 is read-only: %2. Choose another name.</source>
         <translation>%1 on ainult lugemiseks: %2. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="501"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="528"/>
         <source>%1 lies beside %2, and the two would share the settings %3 and the journal %4. Choose another name.</source>
         <translation>%1 asub %2 kõrval ja need kaks jagaksid seadeid %3 ja päevikut %4. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="513"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="540"/>
         <source>%1 could not be renamed to %2; it may open instead of %3 next time.</source>
         <translation>Faili %1 ei õnnestunud ümber nimetada nimeks %2; järgmisel korral võib %3 asemel avaneda see.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="524"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="551"/>
         <source>%1 was read only in part, so it is not saved over its own file. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt, seepärast seda oma faili üle ei salvestata. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="539"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="566"/>
         <source>%1 was changed by another program after it was read here. Saving over it loses that change.
 
 Yes: save over it. No: save under another name. Cancel: do not save.</source>
@@ -402,42 +407,42 @@ Yes: save over it. No: save under another name. Cancel: do not save.</source>
 Jah: salvesta üle. Ei: salvesta teise nimega. Loobu: ära salvesta.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="573"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="600"/>
         <source>No open dictionary</source>
         <translation>Ühtegi sõnastikku pole avatud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="593"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="620"/>
         <source>%1 was read only in part; exporting over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle eksportimine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="622"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="649"/>
         <source>The dictionary has changed. Do you want to save the changes?</source>
         <translation>Sõnastikku on muudetud. Kas salvestada muudatused?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="644"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="672"/>
         <source>1 entry is longer than %1 holds (31 characters of a word, 53 of a translation) and would be cut there: %2 in the word, %3 in the translation.</source>
         <translation>1 kirje on pikem, kui %1 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %2 sõnas, %3 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="646"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="674"/>
         <source>%1 entries are longer than %2 holds (31 characters of a word, 53 of a translation) and would be cut there: %3 in the word, %4 in the translation.</source>
         <translation>%1 kirjet on pikemad, kui %2 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %3 sõnas, %4 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="655"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="683"/>
         <source>has a source of %1 characters, cut to 31</source>
         <translation>on %1 märgi pikkuse lähtetekstiga, lühendatakse 31 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="656"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="684"/>
         <source>has a destination of %1 characters, cut to 53</source>
         <translation>on %1 märgi pikkuse tõlkega, lühendatakse 53 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="662"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="690"/>
         <source>
 
 Save as the text dictionary %1 instead, which keeps them whole?
@@ -452,7 +457,7 @@ Ei: salvesta %2 lühendatud kirjetega
 Loobu: ära salvesta midagi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="666"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="694"/>
         <source>
 
 The text dictionary then takes the place of %1, which is kept as %2.</source>
@@ -461,12 +466,12 @@ The text dictionary then takes the place of %1, which is kept as %2.</source>
 Tekstisõnastik asendab siis faili %1, mis jäetakse alles nimega %2.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="684"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="712"/>
         <source>%1 already exists. Replace it?</source>
         <translation>%1 on juba olemas. Kas asendada?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="689"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="717"/>
         <source>%1 (read-only)</source>
         <translation>%1 (ainult lugemiseks)</translation>
     </message>
@@ -648,7 +653,7 @@ Tekstisõnastik asendab siis faili %1, mis jäetakse alles nimega %2.</translati
     </message>
     <message>
         <location filename="../src/dialogs/UpdateDialog.cpp" line="69"/>
-        <location filename="../src/dialogs/UpdateDialog.cpp" line="126"/>
+        <location filename="../src/dialogs/UpdateDialog.cpp" line="132"/>
         <source>Cancel</source>
         <translation>Loobu</translation>
     </message>

@@ -236,8 +236,9 @@ std::string CurlFtpClient::Reason(int code, const std::string& overLimit) const 
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
             // The end of the control connection where a reply was due (libcurl
-            // names a stale errno for it).
-            if (code == CURLE_GOT_NOTHING || std::string_view(errbuf_).starts_with("response reading failed"))
+            // names a stale errno for it), or the server resetting it.
+            if (code == CURLE_GOT_NOTHING || std::string_view(errbuf_).starts_with("response reading failed") ||
+                std::string_view(errbuf_).find("Connection reset by peer") != std::string_view::npos)
                 return MsgCp1252("the server %1 closed the connection", host_);
             return detail;
         case CURLE_OPERATION_TIMEDOUT:

@@ -120,15 +120,18 @@ TEST_F(EditingTest, SelectedEntryNeedsASelectedRowThatHoldsAnEntry) {
     }
 }
 
-TEST_F(EditingTest, SetRecordCutsToTheRecordWidthsAndLogs) {
+// The record is stored as given: the editor limits the field typed in, and
+// the other field keeps the text it was read with, however long.
+TEST_F(EditingTest, SetRecordStoresBothFieldsWholeAndLogs) {
     const std::string longDest(60, 'x');
     Fill({"go\t" + longDest});
     EntryRecord r = GetRecord(s, 0);
     r.Source = std::string(35, 's');
+    r.Destination = longDest;
     SetRecord(s, 0, r);
-    EXPECT_EQ(s.entries.Get(0), std::string(30, 's') + "\t" + std::string(52, 'x'));
-    EXPECT_EQ(s.UndoLog, (std::vector<std::string>{"O\t0\tgo\t" + longDest,
-                                                  "C\t0\t" + std::string(30, 's') + "\t" + std::string(52, 'x')}));
+    EXPECT_EQ(s.entries.Get(0), std::string(35, 's') + "\t" + longDest);
+    EXPECT_EQ(s.UndoLog,
+              (std::vector<std::string>{"O\t0\tgo\t" + longDest, "C\t0\t" + std::string(35, 's') + "\t" + longDest}));
     SetRecord(s, 1, r);  // no entry there: nothing is stored or logged
     EXPECT_EQ(s.UndoLog.size(), 2u);
     EXPECT_EQ(s.entries.Count(), 1);

@@ -118,7 +118,13 @@ private slots:
             const QString name = QString::fromLatin1(file);
             QCOMPARE(fx.ws->Exists(name), name == written);
         }
-        if (written != QLatin1String("d.wb")) QCOMPARE(fx.ws->Read(QStringLiteral("d.wb")), before);
+        // Saved as text in its place, the open d.wb is kept as d.wb.bak, so
+        // that what opens next is what was saved.
+        const bool setAside = command == QLatin1String("save") && written == QLatin1String("d.wbt");
+        QCOMPARE(fx.ws->Exists(QStringLiteral("d.wb")), !setAside);
+        if (written != QLatin1String("d.wb"))
+            QCOMPARE(fx.ws->Read(setAside ? QStringLiteral("d.wb.bak") : QStringLiteral("d.wb")), before);
+        if (setAside) QVERIFY(asked.contains(QStringLiteral("kept as d.wb.bak")));
         if (written.isEmpty()) {
             QVERIFY(st.Modified);
             st.Modified = false;
