@@ -214,5 +214,30 @@ TEST(IniFileTest, OddFilesReadAsTheyShouldAndBackTheSame) {
     }
 }
 
+// Taking a key out leaves every other line as it was read, drops its section
+// only when nothing at all is left in it, and keeps a Unicode file's mark.
+TEST(IniFileTest, RemoveKeyTakesOutOnlyThatKey) {
+    const struct {
+        const char* name;
+        std::string before, after;
+        bool removed;
+    } cases[] = {
+        {"the section's only key", "[A]\r\nx=1\r\n\r\n[Update]\r\nMerging=v2 4 6 -\r\n\r\n", "[A]\r\nx=1\r\n\r\n", true},
+        {"beside another key", "[Update]\r\nServer=s\r\nmerging = 1\r\nMerging=2\r\n\r\n", "[Update]\r\nServer=s\r\n\r\n",
+         true},
+        {"beside a comment", "[Update]\r\n; mine\r\nMerging=1\r\n\r\n", "[Update]\r\n; mine\r\n\r\n", true},
+        {"not there", "[Update]\r\nServer=s\r\n\r\n", "[Update]\r\nServer=s\r\n\r\n", false},
+        {"a UTF-8 file", "\xEF\xBB\xBF[W]\r\n\xD0\xAF=1\r\n\r\n[Update]\r\nMerging=1\r\n\r\n",
+         "\xEF\xBB\xBF[W]\r\n\xD0\xAF=1\r\n\r\n", true},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        ini.Load(c.before);
+        EXPECT_EQ(ini.RemoveKey("update", "MERGING"), c.removed) << c.name;
+        EXPECT_EQ(ini.Bytes(), c.after) << c.name;
+        EXPECT_FALSE(ini.ValueExists("Update", "Merging")) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vadrel
