@@ -1,6 +1,8 @@
 // Tests of inputs at and past the size caps: long lines, large files, damaged ends.
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include <filesystem>
@@ -303,6 +305,12 @@ TEST(MemoryBounds, AJournalLineDoesNotGrowTheRun) {
 // counted, a bounded number of them listed, and memory stays near the
 // index's own size.
 TEST(MemoryBounds, ImportReportKeepsABoundedListOfExamples) {
+    // Under the address sanitizer the tool would keep what it frees in
+    // quarantine, and its peak would grow with the records though the report
+    // does not: the measured run frees at once, as it does without it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan != nullptr ? asan : "") + ":quarantine_size_mb=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
     TempDir dir;
     const auto makeDictionary = [&](const std::string& name, int records) {
         WriteFile(dir.File(name + ".ifo"), "StarDict's dict ifo file\nversion=2.4.2\nbookname=t\nwordcount=" +
