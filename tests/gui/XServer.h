@@ -9,11 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QStandardPaths>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +156,48 @@ private:
     pid_t pid_ = 0;
     bool running_ = false;
     std::string trouble_;
+};
+
+// A private 1280 x 900 X server with openbox on it, made the display of
+// this process (Qt's xcb platform), when the programs are installed: else
+// the process runs offscreen and Missing() says which programs are needed.
+// The scale Qt takes from the desktop is cleared either way.
+class PrivateDesktop {
+public:
+    explicit PrivateDesktop(std::initializer_list<const char*> programs) {
+        QString names;
+        bool found = true;
+        for (const char* program : programs) {
+            found = found && !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+            names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(program);
+        }
+        if (!found) {
+            missing_ = names + QStringLiteral(" are needed");
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        } else {
+            server_ = std::make_unique<XServer>("1280x900x24");
+            windowManager_ = std::make_unique<WindowManager>(server_->Display());
+            if (server_->Display().empty())
+                trouble_ = "the X server could not be started";
+            else if (!windowManager_->Running())
+                trouble_ = windowManager_->Trouble();
+            setenv("DISPLAY", server_->Display().c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+        }
+        unsetenv("QT_SCALE_FACTOR");
+        unsetenv("QT_SCREEN_SCALE_FACTORS");
+        unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    }
+    // Why the desktop the programs are there for did not come up (empty:
+    // it did, or they are missing).
+    const std::string& Trouble() const { return trouble_; }
+    const QString& Missing() const { return missing_; }
+
+private:
+    std::unique_ptr<XServer> server_;
+    std::unique_ptr<WindowManager> windowManager_;
+    std::string trouble_;
+    QString missing_;
 };
 
 }  // namespace vadrel::test

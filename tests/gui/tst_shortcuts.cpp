@@ -119,35 +119,15 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    QString missing;
-    for (const char* program : {"Xvfb", "openbox", "xprop"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
-            missing = QStringLiteral("Xvfb, openbox and xprop are needed");
-    std::unique_ptr<XServer> server;
-    std::unique_ptr<WindowManager> windowManager;
-    if (missing.isEmpty()) {
-        server = std::make_unique<XServer>("1280x900x24");
-        windowManager = std::make_unique<WindowManager>(server->Display());
-        if (server->Display().empty()) {
-            std::fprintf(stderr, "the X server could not be started\n");
-            return 1;
-        }
-        if (!windowManager->Running()) {
-            std::fprintf(stderr, "%s\n", windowManager->Trouble().c_str());
-            return 1;
-        }
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    } else {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const PrivateDesktop desktop({"Xvfb", "openbox", "xprop"});
+    if (!desktop.Trouble().empty()) {
+        std::fprintf(stderr, "%s\n", desktop.Trouble().c_str());
+        return 1;
     }
-    unsetenv("QT_SCALE_FACTOR");
-    unsetenv("QT_SCREEN_SCALE_FACTORS");
-    unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
     int rc = 0;
     {
         QApplication app(argc, argv);
-        ShortcutsTest test(missing);
+        ShortcutsTest test(desktop.Missing());
         rc = QTest::qExec(&test, argc, argv);
     }
     return rc;

@@ -243,42 +243,20 @@ int main(int argc, char** argv) {
     // The second run of this test sets the scale; the first runs at scale
     // 1 whatever the desktop it is started from uses.
     const char* scale = std::getenv("VADREL_TEST_SCALE");
-    QString missing;
-    for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
-            missing = QStringLiteral("Xvfb, openbox, xprop and xwininfo are needed");
-    std::unique_ptr<XServer> server;
-    std::unique_ptr<WindowManager> windowManager;
-    if (missing.isEmpty()) {
-        server = std::make_unique<XServer>("1280x900x24");
-        windowManager = std::make_unique<WindowManager>(server->Display());
-        if (server->Display().empty()) {
-            std::fprintf(stderr, "the X server could not be started\n");
-            return 1;
-        }
-        if (!windowManager->Running()) {
-            std::fprintf(stderr, "%s\n", windowManager->Trouble().c_str());
-            return 1;
-        }
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    } else {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const PrivateDesktop desktop({"Xvfb", "openbox", "xprop", "xwininfo"});
+    if (!desktop.Trouble().empty()) {
+        std::fprintf(stderr, "%s\n", desktop.Trouble().c_str());
+        return 1;
     }
-    if (scale)
-        setenv("QT_SCALE_FACTOR", scale, 1);
-    else
-        unsetenv("QT_SCALE_FACTOR");
-    unsetenv("QT_SCREEN_SCALE_FACTORS");
-    unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    if (scale) setenv("QT_SCALE_FACTOR", scale, 1);
     int rc = 0;
     {
         QApplication app(argc, argv);
         if (scale) {
-            ScaledWindowManagerTest test(missing);
+            ScaledWindowManagerTest test(desktop.Missing());
             rc = QTest::qExec(&test, argc, argv);
         } else {
-            WindowManagerTest test(missing);
+            WindowManagerTest test(desktop.Missing());
             rc = QTest::qExec(&test, argc, argv);
         }
     }
