@@ -5,6 +5,8 @@
 //   bench_vadrel readwbt FILE.wbt           read into entries (in the order Add gives)
 //   bench_vadrel writewb FILE.wb OUT.wb     read, then time writing OUT.wb
 //   bench_vadrel merge   FILE.wb UPDATE.wbt read, then time importing the update
+//   bench_vadrel import  FILE.wb UPDATE.wbt the same as the window's File > Import does
+//                                           it: the window told every hundred lines
 //   bench_vadrel sortwb  FILE.wbt OUT.wb    read through Add, write OUT.wb in order
 //   bench_vadrel search  FILE.wb source|target|exact TEXT [RUNS]
 //                                           read, then time full passes of a search
@@ -32,7 +34,7 @@ using vadrel::bench::NowMs;
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s readwb|readwbt|writewb|merge|sortwb|search|fields FILE [OTHER]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s readwb|readwbt|writewb|merge|import|sortwb|search|fields FILE [OTHER]\n", argv[0]);
         return 2;
     }
     const std::string op = argv[1], file = argv[2];
@@ -105,8 +107,17 @@ int main(int argc, char** argv) {
             vadrel::bench::Report(t1 - t0, s.entries.Count());
             return 0;
         }
+        if (op == "import" && !other.empty()) {
+            s.ShowCounters = [] {};
+            s.ProcessMessages = [] {};
+            const double t0 = NowMs();
+            ImportChosenFile(s, other, false);
+            const double t1 = NowMs();
+            vadrel::bench::Report(t1 - t0, s.entries.Count());
+            return 0;
+        }
 #else
-        if (op == "merge") {
+        if (op == "merge" || op == "import") {
             std::fprintf(stderr, "bench_vadrel: built without the merge\n");
             return 3;
         }

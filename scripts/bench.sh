@@ -15,9 +15,18 @@
 # Memory is the peak resident size. Every measurement holds the shared build
 # lock, so no build of another checkout runs meanwhile.
 #
+# The generated data also comes in shapes (see bench/gen_data.cpp): a .wb
+# sorted by bytes and one with a few entries out of place, read against the
+# floor reader on the same file; and merges of as many new lines as the
+# dictionary holds that fall together (shuffled or ascending) against the
+# same number spread over it, through the tool and through the window's
+# File > Import (an eighth as many lines).
+#
 # Environment: VADREL_BENCH_ENTRIES (generated entries, default 1000000),
 # VADREL_BENCH_RUNS (default 5), VADREL_BENCH_BUILD (build folder, default
-# build), VADREL_BENCH_SETS (default "generated freedict en_et").
+# build), VADREL_BENCH_SETS (default "generated freedict en_et"),
+# VADREL_BENCH_PARTS (default "sets shapes ops": the figures of each data
+# set, the shapes of the generated data, the single operations).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +34,8 @@ entries=${VADREL_BENCH_ENTRIES:-1000000}
 runs=${VADREL_BENCH_RUNS:-5}
 build=${VADREL_BENCH_BUILD:-build}
 sets=${VADREL_BENCH_SETS:-generated freedict en_et}
+parts=${VADREL_BENCH_PARTS:-sets shapes ops}
+part() { [[ " $parts " == *" $1 "* ]]; }
 lock=/tmp/vadrel-build.lock
 
 ./scripts/install-deps.sh >/dev/null
@@ -188,24 +199,68 @@ EOF
   fi
 }
 
+# The shapes of the generated data.
+measure_shapes() {
+  local dir="$root/generated" r i
+  local -a t_bytes=() t_near=() f_bytes=() f_near=() t_spread=() t_clustered=() t_ascending=() t_wspread=() t_wclustered=()
+  local lines window_lines
+  lines=$(wc -l <"$dir/clustered.wbt")
+  window_lines=$((lines / 8))
+  head -n "$window_lines" "$dir/spread.wbt" >"$dir/window-spread.wbt"
+  head -n "$window_lines" "$dir/clustered.wbt" >"$dir/window-clustered.wbt"
+  for ((i = 0; i < runs; i++)); do
+    r=$("$bin/bench_floor" "$dir/bytes.wb");                               f_bytes+=("$(field ms "$r")")
+    r=$("$bin/bench_vadrel" readwb "$dir/bytes.wb");                       t_bytes+=("$(field ms "$r")")
+    r=$("$bin/bench_floor" "$dir/near.wb");                                f_near+=("$(field ms "$r")")
+    r=$("$bin/bench_vadrel" readwb "$dir/near.wb");                        t_near+=("$(field ms "$r")")
+    r=$("$bin/bench_vadrel" merge "$dir/dict.wb" "$dir/spread.wbt");       t_spread+=("$(field ms "$r")")
+    r=$("$bin/bench_vadrel" merge "$dir/dict.wb" "$dir/clustered.wbt");    t_clustered+=("$(field ms "$r")")
+    r=$("$bin/bench_vadrel" merge "$dir/dict.wb" "$dir/ascending.wbt");    t_ascending+=("$(field ms "$r")")
+    r=$("$bin/bench_vadrel" import "$dir/dict.wb" "$dir/window-spread.wbt");    t_wspread+=("$(field ms "$r")")
+    r=$("$bin/bench_vadrel" import "$dir/dict.wb" "$dir/window-clustered.wbt"); t_wclustered+=("$(field ms "$r")")
+  done
+  rm -f "$dir/window-spread.wbt" "$dir/window-clustered.wbt"
+
+  echo
+  echo "== shapes of the generated data; best and worst of $runs runs; load $(cut -d' ' -f1-3 /proc/loadavg)"
+  row "figure" "best" "" "worst" "reference" "reference" "ratio  gate     verdict"
+  gate "read .wb sorted by bytes" "$(min "${t_bytes[@]}")" "$(max "${t_bytes[@]}")" ms "floor reader, same file" "$(min "${f_bytes[@]}")" 0.6
+  gate "read .wb, 1/1000 out of place" "$(min "${t_near[@]}")" "$(max "${t_near[@]}")" ms "floor reader, same file" "$(min "${f_near[@]}")" 0.6
+  gate "merge $lines clustered lines" "$(min "${t_clustered[@]}")" "$(max "${t_clustered[@]}")" ms "as many spread" "$(min "${t_spread[@]}")" 2
+  gate "merge $lines ascending lines" "$(min "${t_ascending[@]}")" "$(max "${t_ascending[@]}")" ms "as many spread" "$(min "${t_spread[@]}")" 2
+  gate "window import $window_lines clustered" "$(min "${t_wclustered[@]}")" "$(max "${t_wclustered[@]}")" ms "as many spread" "$(min "${t_wspread[@]}")" 2
+}
+
 for name in $sets; do
   make_set "$name"
 done
 echo "Load before measuring: $(cat /proc/loadavg)"
-for name in $sets; do
+if part sets; then
+  for name in $sets; do
+    exec {lockfd}>"$lock"
+    flock "$lockfd"
+    measure_set "$name"
+    flock -u "$lockfd"
+    exec {lockfd}>&-
+  done
+fi
+
+if part shapes && [[ " $sets " == *" generated "* ]]; then
   exec {lockfd}>"$lock"
   flock "$lockfd"
-  measure_set "$name"
+  measure_shapes
   flock -u "$lockfd"
   exec {lockfd}>&-
-done
+fi
 
-echo
-echo "Single operations on the generated data (Google Benchmark):"
-exec {lockfd}>"$lock"
-flock "$lockfd"
-VADREL_BENCH_WB="$root/generated/dict.wb" "$bin/core_bench" --benchmark_min_time=0.3
-flock -u "$lockfd"
+if part ops; then
+  echo
+  echo "Single operations on the generated data (Google Benchmark):"
+  exec {lockfd}>"$lock"
+  flock "$lockfd"
+  VADREL_BENCH_WB="$root/generated/dict.wb" "$bin/core_bench" --benchmark_min_time=0.3
+  flock -u "$lockfd"
+fi
 
 echo
 if [ "$failed" -eq 0 ]; then echo "Every gate passed."; else echo "At least one gate FAILED."; fi

@@ -245,6 +245,11 @@ private:
     // in turn would: sorted, and equal texts as the probe sequence leaves
     // them (see CollatedList.cpp).
     void SortLoaded(TextSequence& seq) const;
+    // The same for a load with few texts out of place: those are sorted
+    // apart and merged with the rest, which is in order already. False,
+    // with the texts left in some other order, when too many are out of
+    // place; third is the ref of the third text loaded.
+    bool SortNearlySorted(TextSequence& seq, uint32_t third) const;
     // Whether every text stands at or after the one before it. Only Put and
     // Insert can break that, and a change of the collation can make it
     // unknown; Add keeps it. While it holds, a search may look at any texts

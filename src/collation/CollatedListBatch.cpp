@@ -173,7 +173,6 @@ void CollatedList::LocatePart(Located& out, std::size_t part, std::vector<std::s
     // finds those of [c0, c1). Keys alone find the first slot whose key is
     // not below the class's; where that key ties, the texts settle it
     // afterwards, in a pass of their own.
-    const int32_t n = Count();
     struct Tie {
         TextSequence::Place at;  // of the slot at less[c]
         uint32_t c;
@@ -181,35 +180,30 @@ void CollatedList::LocatePart(Located& out, std::size_t part, std::vector<std::s
     };
     std::vector<Tie> ties;
     ties.reserve(c1 - c0);
+    // Where the class settled last ended: a class that shares its key
+    // starts there, not at the key's first slot, so that a run of classes
+    // with one key goes over the list's slots of that key once.
+    TextSequence::Place lastEnd{};
     const auto settle = [&](std::size_t q) {
         const Tie& t = ties[q];
         const std::string_view text = out.Sorted(static_cast<std::size_t>(out.classAt[t.c]));
-        int32_t j = less[t.c];
-        TextSequence::Place at = t.at;
-        // A class before this one may share its key: this one starts after it.
         const uint64_t key = out.Key(t.c);
-        if (q > 0 && out.Key(ties[q - 1].c) == key)
-            for (; j < notAfter[ties[q - 1].c]; ++j) at = items_->Next(at);
-        const TextSlot* s = j < n ? items_->After(at) : nullptr;
-        int r = 1;
-        for (; s != nullptr && s->Key() == key; s = ++j < n ? items_->After(at) : nullptr) {
-            r = CompareAs(parts, arena_->Text(s->Ref()), text);
-            if (r >= 0) break;
+        TextSequence::Place at = q > 0 && out.Key(ties[q - 1].c) == key ? lastEnd : t.at;
+        // The slots of the key that sort before the class come first; the
+        // search looks at the next few one by one and then leaps, so that a
+        // class far into a long run of equal keys costs a few comparisons.
+        at = items_->FirstNotBeforeFrom(at, [&](const TextSlot& s) {
+            return s.Key() == key && CompareAs(parts, arena_->Text(s.Ref()), text) < 0;
+        });
+        less[t.c] = items_->IndexOfCurrent(at);
+        for (const TextSlot* s = items_->After(at); s != nullptr && s->Key() == key; s = items_->After(at)) {
+            const std::string_view e = arena_->Text(s->Ref());
+            if (CompareAs(parts, e, text) != 0) break;
+            found.push_back(e);
             at = items_->Next(at);
         }
-        less[t.c] = j;
-        if (s != nullptr && r == 0) {
-            found.push_back(arena_->Text(s->Ref()));
-            for (;;) {
-                at = items_->Next(at);
-                s = ++j < n ? items_->After(at) : nullptr;
-                if (s == nullptr || s->Key() != key) break;
-                const std::string_view e = arena_->Text(s->Ref());
-                if (CompareAs(parts, e, text) != 0) break;
-                found.push_back(e);
-            }
-        }
-        notAfter[t.c] = j;
+        notAfter[t.c] = items_->IndexOfCurrent(at);
+        lastEnd = at;
     };
     TextSequence::Place from{};
     for (std::size_t c = c0; c < c1; ++c) {

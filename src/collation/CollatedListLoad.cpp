@@ -3,6 +3,7 @@
 // once at the end into the list that adding each text in turn gives.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <system_error>
 #include <utility>
 
@@ -12,6 +13,34 @@
 #include "collation/TwoThreads.h"
 
 namespace vadrel {
+
+namespace {
+
+constexpr TextRef kNoRef = UINT32_MAX;
+
+// Puts a group of equal texts whose bytes differ, slotAt(first) to
+// slotAt(last - 1) in the order they came, where Add leaves them (see
+// SortLoaded): seen is the first ref of a text before the group, after the
+// first ref of a text after it, third the ref of the third text loaded.
+template <class SlotAt>
+void PutInAddsOrder(SlotAt&& slotAt, int32_t first, int32_t last, TextRef seen, TextRef after, TextRef third,
+                    std::deque<TextSlot>& order) {
+    order.clear();
+    for (int32_t k = first; k < last; ++k) {
+        const TextSlot e = slotAt(k);
+        if (order.empty() || !(after < e.Ref()))
+            order.push_back(e);
+        else if (seen < e.Ref())
+            order.push_front(e);
+        else if (e.Ref() > third)
+            order.insert(order.begin() + 1, e);
+        else
+            order.push_front(e);
+    }
+    for (int32_t k = first; k < last; ++k) slotAt(k) = order[static_cast<std::size_t>(k - first)];
+}
+
+}  // namespace
 
 void CollatedList::KeySlot(TextSlot& t, std::string_view& last, uint64_t& lastKey, bool& inOrder) const {
     const std::string_view text = arena_->Text(t.Ref());
@@ -138,6 +167,7 @@ void CollatedList::SortLoaded(TextSequence& seq) const {
     const int32_t n = seq.Size();
     // Arrivals after this ref came to a list of three or more.
     const TextRef third = n >= 3 ? seq.At(2).Ref() : UINT32_MAX;
+    if (SortNearlySorted(seq, third)) return;
     // First by the keys alone, in runs by their first bits; ties stay in
     // the order the texts came.
     constexpr unsigned kRunBits = 11;
@@ -165,7 +195,7 @@ void CollatedList::SortLoaded(TextSequence& seq) const {
         if (r != 0) return (r < 0) != decreasing_;
         return a.slot.Ref() < b.slot.Ref();
     };
-    constexpr TextRef kNone = UINT32_MAX;
+    constexpr TextRef kNone = kNoRef;
     // The first ref of a text at or after a place that no run before it
     // has been sorted past: from the first of every stretch of 64 slots
     // (made when first needed, in the order of the keys alone), and the
@@ -239,21 +269,9 @@ void CollatedList::SortLoaded(TextSequence& seq) const {
                 }
                 TextRef after = runAfter;
                 for (int32_t k = last; k < m; ++k) after = std::min(after, tied[static_cast<std::size_t>(k)].slot.Ref());
-                order.clear();
                 // In ref order: the order in which they came.
-                for (int32_t k = first; k < last; ++k) {
-                    const TextSlot e = tied[static_cast<std::size_t>(k)].slot;
-                    if (order.empty() || !(after < e.Ref()))
-                        order.push_back(e);
-                    else if (seen < e.Ref())
-                        order.push_front(e);
-                    else if (e.Ref() > third)
-                        order.insert(order.begin() + 1, e);
-                    else
-                        order.push_front(e);
-                }
-                for (int32_t k = first; k < last; ++k)
-                    tied[static_cast<std::size_t>(k)].slot = order[static_cast<std::size_t>(k - first)];
+                PutInAddsOrder([&](int32_t k) -> TextSlot& { return tied[static_cast<std::size_t>(k)].slot; }, first,
+                               last, seen, after, third, order);
             }
             for (int32_t k = first; k < last; ++k) seen = std::min(seen, tied[static_cast<std::size_t>(k)].slot.Ref());
             first = last;
@@ -261,6 +279,88 @@ void CollatedList::SortLoaded(TextSequence& seq) const {
         for (int32_t k = 0; k < m; ++k) seq.Set(i + k, tied[static_cast<std::size_t>(k)].slot);
         i = j;
     }
+}
+
+}  // namespace vadrel
+
+namespace vadrel {
+
+bool CollatedList::SortNearlySorted(TextSequence& seq, TextRef third) const {
+    const int32_t n = seq.Size();
+    if (n < 3) return false;
+    const FullBlocksIterator a = seq.FullBlocks();
+    // The order of the sorted list: by key, then by the texts; equal texts
+    // in the order they came, which is that of their refs.
+    const auto compare = [this](const TextSlot& x, const TextSlot& y) {
+        const uint64_t kx = x.Key(), ky = y.Key();
+        const int r = kx != ky ? (kx < ky ? -1 : 1) : Compare(arena_->Text(x.Ref()), arena_->Text(y.Ref()));
+        return decreasing_ ? -r : r;
+    };
+    const auto before = [&](const TextSlot& x, const TextSlot& y) {
+        const int r = compare(x, y);
+        return r != 0 ? r < 0 : x.Ref() < y.Ref();
+    };
+    // The texts in order are kept in place, at the front; a text that
+    // sorts before the last one kept goes aside together with that one.
+    // Of each pair set aside, a sorted list can hold at most one, so at
+    // most twice as many go aside as the fewest texts out of place.
+    const auto most = static_cast<std::size_t>(n) / 4;
+    std::vector<TextSlot> aside;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const TextSlot x = a[i];
+        if (kept == 0 || compare(x, a[kept - 1]) >= 0) {
+            a[kept++] = x;
+            continue;
+        }
+        aside.push_back(a[--kept]);
+        aside.push_back(x);
+        if (aside.size() > most) {
+            // Too many out of place: all of them go back (to the places
+            // left free, kept to i) for the full sort.
+            std::copy(aside.begin(), aside.end(), a + kept);
+            return false;
+        }
+    }
+    // The few set aside sorted, then merged with those kept from the back.
+    std::sort(aside.begin(), aside.end(), before);
+    for (std::ptrdiff_t i = kept - 1, j = static_cast<std::ptrdiff_t>(aside.size()) - 1, w = n - 1; j >= 0; --w) {
+        if (i >= 0 && before(aside[static_cast<std::size_t>(j)], a[i]))
+            a[w] = a[i--];
+        else
+            a[w] = aside[static_cast<std::size_t>(j--)];
+    }
+    seq.RefreshHeads();
+    // Then each group of equal texts whose bytes differ in Add's order.
+    std::vector<TextRef> firstFrom;  // the first ref at or after each place, made when first needed
+    std::deque<TextSlot> order;
+    TextRef seen = kNoRef;  // the first ref of a text before i
+    for (int32_t i = 0; i < n;) {
+        const TextSlot head = a[i];
+        const std::string_view headText = arena_->Text(head.Ref());
+        std::string_view last = headText;
+        int32_t j = i + 1;
+        bool distinct = false;
+        for (; j < n && a[j].Key() == head.Key(); ++j) {
+            const std::string_view text = arena_->Text(a[j].Ref());
+            if (Compare(last, text) != 0) break;
+            distinct = distinct || text != headText;
+            last = text;
+        }
+        if (distinct) {
+            if (firstFrom.empty()) {
+                firstFrom.assign(static_cast<std::size_t>(n) + 1, kNoRef);
+                for (int32_t k = n - 1; k >= 0; --k)
+                    firstFrom[static_cast<std::size_t>(k)] = std::min(firstFrom[static_cast<std::size_t>(k) + 1], a[k].Ref());
+            }
+            PutInAddsOrder([&](int32_t k) -> TextSlot& { return a[k]; }, i, j, seen,
+                           firstFrom[static_cast<std::size_t>(j)], third, order);
+        }
+        for (int32_t k = i; k < j; ++k) seen = std::min(seen, a[k].Ref());
+        i = j;
+    }
+    seq.RefreshHeads();
+    return true;
 }
 
 }  // namespace vadrel

@@ -178,6 +178,8 @@ template <class F> void TextArena::ForEachContaining(std::string_view needle, F&
     }
 }
 
+class FullBlocksIterator;
+
 // One entry of the list: where its text is, and a 34-bit prefix of its
 // first-level weights that orders like the texts themselves (see CollatedList), so
 // most comparisons in a search never touch the text. Packed into eight
@@ -389,6 +391,9 @@ public:
     // bucket(slot), which must order slots as less does where they differ,
     // then each run by less.
     template <class Bucket, class Less> void Sort(Bucket&& bucket, uint32_t buckets, Less&& less);
+    // The slots of a sequence made by PushBack alone, as one array that the
+    // caller may reorder in place; RefreshHeads afterwards.
+    FullBlocksIterator FullBlocks();
 
 private:
     // The first of the n slots at a for which `before` fails, where it holds
@@ -502,6 +507,13 @@ private:
     std::vector<TextSlot>* blocks_ = nullptr;
     difference_type i_ = 0;
 };
+
+inline FullBlocksIterator TextSequence::FullBlocks() {
+    static_assert(std::size_t{1} << FullBlocksIterator::kShift == kMaxBlock);
+    for (std::size_t k = 0; k + 1 < blocks_.size(); ++k)
+        if (blocks_[k].size() != kMaxBlock) throw std::logic_error("TextSequence::FullBlocks needs full blocks");
+    return FullBlocksIterator(blocks_.data(), 0);
+}
 
 template <class Bucket, class Less> void TextSequence::Sort(Bucket&& bucket, uint32_t buckets, Less&& less) {
     static_assert(std::size_t{1} << FullBlocksIterator::kShift == kMaxBlock);

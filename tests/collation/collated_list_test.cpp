@@ -849,7 +849,13 @@ TEST(CollatedListModel, LoadEndsAsAddingEachTextInTurn) {
     };
     // LastSwapped: in order but for the last two texts, which a second
     // thread keys and checks in long loads.
-    enum class Arrival { Shuffled, Sorted, Backwards, NearlySorted, LastSwapped };
+    // ByBytes: sorted by their bytes, as a byte sort of the lines leaves
+    // them; FewFarOff: in order but for a few texts moved far from their
+    // places; FrontToBack: in order but the last few texts come first;
+    // AllEqual: one text in many byte forms that compare equal.
+    enum class Arrival {
+        Shuffled, Sorted, Backwards, NearlySorted, LastSwapped, ByBytes, FewFarOff, FrontToBack, AllEqual
+    };
     const struct {
         int size;
         Arrival arrival;
@@ -857,7 +863,12 @@ TEST(CollatedListModel, LoadEndsAsAddingEachTextInTurn) {
                  {3, Arrival::Shuffled},       {4, Arrival::Backwards},    {9, Arrival::Shuffled},
                  {700, Arrival::Shuffled},     {700, Arrival::Backwards},  {3000, Arrival::NearlySorted},
                  {5000, Arrival::Shuffled},    {5000, Arrival::Sorted},    {70000, Arrival::Shuffled},
-                 {70000, Arrival::Sorted},     {70000, Arrival::LastSwapped}};
+                 {70000, Arrival::Sorted},     {70000, Arrival::LastSwapped},
+                 {3, Arrival::FewFarOff},      {4, Arrival::ByBytes},      {9, Arrival::AllEqual},
+                 {700, Arrival::ByBytes},      {700, Arrival::FewFarOff},  {700, Arrival::FrontToBack},
+                 {700, Arrival::AllEqual},     {5000, Arrival::ByBytes},   {5000, Arrival::FewFarOff},
+                 {5000, Arrival::AllEqual},    {70000, Arrival::ByBytes},  {70000, Arrival::FewFarOff},
+                 {70000, Arrival::FrontToBack}};
     std::mt19937 rng(2026);
     auto text = [&] {
         static const char* stems[] = {"", "abab", "abababababababab", "\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5\xF5"};
@@ -869,12 +880,29 @@ TEST(CollatedListModel, LoadEndsAsAddingEachTextInTurn) {
     for (const Change& c : collations) {
         for (const auto& load : loads) {
             std::vector<std::string> texts;
-            for (int i = 0; i < load.size; ++i) texts.push_back(text());
+            for (int i = 0; i < load.size; ++i) {
+                if (load.arrival != Arrival::AllEqual) {
+                    texts.push_back(text());
+                    continue;
+                }
+                // Case and the skipped hyphen differ, the collation's text not.
+                std::string w = "ab-ab";
+                for (char& ch : w)
+                    if (rng() % 2) ch = ch == 'a' ? 'A' : ch == 'b' ? 'B' : ch;
+                texts.push_back(w);
+            }
             CollatedList order;
             c.apply(order);
             auto before = [&](const std::string& a, const std::string& b) { return !order.AtOrAfter(a, b); };
-            if (load.arrival != Arrival::Shuffled && load.arrival != Arrival::Backwards)
+            if (load.arrival == Arrival::ByBytes) std::sort(texts.begin(), texts.end());
+            if (load.arrival != Arrival::Shuffled && load.arrival != Arrival::Backwards &&
+                load.arrival != Arrival::ByBytes && load.arrival != Arrival::AllEqual)
                 std::stable_sort(texts.begin(), texts.end(), before);
+            if (load.arrival == Arrival::FewFarOff)
+                for (std::size_t k = 0; k + 1 < texts.size(); k += 61)
+                    std::swap(texts[k], texts[texts.size() - 1 - k / 3]);
+            if (load.arrival == Arrival::FrontToBack)
+                std::rotate(texts.begin(), texts.end() - static_cast<std::ptrdiff_t>(texts.size() / 50), texts.end());
             if (load.arrival == Arrival::LastSwapped) {
                 // Two that differ, so that the swap breaks the order.
                 std::size_t k = texts.size() - 1;

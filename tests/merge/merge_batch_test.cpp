@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <tuple>
@@ -378,6 +379,71 @@ TEST(MergeLikeLineByLineLarge, ManyLinesIntoManyBlocks) {
             EXPECT_EQ(got.DefinedCount, want.DefinedCount);
             EXPECT_EQ(got.entries.Dirty(), want.entries.Dirty());
         }
+    }
+}
+
+// Lines that fall together in the list: numbered sources with one prefix,
+// shuffled, ascending past the list's end, or descending before its start,
+// some of them again, into a list that holds some of them already. Each
+// batch after the first meets a long run of the list's entries whose keys
+// are equal. Merged as a whole (batches of many lines) and as the window
+// merges (a batch every hundred lines), both as line by line.
+TEST(MergeLikeLineByLineLarge, LinesThatFallTogether) {
+    enum class Shape { Shuffled, Ascending, Descending };
+    struct Case {
+        std::size_t collation;
+        Shape shape;
+        int lines, policy;
+        bool watched;
+    } cases[] = {{0, Shape::Shuffled, 300000, 1, false}, {0, Shape::Ascending, 300000, 2, false},
+                 {0, Shape::Shuffled, 6000, 1, true},     {0, Shape::Ascending, 6000, 0, true},
+                 {0, Shape::Descending, 6000, 2, true},   {1, Shape::Shuffled, 6000, 1, true},
+                 {4, Shape::Shuffled, 6000, 2, true},     {7, Shape::Shuffled, 6000, 1, true},
+                 {3, Shape::Descending, 30000, 1, false}};
+    std::mt19937 rng(38);
+    test::TempDir dir;
+    const std::string path = dir.File("update.wbt");
+    for (const Case& k : cases) {
+        const Collation& col = kCollations[k.collation];
+        SCOPED_TRACE(::testing::Message() << col.name << ", shape " << static_cast<int>(k.shape) << ", " << k.lines
+                                          << " lines, policy " << k.policy << (k.watched ? ", watched" : ""));
+        const char* prefix = k.shape == Shape::Ascending ? "zzzz" : k.shape == Shape::Descending ? "aaaa" : "m";
+        const auto numbered = [&](int i) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%s%08d", prefix, i);
+            return std::string(buf);
+        };
+        std::vector<int> order(static_cast<std::size_t>(k.lines));
+        for (int i = 0; i < k.lines; ++i) order[static_cast<std::size_t>(i)] = i;
+        if (k.shape == Shape::Shuffled) std::shuffle(order.begin(), order.end(), rng);
+        if (k.shape == Shape::Descending) std::reverse(order.begin(), order.end());
+        std::vector<std::string> entries;
+        for (int e = 0; e < 3000; ++e) entries.push_back(Word(rng, 7) + "\t" + Destination(rng));
+        for (int i = 0; i < k.lines; i += 97) entries.push_back(numbered(i) + "\t" + Destination(rng));
+        std::string update;
+        for (std::size_t l = 0; l < order.size(); ++l) {
+            update += numbered(order[l]) + "\t" + Destination(rng) + "\r\n";
+            if (l % 13 == 0) update += numbered(order[l / 2]) + "\tagain\r\n";
+        }
+        test::WriteFile(path, update);
+        MainState want, got;
+        for (MainState* s : {&want, &got}) {
+            col.set(s->entries);
+            for (const std::string& e : entries) s->entries.Add(e);
+            s->LastIndex = s->entries.Count() - 1;
+            s->UpdatePolicy = k.policy;
+        }
+        if (k.watched) {
+            got.ShowCounters = [] {};
+            got.ProcessMessages = [] {};
+        }
+        RefMergeFile(want, path, false);
+        ImportFile(got, path);
+        ASSERT_EQ(got.entries.Count(), want.entries.Count());
+        for (int32_t i = 0; i < want.entries.Count(); ++i) ASSERT_EQ(got.entries.Get(i), want.entries.Get(i)) << i;
+        EXPECT_EQ(MergeStatistics(got), MergeStatistics(want));
+        EXPECT_EQ(got.DefinedCount, want.DefinedCount);
+        EXPECT_EQ(got.entries.Dirty(), want.entries.Dirty());
     }
 }
 
