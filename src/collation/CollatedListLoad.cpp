@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -304,8 +305,15 @@ bool CollatedList::SortNearlySorted(TextSequence& seq, TextRef third) const {
     // sorts before the last one kept goes aside together with that one.
     // Of each pair set aside, a sorted list can hold at most one, so at
     // most twice as many go aside as the fewest texts out of place.
+    // The room is taken first, so that a load that memory cuts short
+    // falls back to the full sort before anything has moved.
     const auto most = static_cast<std::size_t>(n) / 4;
     std::vector<TextSlot> aside;
+    try {
+        aside.reserve(most + 2);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
         const TextSlot x = a[i];
@@ -349,7 +357,13 @@ bool CollatedList::SortNearlySorted(TextSequence& seq, TextRef third) const {
         }
         if (distinct) {
             if (firstFrom.empty()) {
-                firstFrom.assign(static_cast<std::size_t>(n) + 1, kNoRef);
+                // Without the room the texts stay sorted but for the groups,
+                // which the full sort arranges.
+                try {
+                    firstFrom.assign(static_cast<std::size_t>(n) + 1, kNoRef);
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
                 for (int32_t k = n - 1; k >= 0; --k)
                     firstFrom[static_cast<std::size_t>(k)] = std::min(firstFrom[static_cast<std::size_t>(k) + 1], a[k].Ref());
             }
