@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "TestUtil.h"
 #include "dictionary/ChangeLog.h"
@@ -268,6 +269,65 @@ TEST_F(ChangeLogTest, AMovedEntryIsJournaledAsADeletionAndAnInsertionAtItsIndice
     std::vector<std::string> saved;
     for (int32_t i = 0; i < s.entries.Count(); ++i) saved.push_back(s.entries.Get(i));
     EXPECT_EQ(ReplayByIndex(before, journal), saved);
+}
+
+// The list as it is now, entry by entry.
+std::vector<std::string> Held(const MainState& s) {
+    std::vector<std::string> list;
+    for (int32_t i = 0; i < s.entries.Count(); ++i) list.push_back(s.entries.Get(i));
+    return list;
+}
+
+// Undoing changes that were saved (their journal lines already written)
+// takes each back in the list and in the journal: the list is the one
+// before the changes, in order, and the journal replayed by position over
+// that list gives it back too. Each case is one the random sessions meet
+// only now and then.
+TEST_F(ChangeLogTest, UndoingSavedChangesPutsTheListBackAndTheJournalAgrees) {
+    struct Case {
+        const char* name;
+        std::function<void(MainState&)> change;
+    };
+    const Case cases[] = {
+        {"an insertion, then its text",
+         [](MainState& m) {
+             const int32_t at = InsertAfter(m, 5);
+             SetRecord(m, at, {"w05z", "new"});
+             SettleEntry(m, at);
+         }},
+        {"an edit that moves the entry forward",
+         [](MainState& m) {
+             SetRecord(m, 3, {"w15x", "d03"});
+             SettleEntry(m, 3);
+         }},
+        {"an edit that moves the entry back",
+         [](MainState& m) {
+             SetRecord(m, 18, {"w00a", "d18"});
+             SettleEntry(m, 18);
+         }},
+        {"a deletion", [](MainState& m) { DeleteEntry(m, 7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        MainState m;
+        for (int i = 0; i < 20; ++i) m.entries.Insert(i, Entry(i));
+        m.LastIndex = 19;
+        m.TopIndex = 0;
+        m.CurrentFile = dir.File("en_et.wb");
+        const std::vector<std::string> before = Held(m);
+
+        c.change(m);
+        FlushJournal(m);  // the save
+        ASSERT_NE(Held(m), before);
+        while (Undo(m)) {
+        }
+        FlushJournal(m);  // the next save
+
+        EXPECT_EQ(Held(m), before);
+        EXPECT_EQ(m.LastIndex, 19);
+        EXPECT_EQ(ReplayByIndex(before, test::ReadFile(dir.File("en_et.usr"))), before);
+    }
 }
 
 }  // namespace
