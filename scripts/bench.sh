@@ -43,7 +43,7 @@ lock=/tmp/vadrel-build.lock
 if [ ! -f "$build/CMakeCache.txt" ]; then
   flock "$lock" cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
-targets=(bench_gen bench_vadrel bench_floor bench_icu core_bench)
+targets=(bench_gen bench_vadrel bench_floor bench_icu core_bench vadrel-tool)
 grep -q '^VADREL_GUI:BOOL=ON' "$build/CMakeCache.txt" && targets+=(bench_window)
 if ! out=$(flock "$lock" cmake --build "$build" -j2 --target "${targets[@]}" 2>&1); then
   echo "$out" >&2
@@ -153,6 +153,20 @@ measure_set() {
       "merge a tenth of the entries" "$(min "${t_tenth[@]}")" "$(max "${t_tenth[@]}")" "$tenth" \
       "$(awk -v v="$(min "${t_tenth[@]}")" -v r="$(min "${t_wb[@]}")" 'BEGIN { printf "%.2f", v / r }')"
   fi
+
+  # Many words looked up from one load (vadrel-tool lookup DICT -): the time
+  # a word takes once the dictionary is read, as the run over all the typed
+  # words less a run over one of them.
+  local -a t_one=() t_many=()
+  local words_n
+  words_n=$(wc -l <"$dir/words.txt")
+  for ((i = 0; i < runs; i++)); do
+    s=$(now_ns); head -n 1 "$dir/words.txt" | "$build/vadrel-tool" lookup "$dir/dict.wb" - --raw >/dev/null; t_one+=("$(ms_since "$s")")
+    s=$(now_ns); "$build/vadrel-tool" lookup "$dir/dict.wb" - --raw <"$dir/words.txt" >/dev/null; t_many+=("$(ms_since "$s")")
+  done
+  limit "lookup a word from standard input" \
+    "$(awk -v m="$(min "${t_many[@]}")" -v o="$(min "${t_one[@]}")" -v n="$words_n" 'BEGIN { d = (m - o) / (n - 1); printf "%.3f", d < 0 ? 0 : d }')" \
+    "" ms 0.5
 
   # Full passes that find nothing, against grep over the same fields. The
   # pass is timed inside the program (best of its runs), grep with its

@@ -19,7 +19,9 @@ const char* const kUsageText = MsgText(
     "KEY; followed by \"(no entry for KEY)\" when it does not begin with KEY)\n"
     "and the ten rows (row TAB source TAB destination; the marked row's\n"
     "number followed by \"*\"). KEY is taken, and the rows are printed, in the\n"
-    "terminal's encoding.\n"
+    "terminal's encoding. With KEY \"-\" the keys are read from standard\n"
+    "input, one a line, and each is answered in turn as a single KEY is, from\n"
+    "one load of the dictionary.\n"
     "  --raw    KEY and the rows byte for byte in the dictionary's code page\n"
     "           (Windows-1252), for scripts");
 
@@ -31,27 +33,40 @@ int RunLookup(const Args& args) {
         RequireOperands(p, 2, 2);
         const bool raw = p.Has("--raw");
         auto shown = [&](std::string_view cp1252) { return raw ? std::string(cp1252) : ForTerminal(cp1252); };
-        const std::string key = raw ? p.positional[1] : FromTerminal(p.positional[1]);
         MainState s;
         LoadDictionary(s, p.positional[0]);
-        std::printf("position %d\n", FindPosition(s, key));
-        GoToWord(s, key);
-        std::printf("top %d\n", s.TopIndex);
-        const int32_t match = MatchingIndex(s, key);
-        std::printf("match %d", match);
-        if (match > s.LastIndex || !BeginsWithAsCollated(s.entries, s.entries.View(match), key)) {
-            WriteOut(" (no entry for ");
-            WriteOut(shown(key.substr(0, key.find('\t'))));
-            WriteOut(")");
-        }
-        WriteOut("\n");
-        for (int r = 1; r <= 10; ++r) {
-            const EntryRecord rec = GetRecord(s, s.TopIndex + r - 1);
-            std::printf(match <= s.LastIndex && s.TopIndex + r - 1 == match ? "%d*\t" : "%d\t", r);
-            WriteOut(shown(rec.Source));
-            WriteOut("\t");
-            WriteOut(shown(rec.Destination));
+        const auto answer = [&](const std::string& key) {
+            std::printf("position %d\n", FindPosition(s, key));
+            GoToWord(s, key);
+            std::printf("top %d\n", s.TopIndex);
+            const int32_t match = MatchingIndex(s, key);
+            std::printf("match %d", match);
+            if (match > s.LastIndex || !BeginsWithAsCollated(s.entries, s.entries.View(match), key)) {
+                WriteOut(" (no entry for ");
+                WriteOut(shown(key.substr(0, key.find('\t'))));
+                WriteOut(")");
+            }
             WriteOut("\n");
+            for (int r = 1; r <= 10; ++r) {
+                const EntryRecord rec = GetRecord(s, s.TopIndex + r - 1);
+                std::printf(match <= s.LastIndex && s.TopIndex + r - 1 == match ? "%d*\t" : "%d\t", r);
+                WriteOut(shown(rec.Source));
+                WriteOut("\t");
+                WriteOut(shown(rec.Destination));
+                WriteOut("\n");
+            }
+        };
+        const std::string& operand = p.positional[1];
+        if (operand != "-") {
+            answer(raw ? operand : FromTerminal(operand));
+            return kOk;
+        }
+        std::string line;
+        // Each answer goes out whole before the next key is read, so that a
+        // program on the other end of a pipe may ask one word at a time.
+        while (ReadInputLine(stdin, line)) {
+            answer(raw ? line : FromTerminal(line));
+            std::fflush(stdout);
         }
         return kOk;
     });

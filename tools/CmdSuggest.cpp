@@ -23,9 +23,11 @@ const char* const kUsageText = MsgText(
     "letters added, dropped, changed or swapped). English inflections apply\n"
     "when the source language is English: the settings file beside DICT names\n"
     "it (LangName of [Source]; English when there is no settings file), or\n"
-    "--language NAME. WORD is taken in the terminal's encoding.\n"
-    "Exit status 0 when there are suggestions, 1 when there are none (or the\n"
-    "dictionary could not be read), 2 bad usage.");
+    "--language NAME. WORD is taken in the terminal's encoding. With WORD\n"
+    "\"-\" the words are read from standard input, one a line, and each one's\n"
+    "suggestions are printed followed by an empty line.\n"
+    "Exit status 0 when there are suggestions (for at least one word), 1 when\n"
+    "there are none (or the dictionary could not be read), 2 bad usage.");
 
 }  // namespace
 
@@ -33,20 +35,30 @@ int RunSuggest(const Args& args) {
     return RunGuarded("suggest", kUsageText, args, [&] {
         const ParsedArgs p = ParseArgs(args, {"--language"});
         RequireOperands(p, 2, 2);
-        const std::string word = FromTerminal(p.positional[1]);
         MainState s;
         LoadDictionary(s, p.positional[0]);
         s.SourceLangName = "English";
         s.SettingsFile = ChangeExt(p.positional[0], ".ini");
         if (FileExists(s.SettingsFile)) LoadSettingsValues(s);
         if (p.Has("--language")) s.SourceLangName = p.Value("--language");
-        const std::vector<int32_t> found = Suggest(s, word);
-        for (const int32_t i : found) {
-            std::string line(s.entries.View(i));
-            if (line.find('\t') == std::string::npos) line = "\t" + line;
-            WriteOut(ForTerminal(line + "\n"));
+        const auto answer = [&](const std::string& word) {
+            const std::vector<int32_t> found = Suggest(s, word);
+            for (const int32_t i : found) {
+                std::string line(s.entries.View(i));
+                if (line.find('\t') == std::string::npos) line = "\t" + line;
+                WriteOut(ForTerminal(line + "\n"));
+            }
+            return !found.empty();
+        };
+        if (p.positional[1] != "-") return answer(FromTerminal(p.positional[1])) ? kOk : kFileError;
+        bool any = false;
+        std::string line;
+        while (ReadInputLine(stdin, line)) {
+            any = answer(FromTerminal(line)) || any;
+            WriteOut("\n");
+            std::fflush(stdout);
         }
-        return found.empty() ? kFileError : kOk;
+        return any ? kOk : kFileError;
     });
 }
 

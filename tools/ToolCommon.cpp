@@ -337,6 +337,16 @@ void WriteOut(std::string_view bytes) {
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
+bool ReadInputLine(std::FILE* in, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = getc_unlocked(in)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    if (c == EOF && std::ferror(in)) throw IoError(Msg("standard input"), Msg("read error"));
+    if (c == EOF && line.empty()) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
 void PrintEntry(std::string_view entry) {
     const auto tab = entry.find('\t');
     if (tab == std::string_view::npos) WriteOut("\t");

@@ -141,6 +141,11 @@ bool ReportMergeRefusals(MainState& s, const char* command);
 
 // Writes bytes to stdout exactly as they are.
 void WriteOut(std::string_view bytes);
+
+// One line of in (without its LF, or its CR LF) into line: false at the end
+// of the input with nothing read. A read error raises IoError naming the
+// standard input.
+bool ReadInputLine(std::FILE* in, std::string& line);
 // Writes one entry as source TAB destination LF (an entry without a TAB
 // prints with an empty source).
 void PrintEntry(std::string_view entry);

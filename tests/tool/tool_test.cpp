@@ -246,6 +246,43 @@ TEST(Tool, Suggest) {
     EXPECT_EQ(RunTool({"suggest", path}).status, 2);
 }
 
+// lookup and suggest with "-" answer every line of standard input as the
+// single-word form answers that word, in turn, from one load: CR LF and LF
+// lines, an empty line, a last line without its line end, and a word in the
+// terminal's encoding.
+TEST(Tool, LookupAndSuggestAnswerEachLineOfStandardInput) {
+    TempDir dir;
+    const std::string path = dir.File("d.wbt");
+    WriteFile(path, "cr\xE8me\tcream\r\nhorse\thobune\r\nhouse\tmaja\r\nmouse\thiir\r\nreceive\tsaama\r\n");
+    vadrel::test::RunOptions utf8;
+    utf8.env = {"LC_ALL=C.UTF-8"};
+    const std::vector<std::string> words = {"houses", "cr\xC3\xA8me", "", "zzz", "recieve", "xylophone"};
+    const struct {
+        const char* command;
+        const char* separator;  // after each answer in the stream
+        int status;             // of the stream: 0 when any word had an answer
+    } commands[] = {{"lookup", "", 0}, {"suggest", "\n", 0}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        std::string expected;
+        for (const std::string& w : words) {
+            const RunResult one = vadrel::test::Tool({c.command, path, w}, utf8);
+            expected += one.out + c.separator;
+        }
+        vadrel::test::RunOptions piped = utf8;
+        piped.input = "houses\r\ncr\xC3\xA8me\n\nzzz\r\nrecieve\nxylophone";
+        const RunResult all = vadrel::test::Tool({c.command, path, "-"}, piped);
+        EXPECT_EQ(all.status, c.status) << all.err;
+        EXPECT_EQ(all.out, expected);
+    }
+    // Nothing suggested for any word: 1, as for a single word.
+    vadrel::test::RunOptions none = utf8;
+    none.input = "xylophone\nqqq\n";
+    const RunResult r = vadrel::test::Tool({"suggest", path, "-"}, none);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\n\n");
+}
+
 // lookup and search take their texts in the terminal's encoding and
 // lookup prints its rows in it; --raw keeps the code page's bytes.
 TEST(Tool, LookupAndSearchSpeakTheTerminalsEncoding) {
