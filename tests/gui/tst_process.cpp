@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "GuiTestUtil.h"
+#include "XServer.h"
 
 using namespace vadrel::test;
 
@@ -20,11 +21,9 @@ using namespace vadrel::test;
 class ProcessTest : public QObject {
     Q_OBJECT
 
-    QProcess xvfb_;
+    std::unique_ptr<XServer> server_;
     QString display_;
     QTemporaryDir userConfig_;  // the program's own settings (window place, language)
-
-    static QString Socket(int n) { return QStringLiteral("/tmp/.X11-unix/X%1").arg(n); }
 
     // In a started child: it ends with the test, and keeps none of the
     // test's inherited descriptors (a build lock held by a lost child would
@@ -32,28 +31,6 @@ class ProcessTest : public QObject {
     static void DieWithTheTest() {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    }
-
-    bool StartServer(int n) {
-        xvfb_.setChildProcessModifier(DieWithTheTest);
-        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), "-nolisten", "tcp"});
-        if (!xvfb_.waitForStarted(10000)) return false;
-        // Either the server comes up and takes connections, or it gives up
-        // (display taken).
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired()) {
-            if (xvfb_.state() != QProcess::Running) return false;
-            if (QFile::exists(Socket(n))) {
-                QProcess probe;
-                probe.start(QStringLiteral("xwininfo"), {"-root", "-display", QStringLiteral(":%1").arg(n)});
-                if (probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-                    return true;
-            }
-            xvfb_.waitForFinished(100);
-        }
-        xvfb_.kill();
-        xvfb_.waitForFinished(5000);
-        return false;
     }
 
     QString treeTrouble_;  // why the last look at the window tree failed
@@ -100,21 +77,14 @@ private slots:
     void initTestCase() {
         if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
             QSKIP("Xvfb and xwininfo are needed");
-        for (int n = 57; n < 160 && display_.isEmpty(); ++n) {
-            if (QFile::exists(Socket(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
-            if (StartServer(n)) display_ = QStringLiteral(":%1").arg(n);
-        }
+        // Xvfb chooses a display no one uses and says which once it takes
+        // connections.
+        server_ = std::make_unique<XServer>();
+        display_ = QString::fromStdString(server_->Display());
         QVERIFY2(!display_.isEmpty(), "no X server could be started");
     }
 
-    void cleanupTestCase() {
-        if (xvfb_.state() == QProcess::NotRunning) return;
-        xvfb_.terminate();
-        if (!xvfb_.waitForFinished(10000)) {
-            xvfb_.kill();
-            xvfb_.waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { server_.reset(); }
 
     // The program on the private server, in English, with settings of its
     // own rather than the user's.
