@@ -93,7 +93,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # WordNet's exception lists give the irregular English forms their base words.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wordnet-base")
 if(VADREL_GUI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  # eSpeak NG's voices are data the library reads at run time, which the
+  # shared library dependencies do not name.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, espeak-ng-data")
 endif()
 set(CPACK_PACKAGE_DESCRIPTION "Vadrel shows a dictionary for one pair of languages, English to Estonian
 by default, ten entries at a time in the order of a configurable three-level

@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev
   zlib1g-dev sdcv
   libicu-dev
+  libespeak-ng-dev espeak-ng-data
   python3 python3-pyftpdlib
   xvfb xclip x11-utils xauth openbox
   fonts-dejavu-core

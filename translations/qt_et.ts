@@ -640,4 +640,23 @@ Kontrollige, kas faili nimi on õige.</translation>
         <translation>Loobu</translation>
     </message>
 </context>
+<context>
+    <name>QDockWidget</name>
+    <message>
+        <source>Float</source>
+        <translation>Eralda</translation>
+    </message>
+    <message>
+        <source>Undocks and re-attaches the dock widget</source>
+        <translation>Eraldab paani aknast ja kinnitab selle tagasi</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sulge</translation>
+    </message>
+    <message>
+        <source>Closes the dock widget</source>
+        <translation>Sulgeb paani</translation>
+    </message>
+</context>
 </TS>

@@ -545,6 +545,139 @@ Tekstisõnastik asendab siis faili %1, mis jäetakse alles nimega %2.</translati
         <source>Read-only: %1</source>
         <translation>Ainult lugemiseks: %1</translation>
     </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowCopy.cpp" line="34"/>
+        <source>&amp;Copy Translation</source>
+        <translation>Kopeeri &amp;tõlge</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowCopy.cpp" line="42"/>
+        <source>Copy &amp;Translation</source>
+        <translation>Kopeeri &amp;tõlge</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowCopy.cpp" line="44"/>
+        <source>Copy E&amp;ntry</source>
+        <translation>Kopeeri &amp;sõna ja tõlge</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowCopy.cpp" line="48"/>
+        <source>Look Up &amp;Mouse Selection</source>
+        <translation>Otsi &amp;hiirega valitud teksti</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowCopy.cpp" line="51"/>
+        <source>Text selected with the mouse in any program goes to the search box</source>
+        <translation>Hiirega mis tahes programmis valitud tekst läheb otsingukasti</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="50"/>
+        <source>found in the source and the translation</source>
+        <translation>leitud lähtesõnast ja tõlkest</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="51"/>
+        <source>found in the source</source>
+        <translation>leitud lähtesõnast</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="51"/>
+        <source>found in the translation</source>
+        <translation>leitud tõlkest</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="115"/>
+        <source>&amp;Search</source>
+        <translation>&amp;Otsing</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="117"/>
+        <source>Find &amp;All</source>
+        <translation>Leia &amp;kõik</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="119"/>
+        <source>Find &amp;Next</source>
+        <translation>Leia &amp;järgmine</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="121"/>
+        <source>Find &amp;Previous</source>
+        <translation>Leia &amp;eelmine</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="123"/>
+        <source>&amp;Go to Search Box</source>
+        <translation>Mine &amp;otsingukasti</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="130"/>
+        <source>All Hits</source>
+        <translation>Kõik leiud</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="145"/>
+        <source>All hits</source>
+        <translation>Kõik leiud</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="171"/>
+        <source>Searching... (Esc stops)</source>
+        <translation>Otsin... (Esc peatab)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="187"/>
+        <source>The dictionary is busy; try again when it is read or saved.</source>
+        <translation>Sõnastik on hõivatud; proovi uuesti, kui see on loetud või salvestatud.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="197"/>
+        <source>Stopped: %n hit(s) so far</source>
+        <translation>
+            <numerusform>Peatatud: seni %n leid</numerusform>
+            <numerusform>Peatatud: seni %n leidu</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="198"/>
+        <source>%n hit(s)</source>
+        <translation>
+            <numerusform>%n leid</numerusform>
+            <numerusform>%n leidu</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFindAll.cpp" line="216"/>
+        <source>That entry is no longer in the dictionary.</source>
+        <translation>Seda kirjet pole sõnastikus enam.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowSpeech.cpp" line="25"/>
+        <source>This program was built without eSpeak NG, so it cannot speak.</source>
+        <translation>See programm on ehitatud ilma eSpeak NG-ta, nii et see ei oska hääldada.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowSpeech.cpp" line="27"/>
+        <source>eSpeak NG found no voices: install the espeak-ng-data package.</source>
+        <translation>eSpeak NG ei leidnud ühtegi häält: paigalda pakett espeak-ng-data.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowSpeech.cpp" line="30"/>
+        <source>eSpeak NG has no voice for the language &quot;%1&quot;.</source>
+        <extracomment>%1 is a language code such as &quot;et&quot; or &quot;en&quot;.</extracomment>
+        <translation>eSpeak NG-l pole häält keele „%1” jaoks.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowSpeech.cpp" line="32"/>
+        <source>No sound output could be opened for speaking.</source>
+        <translation>Hääldamiseks ei õnnestunud ühtegi heliväljundit avada.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowSpeech.cpp" line="40"/>
+        <location filename="../src/mainwindow/MainWindowSpeech.cpp" line="46"/>
+        <source>&amp;Speak</source>
+        <translation>&amp;Häälda</translation>
+    </message>
 </context>
 <context>
     <name>vadrel::PropertiesDialog</name>
@@ -727,6 +860,11 @@ Tekstisõnastik asendab siis faili %1, mis jäetakse alles nimega %2.</translati
         <location filename="../src/mainwindow/WordFinder.cpp" line="193"/>
         <source>passed the last entry and went on from the first</source>
         <translation>jõudis viimase kirjeni ja jätkas esimesest</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="196"/>
+        <source>passed the first entry and went on from the last</source>
+        <translation>jõudis esimese kirjeni ja jätkas viimasest</translation>
     </message>
 </context>
 </TS>

@@ -119,6 +119,7 @@ struct MainState {
     // Ticks of the menu items that the settings file keeps.
     bool EditMode = false;         // Edit > on
     bool ListenClipboard = false;  // File > Listen to clipboard
+    bool ListenSelection = false;  // File > Look up the mouse selection
     bool StayOnTop = false;        // File > Stay on top
 
     // "Exact words" check box.

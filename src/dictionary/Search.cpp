@@ -162,10 +162,11 @@ std::string_view SearchSubjectOf(std::string_view entry, SearchField field) {
                                         : destination.substr(0, EntryRecord::kDestinationWidth);
 }
 
-bool SearchNext(MainState& s, SearchField field) {
+bool SearchNext(MainState& s, SearchField field, SearchDirection direction) {
     // Before a dictionary is loaded there is nothing to scan, and a TopIndex
     // of -1 would never come round again.
     if (s.TopIndex < 0 || s.LastIndex < 0) return false;
+    const bool backward = direction == SearchDirection::Backward;
     const int32_t start = s.TopIndex;
     // "Exact words" chooses the matcher of the target search only: a source
     // pattern always holds "*" or "_", which the word search would compare
@@ -187,17 +188,26 @@ bool SearchNext(MainState& s, SearchField field) {
     // An entry without the pattern's plain characters cannot match. When
     // few entries hold them, the list finds those few at once, and only
     // they are tried, in the order of the scan: after the starting entry,
-    // then from the first entry up to the starting one.
+    // then from the first entry up to the starting one (backward: before
+    // it, then from the last entry down to it).
     std::vector<int32_t> holders;
     if (!matcher.Needle().empty() &&
         s.entries.IndicesContaining(matcher.Needle(), std::max<std::size_t>(4096, static_cast<std::size_t>(s.entries.Count()) / 8),
                                  holders)) {
         const auto last = std::upper_bound(holders.begin(), holders.end(), s.LastIndex);
-        const auto after = std::upper_bound(holders.begin(), last, start);
-        for (auto it = after; it != last; ++it)
-            if (hitAt(*it)) return true;
-        for (auto it = holders.begin(); it != after; ++it)
-            if (hitAt(*it)) return true;
+        if (!backward) {
+            const auto after = std::upper_bound(holders.begin(), last, start);
+            for (auto it = after; it != last; ++it)
+                if (hitAt(*it)) return true;
+            for (auto it = holders.begin(); it != after; ++it)
+                if (hitAt(*it)) return true;
+        } else {
+            const auto before = std::lower_bound(holders.begin(), last, start);
+            for (auto it = before; it != holders.begin();)
+                if (hitAt(*--it)) return true;
+            for (auto it = last; it != before;)
+                if (hitAt(*--it)) return true;
+        }
         s.TopIndex = start;
         return false;
     }
@@ -209,8 +219,13 @@ bool SearchNext(MainState& s, SearchField field) {
             s.TopIndex = start;
             return false;
         }
-        ++s.TopIndex;
-        if (s.TopIndex > s.LastIndex) s.TopIndex = 0;
+        if (!backward) {
+            ++s.TopIndex;
+            if (s.TopIndex > s.LastIndex) s.TopIndex = 0;
+        } else {
+            --s.TopIndex;
+            if (s.TopIndex < 0 || s.TopIndex > s.LastIndex) s.TopIndex = s.LastIndex;
+        }
         if (hitAt(s.TopIndex)) return true;
         if (s.TopIndex == start) return false;
     }
@@ -218,18 +233,35 @@ bool SearchNext(MainState& s, SearchField field) {
     return false;
 }
 
-bool SearchSource(MainState& s, std::string_view searchText) {
-    s.SearchPattern.assign(searchText);
-    // A plain word is found by typing it into the search box.
-    if (!PreparePattern(s)) return false;
-    return SearchNext(s, SearchField::Source);
+FieldPattern SourcePattern(std::string_view searchText) {
+    FieldPattern p;
+    p.Pattern.assign(searchText);
+    CollapseStars(p.Pattern);
+    p.Searched = p.Pattern.find_first_of("*_") != std::string::npos;
+    return p;
 }
 
-bool SearchTarget(MainState& s, std::string_view searchText) {
-    s.SearchPattern.assign(searchText);
-    if (!s.ExactWords) s.SearchPattern = "*" + s.SearchPattern + "*";
-    CollapseStars(s.SearchPattern);
-    return SearchNext(s, SearchField::Destination);
+FieldPattern TargetPattern(std::string_view searchText, bool exactWords) {
+    FieldPattern p;
+    p.Pattern.assign(searchText);
+    if (!exactWords) p.Pattern = "*" + p.Pattern + "*";
+    CollapseStars(p.Pattern);
+    p.Searched = true;
+    p.ExactWords = exactWords;
+    return p;
+}
+
+bool SearchSource(MainState& s, std::string_view searchText, SearchDirection direction) {
+    const FieldPattern p = SourcePattern(searchText);
+    s.SearchPattern = p.Pattern;
+    // A plain word is found by typing it into the search box.
+    if (!p.Searched) return false;
+    return SearchNext(s, SearchField::Source, direction);
+}
+
+bool SearchTarget(MainState& s, std::string_view searchText, SearchDirection direction) {
+    s.SearchPattern = TargetPattern(searchText, s.ExactWords).Pattern;
+    return SearchNext(s, SearchField::Destination, direction);
 }
 
 }  // namespace vadrel

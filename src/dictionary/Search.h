@@ -12,6 +12,9 @@
 namespace vadrel {
 
 enum class SearchField { Source, Destination };
+// Which way a search pass walks from the entry in row 1: towards the last
+// entry (and on from the first), or towards the first (and on from the last).
+enum class SearchDirection { Forward, Backward };
 
 // Collapses runs of "*" in SearchPattern; true when it holds "*" or "_".
 bool PreparePattern(MainState& s);
@@ -55,14 +58,26 @@ private:
 // The field of an entry that the search looks at, as its row shows it.
 std::string_view SearchSubjectOf(std::string_view entry, SearchField field);
 
-// The cyclic scan from the entry after TopIndex; true on a hit (TopIndex is
-// then the hit and the rows are refreshed). Does nothing with no dictionary.
-// Every kSearchSlice entries it asks s.KeepSearching, when set, whether to go
-// on; a stopped pass leaves TopIndex where it was and returns false.
-bool SearchNext(MainState& s, SearchField field);
+// The cyclic scan from the entry after TopIndex (Backward: before it); true
+// on a hit (TopIndex is then the hit and the rows are refreshed). Does
+// nothing with no dictionary. Every kSearchSlice entries it asks
+// s.KeepSearching, when set, whether to go on; a stopped pass leaves
+// TopIndex where it was and returns false.
+bool SearchNext(MainState& s, SearchField field, SearchDirection direction = SearchDirection::Forward);
 
 // The two search buttons with the search box's text.
-bool SearchSource(MainState& s, std::string_view searchText);
-bool SearchTarget(MainState& s, std::string_view searchText);
+bool SearchSource(MainState& s, std::string_view searchText, SearchDirection direction = SearchDirection::Forward);
+bool SearchTarget(MainState& s, std::string_view searchText, SearchDirection direction = SearchDirection::Forward);
+
+// The pattern each button searches its field with for searchText, and
+// whether the button searches at all (the source button only for a pattern
+// with "*" or "_": a plain word is found by typing it).
+struct FieldPattern {
+    bool Searched = false;
+    std::string Pattern;
+    bool ExactWords = false;  // the whole-word test instead of the wildcard match
+};
+FieldPattern SourcePattern(std::string_view searchText);
+FieldPattern TargetPattern(std::string_view searchText, bool exactWords);
 
 }  // namespace vadrel

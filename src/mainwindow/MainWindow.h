@@ -16,15 +16,20 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/FindAll.h"
 #include "dictionary/MainState.h"
 #include "widgets/Dialogs.h"
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QMenu;
+class QMimeData;
+class QProgressBar;
 class QScrollBar;
 class QSettings;
 class QToolButton;
@@ -34,6 +39,7 @@ namespace vadrel {
 class WelcomePanel;
 class DictionaryLock;
 class FtpClient;
+class Speaker;
 class WordFinder;
 
 // The main window. The dictionary and everything about it that is not a
@@ -56,6 +62,11 @@ class WordFinder;
 //                       number of rows, the window's place between runs
 //   MainWindowStatus.cpp    the status bar, what the counters count, the
 //                       names a screen reader gives the controls
+//   MainWindowCopy.cpp      copying a translation or an entry, looking up
+//                       the mouse selection
+//   MainWindowFindAll.cpp   the list of every hit, the next and previous
+//                       hit, the keyboard to the search box
+//   MainWindowSpeech.cpp    reading the marked word or translation aloud
 // Each of the last four has a Setup... function, called at the end of
 // construction, that connects the widgets of its concern.
 class MainWindow : public QMainWindow {
@@ -145,8 +156,8 @@ public:
 
     // Search (MainWindowSearch.cpp). A pass lets the window paint between
     // slices, shows the busy cursor, and stops at Escape.
-    void onSearchSource();
-    void onSearchTarget();
+    void onSearchSource(SearchDirection direction = SearchDirection::Forward);
+    void onSearchTarget(SearchDirection direction = SearchDirection::Forward);
     bool PassRunning() const { return passRunning_; }
     // Stops a running pass at its next slice; the view stays as it was.
     void StopPass() { stopPass_ = passRunning_; }
@@ -237,6 +248,55 @@ public:
     void onSynchronize();
     // Makes the update exchange's FTP client; a test puts a fake here.
     std::function<std::unique_ptr<FtpClient>()> FtpFactory;
+
+    // Copying (MainWindowCopy.cpp): the marked row's translation, or its
+    // source and translation with a TAB between, to the system clipboard as
+    // the program's own copy.
+    void onCopyTranslation();
+    void onCopyEntry();
+    // The mouse selection (X11's primary selection) changed.
+    void SelectionChanged();
+    QAction* copyTranslationAction = nullptr;     // Edit menu, Ctrl+Shift+C
+    QAction* rowCopyTranslationAction = nullptr;  // the rows' pop-up menu
+    QAction* rowCopyEntryAction = nullptr;
+    QAction* lookUpSelectionAction = nullptr;     // File menu, beside listenToClipboardAction
+
+    // Finding (MainWindowFindAll.cpp). Find all lists every entry the two
+    // search buttons would stop at for the search box's text; F3 and
+    // Shift+F3 go to the next and previous hit of the last search.
+    void onFindAll();
+    void onFindNext();
+    void onFindPrevious();
+    void onFocusSearchBox();
+    // The k-th line of the list of hits chosen: the view goes to its entry,
+    // which is marked.
+    void onFindAllHitChosen(int k);
+    // Entry i shown in the rows (in row 1 where the list allows) and marked.
+    void GoToEntry(int32_t i);
+    const std::vector<FindAllHit>& FindAllHits() const { return findAllHits_; }
+    QMenu* searchMenu = nullptr;
+    QAction* findAllAction = nullptr;       // Ctrl+Shift+F
+    QAction* findNextAction = nullptr;      // F3
+    QAction* findPreviousAction = nullptr;  // Shift+F3
+    QAction* focusSearchAction = nullptr;   // Ctrl+F
+    QDockWidget* findAllDock = nullptr;
+    QListView* findAllList = nullptr;
+    QLabel* findAllCountLabel = nullptr;
+    QProgressBar* findAllProgress = nullptr;
+
+    // Reading aloud (MainWindowSpeech.cpp): the marked row's source, or its
+    // translation when the keyboard is in the translation column (from the
+    // pop-up menu: the column clicked).
+    void onSpeak(bool fromRowMenu);
+    // The speaker to use; unset, the program's eSpeak NG speaker is made on
+    // first use. A test puts a fake here.
+    void SetSpeaker(Speaker* speaker) { speaker_ = speaker; }
+    QAction* speakAction = nullptr;     // Edit menu, Ctrl+Shift+R
+    QAction* rowSpeakAction = nullptr;  // the rows' pop-up menu
+
+    // Items whose shortcuts the window claims before a line edit's own key
+    // bindings, besides the File and Edit menus' own.
+    std::vector<QAction*> claimedShortcuts;
 
     // The widgets.
     // Every row made so far; the first RowCount of them are shown.
@@ -444,6 +504,9 @@ private:
     void RebuildLookupItems();
 
     // The other concerns connect their widgets here.
+    void SetupCopying();
+    void SetupFindAll();
+    void SetupSpeech();
     void SetupEditing();
     void SetupOptions();
     void SetupWebLookups();
@@ -460,8 +523,11 @@ private:
 
     QMetaObject::Connection clipboardWatch_;  // set while in the clipboard chain
     // The clipboard's text as the search box takes it: its first line,
-    // trimmed; empty when there is nothing the search box could take.
+    // without the blanks and punctuation round the word; empty when there
+    // is nothing the search box could take.
     static QString ClipboardSearchText();
+    // The same for any copied or selected data.
+    static QString CopiedSearchText(const QMimeData* data);
     void ShowClipboardText(const QString& text);
     // Whether a row is being edited: a row edit has the window's keyboard
     // and editing is on.
@@ -470,6 +536,30 @@ private:
     void RowEditEnded();
     std::optional<QString> clipboardAfterEdit_;  // copied while a row was edited
     bool ownCopy_ = false;  // a row or the search box is copying to the clipboard
+    // Puts text on the clipboard as the program's own copy.
+    void CopyToClipboard(const QString& text);
+    QMetaObject::Connection selectionWatch_;  // set while the mouse selection is looked up
+
+    // The search F3 repeats: a button's, or the list of all hits.
+    enum class LastSearch { None, Source, Target, All };
+    LastSearch lastSearch_ = LastSearch::None;
+    void RepeatSearch(SearchDirection direction);
+    std::vector<FindAllHit> findAllHits_;
+    std::vector<std::string> findAllEntries_;  // each hit's entry when it was found
+    std::string findAllFile_;                  // the dictionary they were found in
+    class FindAllModel* findAllModel_ = nullptr;
+    // The column (source or translation) and text onSpeak would speak, and
+    // the voice for it.
+    struct SpeechRequest {
+        std::string text;  // UTF-8
+        std::string language;
+    };
+    std::optional<SpeechRequest> WhatToSpeak(bool fromRowMenu) const;
+    Speaker& ActiveSpeaker();
+    // Enables the speaking items for what they would speak now, with a
+    // tooltip saying why where they cannot.
+    void UpdateSpeechItems();
+    Speaker* speaker_ = nullptr;
 
     // Runs one search pass (SearchSource or SearchTarget) with the window
     // kept painting and only Escape taken from the user.

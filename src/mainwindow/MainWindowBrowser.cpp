@@ -140,6 +140,8 @@ bool MainWindow::IsWindowShortcut(const QKeyEvent* key) const {
     for (const QAction* action : {newAction, openAction, saveAction, saveAsAction, editOnAction, undoAction,
                                   insertRecordAction, deleteRecordAction})
         if (action && action->isEnabled() && action->shortcuts().contains(pressed)) return true;
+    for (const QAction* action : claimedShortcuts)
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) return true;
     return false;
 }
 

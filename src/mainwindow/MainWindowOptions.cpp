@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "dictionary/Editing.h"
+#include "text/LookupWord.h"
 #include "widgets/Cp1252.h"
 #include "mainwindow/MainWindow.h"
 
@@ -79,7 +80,10 @@ void MainWindow::ClipboardChanged() {
 }
 
 QString MainWindow::ClipboardSearchText() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return CopiedSearchText(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+}
+
+QString MainWindow::CopiedSearchText(const QMimeData* data) {
     if (!data || !data->hasText()) return {};
     // A copied word often brings a line break or blanks along, and a copied
     // paragraph many lines: the first line, trimmed, is the word meant.
@@ -88,6 +92,8 @@ QString MainWindow::ClipboardSearchText() {
     if (lineEnd >= 0) text = text.left(lineEnd).trimmed();
     // A text the code page cannot hold is turned away, as typing it is.
     if (!Cp1252Encodable(text)) return {};
+    // Nor the punctuation round a word copied out of a sentence ("went,").
+    text = Cp1252ToQString(TrimLookupWord(QStringToCp1252(text)));
     text.truncate(kClipboardTextLength);
     return text;
 }

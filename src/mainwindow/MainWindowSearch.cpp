@@ -94,30 +94,32 @@ void MainWindow::RunPass(const std::function<void()>& pass) {
 // The line under the rows says when a pass found nothing or went on from
 // the first entry.
 
-void MainWindow::onSearchSource() {
+void MainWindow::onSearchSource(SearchDirection direction) {
     if (st.TopIndex < 0) return;
+    lastSearch_ = LastSearch::Source;
     const std::string text = QStringToCp1252(searchBox->text());
     const int32_t from = st.TopIndex;
     bool ran = false, hit = false, stopped = false;
     RunPass([&] {
         ran = text.find_first_of("*_") != std::string::npos;
-        hit = SearchSource(st, text);
+        hit = SearchSource(st, text, direction);
         stopped = stopPass_;
     });
-    finder->SearchEnded(ran, hit, stopped, from);
+    finder->SearchEnded(ran, hit, stopped, from, direction == SearchDirection::Backward);
 }
 
-void MainWindow::onSearchTarget() {
+void MainWindow::onSearchTarget(SearchDirection direction) {
     if (st.TopIndex < 0) return;
+    lastSearch_ = LastSearch::Target;
     const std::string text = QStringToCp1252(searchBox->text());
     const int32_t from = st.TopIndex;
     bool ran = false, hit = false, stopped = false;
     RunPass([&] {
         ran = true;
-        hit = SearchTarget(st, text);
+        hit = SearchTarget(st, text, direction);
         stopped = stopPass_;
     });
-    finder->SearchEnded(ran, hit, stopped, from);
+    finder->SearchEnded(ran, hit, stopped, from, direction == SearchDirection::Backward);
 }
 
 }  // namespace vadrel

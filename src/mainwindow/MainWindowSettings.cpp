@@ -22,6 +22,7 @@ void MainWindow::LoadSettings() {
     editOnAction->setChecked(st.EditMode);
     SetEditMode(editOnAction->isChecked());
     listenToClipboardAction->setChecked(st.ListenClipboard);
+    lookUpSelectionAction->setChecked(st.ListenSelection);
     stayOnTopAction->setChecked(st.StayOnTop);
     ApplyStayOnTop();
     RebuildLookupItems();
@@ -37,6 +38,7 @@ void MainWindow::SaveSettings() {
     // The menu ticks are what the user sees; they are what gets stored.
     st.EditMode = editOnAction->isChecked();
     st.ListenClipboard = listenToClipboardAction->isChecked();
+    st.ListenSelection = lookUpSelectionAction->isChecked();
     st.StayOnTop = stayOnTopAction->isChecked();
     SaveSettingsValues(st);
 }

@@ -180,19 +180,30 @@ bool WordFinder::MoveMark(int step) {
     return true;
 }
 
-void WordFinder::SearchEnded(bool ran, bool hit, bool stopped, int32_t from) {
+void WordFinder::SearchEnded(bool ran, bool hit, bool stopped, int32_t from, bool backward) {
     if (!ran || stopped) return;
     ++generation_;
     suggested_.clear();
-    // The hit stands in row 1 now; the mark of the typed text is gone.
-    marked_ = -1;
+    // The hit stands in row 1 now, marked instead of the typed text's entry.
+    const int32_t top = w_.State().TopIndex;
+    marked_ = hit ? top : -1;
     RowsRefreshed();
     if (!hit)
         bar_->Show(tr("not found"));
-    else if (w_.State().TopIndex <= from)
+    else if (!backward && top <= from)
         bar_->Show(tr("passed the last entry and went on from the first"));
+    else if (backward && top >= from)
+        bar_->Show(tr("passed the first entry and went on from the last"));
     else
         bar_->Clear();
+}
+
+void WordFinder::MarkEntry(int32_t i) {
+    ++generation_;
+    suggested_.clear();
+    marked_ = i;
+    RowsRefreshed();
+    bar_->Clear();
 }
 
 bool WordFinder::eventFilter(QObject* watched, QEvent* event) {

@@ -57,8 +57,12 @@ public:
     // the commands act on are one row.
     void RowChosen(int row);
     // After a search pass from entry `from`: hit or not, stopped by the user
-    // or not; a pass that was not run (no pattern) says nothing.
-    void SearchEnded(bool ran, bool hit, bool stopped, int32_t from);
+    // or not; a pass that was not run (no pattern) says nothing. The hit is
+    // marked.
+    void SearchEnded(bool ran, bool hit, bool stopped, int32_t from, bool backward = false);
+    // Marks entry i (shown in the rows) as a hit is, the line under the
+    // rows emptied.
+    void MarkEntry(int32_t i);
     // Chooses the k-th suggestion (0-based): the search box takes its
     // source, which goes to it and marks it.
     void Choose(int k);

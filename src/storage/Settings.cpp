@@ -47,6 +47,7 @@ void LoadSettingsValues(MainState& s) {
 
     s.EditMode = ini.ReadBool("Global", "Edit", false);
     s.ListenClipboard = ini.ReadBool("Global", "Clipboard", false);
+    s.ListenSelection = ini.ReadBool("Global", "Selection", false);
     s.StayOnTop = ini.ReadBool("Global", "OnTop", false);
 
     s.SourceLangName = ini.ReadString("Source", "LangName", "English");
@@ -75,6 +76,9 @@ void SaveSettingsValues(MainState& s) {
     ini.WriteInteger("Global", "Bookmark", s.BookmarkIndex);
     ini.WriteBool("Global", "Edit", s.EditMode);
     ini.WriteBool("Global", "Clipboard", s.ListenClipboard);
+    // Written once it was ever switched on: files that never had it keep
+    // the keys they always had.
+    if (s.ListenSelection || ini.ValueExists("Global", "Selection")) ini.WriteBool("Global", "Selection", s.ListenSelection);
     ini.WriteBool("Global", "OnTop", s.StayOnTop);
 
     WriteFont(ini, "Source", s.SourceLangName, s.SourceFont);

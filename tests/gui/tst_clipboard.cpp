@@ -22,9 +22,9 @@ class ClipboardTest : public QObject {
     QStringList seen_;  // clipboard text at each change notice, after the window's turn
 
     // xclip keeps the clipboard until another program takes it over.
-    void CopyInOtherProgram(const QByteArray& text) {
+    void CopyInOtherProgram(const QByteArray& text, const char* selection = "clipboard") {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral("xclip"), {"-selection", "clipboard", "-quiet"});
+        p->start(QStringLiteral("xclip"), {"-selection", QString::fromLatin1(selection), "-quiet"});
         QVERIFY(p->waitForStarted(10000));
         p->write(text);
         p->closeWriteChannel();
@@ -81,6 +81,55 @@ private slots:
         // As `echo teacher | xclip` leaves it: the line break does not count.
         CopyInOtherProgram("teacher\n");
         QTRY_COMPARE_WITH_TIMEOUT(f.searchBox->text(), QStringLiteral("teacher"), 20000);
+    }
+
+    // A word copied out of a sentence is looked up without the blanks and
+    // punctuation round it.
+    void copiedWordsLoseTheirPunctuation() {
+        MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
+        const std::pair<const char*, const char*> cases[] = {
+            {"  abc, ", "abc"},
+            {"\xC2\xAB" "bcd\xC2\xBB", "bcd"},  // guillemets, in UTF-8
+            {"-c-d-", "c-d"},
+            {"(d'e).\n", "d'e"},
+        };
+        for (const auto& [copied, word] : cases) {
+            CopyInOtherProgram(copied);
+            QTRY_COMPARE_WITH_TIMEOUT(f.searchBox->text(), QString::fromLatin1(word), 20000);
+        }
+    }
+
+    // The mouse selection is looked up only when asked, and the option is
+    // kept in the dictionary's settings with the clipboard's.
+    void mouseSelectionIsLookedUpWhenAsked() {
+        MainWindow& f = fx.StartWith(300, false, Settings(0, "Clipboard=1\r\n"));
+        QVERIFY(!f.lookUpSelectionAction->isChecked());  // off at first
+        bool selectionNoticed = false;
+        connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, &f, [&] { selectionNoticed = true; });
+        CopyInOtherProgram("bbb", "primary");
+        QTRY_VERIFY_WITH_TIMEOUT(selectionNoticed, 20000);
+        QCoreApplication::processEvents();
+        QVERIFY(f.searchBox->text().isEmpty());
+
+        f.lookUpSelectionAction->trigger();
+        QVERIFY(fx.ws->Read("d.ini").find("Selection=1") != std::string::npos);
+        CopyInOtherProgram(" ccd;", "primary");
+        QTRY_COMPARE_WITH_TIMEOUT(f.searchBox->text(), QStringLiteral("ccd"), 20000);
+
+        // Selecting in the program's own search box looks nothing up.
+        f.searchBox->setText(QStringLiteral("abc"));
+        f.searchBox->setFocus();
+        f.searchBox->home(false);
+        QTest::keyClick(f.searchBox, Qt::Key_End, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->ownsSelection(), 20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.searchBox->text(), QStringLiteral("abc"));
+
+        // The program's own copy of a translation neither.
+        f.copyTranslationAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("dabc"), 20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.searchBox->text(), QStringLiteral("abc"));
     }
 };
 

@@ -114,13 +114,15 @@ private slots:
             names << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
             captions << a->text();
         }
-        // The editing items, a break, then the lookups.
-        QCOMPARE(names, (QStringList{"rowCopyAction", "rowPasteAction", "rowDeleteAction", "rowInsertAction", "|", "googleAction", "lookupAction_0",
-                                     "lookupAction_1", "lookupAction_2", "lookupAction_3"}));
+        // The editing and reading items, a break, then the lookups.
+        QCOMPARE(names, (QStringList{"rowCopyAction", "rowCopyTranslationAction", "rowCopyEntryAction", "rowPasteAction",
+                                     "rowDeleteAction", "rowInsertAction", "rowSpeakAction", "|", "googleAction",
+                                     "lookupAction_0", "lookupAction_1", "lookupAction_2", "lookupAction_3"}));
         // Every item has its key letter: the first one no item above took;
         // an "&" of a lookup's name is shown as it is.
-        QCOMPARE(captions, (QStringList{"&Copy Record", "&Paste Record", "&Delete Record", "&Insert New", "",
-                                        "&Google", "&EKI", "&Wiki", "Gi&l", "&Q&&A"}));
+        QCOMPARE(captions, (QStringList{"&Copy Record", "Copy &Translation", "Copy E&ntry", "&Paste Record",
+                                        "&Delete Record", "&Insert New", "&Speak", "", "&Google", "&EKI", "&Wiki",
+                                        "Gi&l", "&Q&&A"}));
     }
 };
 

@@ -194,7 +194,14 @@ private slots:
         QTest::newRow("CR LF at the end") << "teacher\r\n" << "teacher";
         QTest::newRow("blanks at both ends") << "  big cat \t" << "big cat";
         QTest::newRow("first of several lines") << "\n  one line \r\nanother\nthird" << "one line";
-        QTest::newRow("code page letters") << QString::fromUtf16(u"\u00F5hk \u20AC") << QString::fromUtf16(u"\u00F5hk \u20AC");
+        QTest::newRow("code page letters") << QString::fromUtf16(u"\u00F5hk \u0161\u00FC") << QString::fromUtf16(u"\u00F5hk \u0161\u00FC");
+        // The word without the punctuation round it; inside it stays.
+        QTest::newRow("comma and blanks") << "  went, " << "went";
+        QTest::newRow("guillemets") << QString::fromUtf16(u"\u00ABmaja\u00BB") << "maja";
+        QTest::newRow("inner apostrophe") << "don't" << "don't";
+        QTest::newRow("outer hyphens") << "-well-known-" << "well-known";
+        QTest::newRow("euro sign after a word") << QString::fromUtf16(u"\u00F5hk \u20AC") << QString::fromUtf16(u"\u00F5hk");
+        QTest::newRow("only punctuation") << " ... " << "=";
         QTest::newRow("a letter the code page lacks") << QString::fromUtf16(u"d\u0416\u00F5") << "=";
         QTest::newRow("only line breaks") << "\r\n\n" << "=";
         QTest::newRow("long first line cut") << QString(150, QLatin1Char('c')) + "\nx" << QString(119, QLatin1Char('c'));

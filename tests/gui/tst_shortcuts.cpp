@@ -10,10 +10,26 @@
 #include <cstdlib>
 
 #include "GuiTestUtil.h"
+#include "mainwindow/WordFinder.h"
 #include "XServer.h"
+#include "dictionary/Editing.h"
+#include "dictionary/Entries.h"
+#include "speech/Speaker.h"
 
 using namespace vadrel;
 using namespace vadrel::test;
+
+namespace {
+
+// Takes down what it is asked to say instead of speaking.
+class RecordingSpeaker : public Speaker {
+public:
+    std::vector<std::pair<std::string, std::string>> said;  // text, language
+    SpeechProblem CanSpeak(const std::string&) override { return SpeechProblem::None; }
+    void Speak(const std::string& text, const std::string& language) override { said.emplace_back(text, language); }
+};
+
+}  // namespace
 
 class ShortcutsTest : public QObject {
     Q_OBJECT
@@ -115,6 +131,65 @@ private slots:
         }
         // Whatever the key, the window goes on with the same dictionary.
         QVERIFY(st.LastIndex >= last - 1);
+    }
+
+    // The keys of copying, finding and speaking, from the search box and
+    // from a row being browsed, where a line edit's own bindings could take
+    // them first.
+    void everydayKeysWorkFromSearchBoxAndRows_data() {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("key");
+        for (const char* place : {"search", "browsed"})
+            for (const char* key : {"Ctrl+Shift+C", "Ctrl+Shift+F", "F3", "Shift+F3", "Ctrl+F", "Ctrl+Shift+R"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(place, key))) << place << key;
+    }
+    void everydayKeysWorkFromSearchBoxAndRows() {
+        QFETCH(QString, place);
+        QFETCH(QString, key);
+        MainWindow& f = Ready(place);
+        if (QTest::currentTestFailed()) return;
+        RecordingSpeaker speaker;
+        f.SetSpeaker(&speaker);
+        // Without "Exact words" the translations' search finds "aa" (and,
+        // with an empty box, every entry).
+        f.exactWordsCheckBox->setChecked(false);
+        MainState& st = f.State();
+        QWidget* keyboard = QApplication::focusWidget();
+        QVERIFY(keyboard == (place == "search" ? static_cast<QWidget*>(f.searchBox) : f.targetEdits[2]));
+        const int32_t marked = SelectedEntry(st);
+        QVERIFY(marked >= 0);
+        std::string_view source, destination;
+        const std::string entry = st.entries.Get(marked);
+        SplitEntry(entry, source, destination);
+        const int32_t top = st.TopIndex;
+        const QString boxText = f.searchBox->text();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        const QKeyCombination pressed = QKeySequence(key)[0];
+        QTest::keyClick(keyboard, pressed.key(), pressed.keyboardModifiers());
+
+        if (key == "Ctrl+Shift+C") {
+            QTRY_COMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(destination));
+        } else if (key == "Ctrl+Shift+F") {
+            QTRY_VERIFY(f.findAllDock->isVisible());
+            QVERIFY(!f.FindAllHits().empty());
+            QCOMPARE(f.findAllCountLabel->text(), QStringLiteral("%1 hit(s)").arg(f.FindAllHits().size()));
+        } else if (key == "F3" || key == "Shift+F3") {
+            // The translations' search from row 1, marked where it stops.
+            QTRY_VERIFY(f.finder->Marked() == st.TopIndex);
+            QVERIFY(st.TopIndex != top);
+            QCOMPARE(f.searchBox->text(), boxText);
+        } else if (key == "Ctrl+F") {
+            QTRY_VERIFY(f.searchBox->hasFocus());
+            QCOMPARE(f.searchBox->selectedText(), boxText);
+        } else if (key == "Ctrl+Shift+R") {
+            QTRY_COMPARE(speaker.said.size(), std::size_t(1));
+            const bool translation = place == "browsed";  // the keyboard is in row 3's translation
+            QCOMPARE(speaker.said[0].first, std::string(translation ? destination : source));
+            QCOMPARE(speaker.said[0].second, std::string(translation ? "et" : "en"));
+        }
+        QCOMPARE(st.LastIndex, 39);
+        f.SetSpeaker(nullptr);
     }
 };
 
