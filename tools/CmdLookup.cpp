@@ -6,6 +6,7 @@
 #include "ToolCommon.h"
 #include "dictionary/Entries.h"
 #include "dictionary/Suggest.h"
+#include "storage/WideFiles.h"
 
 namespace vadrel::tool {
 
@@ -13,7 +14,7 @@ namespace {
 
 const char* const kUsageText = MsgText(
     "vadrel-tool lookup DICT KEY [--raw]\n"
-    "Opens the dictionary DICT (.wb or .wbt), moves the view to KEY as the\n"
+    "Opens the dictionary DICT (.wb, .wbt or a wide .wdt), moves the view to KEY as the\n"
     "search box does and prints the key's position, the first row's index,\n"
     "the index of the entry the window marks (the first that sorts at or after\n"
     "KEY; followed by \"(no entry for KEY)\" when it does not begin with KEY)\n"
@@ -21,7 +22,7 @@ const char* const kUsageText = MsgText(
     "number followed by \"*\"). KEY is taken, and the rows are printed, in the\n"
     "terminal's encoding.\n"
     "  --raw    KEY and the rows byte for byte in the dictionary's code page\n"
-    "           (Windows-1252), for scripts");
+    "           (Windows-1252; UTF-8 for a wide dictionary), for scripts");
 
 }  // namespace
 
@@ -30,10 +31,15 @@ int RunLookup(const Args& args) {
         const ParsedArgs p = ParseArgs(args, {}, {"--raw"});
         RequireOperands(p, 2, 2);
         const bool raw = p.Has("--raw");
-        auto shown = [&](std::string_view cp1252) { return raw ? std::string(cp1252) : ForTerminal(cp1252); };
-        const std::string key = raw ? p.positional[1] : FromTerminal(p.positional[1]);
         MainState s;
         LoadDictionary(s, p.positional[0]);
+        // A wide dictionary's field may hold lines: shown as the .wdt form
+        // writes them, one row a line.
+        auto shown = [&](std::string_view text) {
+            const std::string one = s.IsWide() ? EscapeWideField(text) : std::string(text);
+            return raw ? one : ForTerminalFor(s, one);
+        };
+        const std::string key = raw ? p.positional[1] : FromTerminalFor(s, p.positional[1]);
         std::printf("position %d\n", FindPosition(s, key));
         GoToWord(s, key);
         std::printf("top %d\n", s.TopIndex);

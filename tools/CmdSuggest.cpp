@@ -33,9 +33,9 @@ int RunSuggest(const Args& args) {
     return RunGuarded("suggest", kUsageText, args, [&] {
         const ParsedArgs p = ParseArgs(args, {"--language"});
         RequireOperands(p, 2, 2);
-        const std::string word = FromTerminal(p.positional[1]);
         MainState s;
         LoadDictionary(s, p.positional[0]);
+        const std::string word = FromTerminalFor(s, p.positional[1]);
         s.SourceLangName = "English";
         s.SettingsFile = ChangeExt(p.positional[0], ".ini");
         if (FileExists(s.SettingsFile)) LoadSettingsValues(s);
@@ -44,7 +44,7 @@ int RunSuggest(const Args& args) {
         for (const int32_t i : found) {
             std::string line(s.entries.View(i));
             if (line.find('\t') == std::string::npos) line = "\t" + line;
-            WriteOut(ForTerminal(line + "\n"));
+            WriteOut(ForTerminalFor(s, line + "\n"));
         }
         return found.empty() ? kFileError : kOk;
     });
