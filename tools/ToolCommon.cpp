@@ -344,7 +344,7 @@ void Tell(std::FILE* to, std::string_view text) {
 std::string ExchangeMessageForTerminal(std::string_view cp1252) { return ForTerminal(ShownExchangeText(cp1252)); }
 
 std::string NotADictionaryName(const std::string& path) {
-    return Msg("'%1' is not a dictionary file (extension .wb, .wbt or .wdt)", path);
+    return Msg("'%1' is not a dictionary file (extension .wb or .wbt)", path);
 }
 
 std::string WideOptionsOutput(const ParsedArgs& p, std::string out, std::string& language) {

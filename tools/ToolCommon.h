@@ -50,7 +50,8 @@ int32_t ParseInt(const std::string& text, const std::string& what);
 // A collation profile number: 1 or 2; throws UsageError otherwise.
 int ParseProfile(const std::string& text);
 
-// The usage error for a name that is not .wb, .wbt or .wdt.
+// The usage error for a name that is not .wb, .wbt or .wdt (its words,
+// which name the classic two, are the ones scripts have always seen).
 std::string NotADictionaryName(const std::string& path);
 // Whether the name is a dictionary's (.wb, .wbt or .wdt, any case).
 bool IsDictionaryName(const std::string& path);

@@ -284,11 +284,12 @@ uint8_t DetectDictionaryFile(const std::string& path) {
     std::string source, target;
     const std::string_view first = start.substr(0, std::min(start.find('\n'), start.size()));
     if (ParseSignature(first, source, target)) return kWideTextFile;
-    if (start.find('\0') != std::string_view::npos) return kBinaryFile;
-    // A .wb whose records are all full has no NUL: its name tells then.
-    if (LowerExt(path) == ".wb" && got > 0 && file.Size() % static_cast<long long>(kBinaryRecordSize) == 0)
-        return kBinaryFile;
-    return kTextFile;
+    // A classic name keeps its kind, as it always has: a .wbt may hold a
+    // NUL in a line it refuses, and a .wb of full records has none.
+    const std::string ext = LowerExt(path);
+    if (ext == ".wb") return kBinaryFile;
+    if (ext == ".wbt") return kTextFile;
+    return start.find('\0') != std::string_view::npos ? kBinaryFile : kTextFile;
 }
 
 uint8_t ReadDictionaryByContent(MainState& s, const std::string& path) {

@@ -48,9 +48,9 @@ void ReadWideTextDictionary(MainState& s, const std::string& path);
 bool WriteWideTextDictionary(MainState& s, const std::string& path, std::vector<TextLoss>* losses);
 
 // The kind of dictionary file at path by its content: kWideTextFile for the
-// signature, kBinaryFile for a file with a NUL among its first kilobytes or
-// a .wb whose records are full, kTextFile otherwise. Throws IoError when it
-// cannot be read.
+// signature; otherwise a classic one, binary for a .wb and text for a .wbt
+// as always, and under any other name binary when a NUL stands among its
+// first 4 KiB, else text. Throws IoError when it cannot be read.
 uint8_t DetectDictionaryFile(const std::string& path);
 
 // Reads whichever kind the file holds (DetectDictionaryFile), making s that

@@ -1,6 +1,7 @@
 // Tests of searching a wide dictionary: "_" stands for one character of any
 // script, "*" for any run of them, whole words are found in UTF-8 text, and
-// the whole field is searched, past the classic widths.
+// the whole field is searched, past the classic widths; and of its
+// suggestions, near spellings by character.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "dictionary/DictionaryKind.h"
 #include "dictionary/MainState.h"
 #include "dictionary/Search.h"
+#include "dictionary/Suggest.h"
 
 using namespace vadrel;
 
@@ -66,4 +68,29 @@ TEST(WideSearch, SearchesTheWholeFieldsOfAWideDictionary) {
     EXPECT_FALSE(SearchTarget(s, "blackb"));
     s.ExactWords = false;
     EXPECT_TRUE(SearchTarget(s, "варенье"));
+}
+
+// Near spellings count characters, not bytes: one Cyrillic letter changed,
+// left out or added is one edit, and case and accents do not count.
+TEST(WideSuggest, NearSpellingsByCharacter) {
+    MainState s;
+    SetDictionaryKind(s, DictionaryKind::Wide, "ru");
+    for (const char* e : {"кот\tcat", "кит\twhale", "крот\tmole", "дом\thouse", "молоко\tmilk", "Ёлка\tfir tree"})
+        s.entries.Add(e);
+    s.LastIndex = s.entries.Count() - 1;
+    auto sources = [&](const std::vector<int32_t>& found) {
+        std::set<std::string> out;
+        for (const int32_t i : found) {
+            const std::string e = s.entries.Get(i);
+            out.insert(e.substr(0, e.find('\t')));
+        }
+        return out;
+    };
+    EXPECT_EQ(sources(Suggest(s, "кут")), (std::set<std::string>{"кот", "кит"}));
+    EXPECT_EQ(sources(Suggest(s, "кт")), (std::set<std::string>{"кот", "кит"}));
+    EXPECT_EQ(sources(Suggest(s, "молако")), (std::set<std::string>{"молоко"}));
+    EXPECT_EQ(sources(Suggest(s, "елки")), (std::set<std::string>{"Ёлка"}));
+    // The matching entry of the search box: "ДОМ" typed finds "дом".
+    EXPECT_TRUE(BeginsWithAsCollated(s.entries, "дом\thouse", "ДО"));
+    EXPECT_FALSE(BeginsWithAsCollated(s.entries, "дом\thouse", "да"));
 }

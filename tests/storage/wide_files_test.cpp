@@ -121,8 +121,9 @@ TEST(WideTextFile, BrokenLinesAreNamed) {
     EXPECT_THROW(ReadWideTextDictionary(s, unsigned_), IoError);
 }
 
-// The content tells the kind, whatever the name: a .wb's records, a .wbt's
-// lines, a .wdt's signature.
+// The content tells the kind: a wide dictionary by its signature under any
+// name; a classic one by its name, or by a NUL among its first bytes under
+// another name.
 TEST(WideTextFile, KindByContent) {
     std::string record(84, '\0');
     record.replace(0, 5, "apple");
@@ -135,8 +136,11 @@ TEST(WideTextFile, KindByContent) {
     };
     const Case cases[] = {
         {"a.wb", record + record, kBinaryFile},
-        {"named-text.wbt", record, kBinaryFile},
         {"full.wb", fullRecord, kBinaryFile},
+        {"binary.dic", record, kBinaryFile},
+        {"text.dic", "apple\t\xF5un\r\n", kTextFile},
+        // A classic name keeps its kind: a NUL in a .wbt is a line to refuse.
+        {"nul-line.wbt", std::string("apple\tx\0y\r\npear\tz\r\n", 19), kTextFile},
         {"a.wbt", "apple\t\xF5un\r\n", kTextFile},
         {"comment.wbt", "# VADREL-WIDE 1 ru\r\napple\tx\r\n", kTextFile},
         {"wide.wdt", "VADREL-WIDE 1 ru\nяблоко\tapple\n", kWideTextFile},

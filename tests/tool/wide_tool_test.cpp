@@ -119,3 +119,16 @@ TEST(WideTool, BadOptionsAreUsageErrors) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.wbt")));
 }
+
+// A merge into a wide dictionary takes UTF-8 lines as they are, fields of
+// any length, and saves the wide dictionary again.
+TEST(WideTool, MergeIntoAWideDictionary) {
+    TempDir dir;
+    const std::string ru = dir.File("ru.wdt");
+    WriteFile(ru, "VADREL-WIDE 1 ru en\nдом\thouse\n");
+    const std::string longTranslation(300, 'x');
+    WriteFile(dir.File("update.txt"), "кот\tcat\nдом\tbuilding\nежевика\t" + longTranslation + "\n");
+    const auto r = RunTool({"merge", ru, dir.File("update.txt"), "--policy", "1"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(ReadFile(ru), "VADREL-WIDE 1 ru en\nдом\tbuilding\nежевика\t" + longTranslation + "\nкот\tcat\n");
+}
