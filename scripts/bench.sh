@@ -34,7 +34,7 @@ entries=${VADREL_BENCH_ENTRIES:-1000000}
 runs=${VADREL_BENCH_RUNS:-5}
 build=${VADREL_BENCH_BUILD:-build}
 sets=${VADREL_BENCH_SETS:-generated freedict en_et}
-parts=${VADREL_BENCH_PARTS:-sets shapes ops}
+parts=${VADREL_BENCH_PARTS:-sets shapes wide ops}
 part() { [[ " $parts " == *" $1 "* ]]; }
 lock=/tmp/vadrel-build.lock
 
@@ -43,7 +43,7 @@ lock=/tmp/vadrel-build.lock
 if [ ! -f "$build/CMakeCache.txt" ]; then
   flock "$lock" cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
-targets=(bench_gen bench_vadrel bench_floor bench_icu core_bench vadrel-tool)
+targets=(bench_gen bench_vadrel bench_floor bench_icu bench_wide core_bench vadrel-tool)
 grep -q '^VADREL_GUI:BOOL=ON' "$build/CMakeCache.txt" && targets+=(bench_window)
 if ! out=$(flock "$lock" cmake --build "$build" -j2 --target "${targets[@]}" 2>&1); then
   echo "$out" >&2
@@ -245,6 +245,31 @@ measure_shapes() {
   gate "window import $window_lines clustered" "$(min "${t_wclustered[@]}")" "$(max "${t_wclustered[@]}")" ms "as many spread" "$(min "${t_wspread[@]}")" 2
 }
 
+# The wide dictionary on the generated set: its entries in UTF-8 in the
+# shuffled order of dict.wbt (a million of them), opened; and the saved,
+# sorted file opened again. For information: not gates yet.
+measure_wide() {
+  local dir="$root/generated" r i
+  local -a t_open=() t_icu=() t_sorted=() t_strings=()
+  { echo "VADREL-WIDE 1 et"; iconv -f WINDOWS-1252 -t UTF-8 "$dir/dict.wbt" | tr -d '\r' | sed 's/\\/\\\\/g'; } >"$dir/shuffled.wdt"
+  "$bin/bench_wide" write "$dir/shuffled.wdt" "$dir/sorted.wdt" >/dev/null
+  for ((i = 0; i < runs; i++)); do
+    r=$("$bin/bench_wide" read "$dir/shuffled.wdt");    t_open+=("$(field ms "$r")")
+    r=$("$bin/bench_wide" icu "$dir/shuffled.wdt");     t_icu+=("$(field ms "$r")")
+    r=$("$bin/bench_wide" read "$dir/sorted.wdt");      t_sorted+=("$(field ms "$r")")
+    r=$("$bin/bench_wide" strings "$dir/sorted.wdt");   t_strings+=("$(field ms "$r")")
+  done
+  echo
+  echo "== wide dictionary (.wdt) of the generated set; best of $runs runs; for information"
+  printf '%-36s %9s ms | %-24s %9s ms | ratio %s\n' "open shuffled .wdt" "$(min "${t_open[@]}")" \
+    "ICU \"et\" sort keys + sort" "$(min "${t_icu[@]}")" \
+    "$(awk -v v="$(min "${t_open[@]}")" -v r="$(min "${t_icu[@]}")" 'BEGIN { printf "%.2f", v / r }')"
+  printf '%-36s %9s ms | %-24s %9s ms | ratio %s\n' "open sorted .wdt" "$(min "${t_sorted[@]}")" \
+    "one string per entry" "$(min "${t_strings[@]}")" \
+    "$(awk -v v="$(min "${t_sorted[@]}")" -v r="$(min "${t_strings[@]}")" 'BEGIN { printf "%.2f", v / r }')"
+  rm -f "$dir/shuffled.wdt" "$dir/sorted.wdt"
+}
+
 for name in $sets; do
   make_set "$name"
 done
@@ -263,6 +288,14 @@ if part shapes && [[ " $sets " == *" generated "* ]]; then
   exec {lockfd}>"$lock"
   flock "$lockfd"
   measure_shapes
+  flock -u "$lockfd"
+  exec {lockfd}>&-
+fi
+
+if part wide && [[ " $sets " == *" generated "* ]]; then
+  exec {lockfd}>"$lock"
+  flock "$lockfd"
+  measure_wide
   flock -u "$lockfd"
   exec {lockfd}>&-
 fi

@@ -17,6 +17,7 @@ packages=(
   librsvg2-bin x11-apps imagemagick
   dict-freedict-eng-deu dict-freedict-fra-eng dict-freedict-eng-ces dict-freedict-pol-eng dict-freedict-eng-ell
   wamerican-insane myspell-et
+  hunspell-ru hunspell-de-de hunspell-pl hunspell-cs hunspell-el
   wordnet-base
   clang libclang-rt-14-dev
 )

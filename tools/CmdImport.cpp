@@ -7,6 +7,8 @@
 #include "ToolCommon.h"
 #include "storage/DictionaryFiles.h"
 #include "storage/Paths.h"
+#include "storage/WideFiles.h"
+#include "dictionary/DictionaryKind.h"
 #include "formats/Dictd.h"
 #include "formats/Import.h"
 #include "formats/StarDict.h"
@@ -30,7 +32,12 @@ const char* const kImportCommon = MsgText(
     "                        as that, and added\n"
     "The senses of one word keep the input's order. Each entry goes in whole, a\n"
     "TAB in a translation too.\n"
-    "  -o OUT          the dictionary to write (.wb or .wbt); replaced atomically\n"
+    "  -o OUT          the dictionary to write (.wb, .wbt, or .wdt for a wide one);\n"
+    "                  replaced atomically\n"
+    "  --wide          write a wide dictionary (UTF-8 of any script, no code page\n"
+    "                  and no field widths); OUT without an extension gets .wdt\n"
+    "  --source-language CODE  the wide dictionary's language (BCP 47, such as ru),\n"
+    "                  which orders its entries; default en\n"
     "  --verbose       list each entry or line cut, changed or left out on standard\n"
     "                  error, with the reason (the offending character, the length\n"
     "                  kept)\n"
@@ -79,18 +86,19 @@ int RunImport(const char* name, const char* usage, const Args& args, std::size_t
     // The command's own text and the shared one, each in the current language.
     const std::string help = std::string(Translated(usage)) + Translated(kImportCommon);
     return RunGuarded(name, help.c_str(), args, [&] {
-        const ParsedArgs p = ParseArgs(args, {"-o", "--rejects"}, {"--verbose"});
+        const ParsedArgs p = ParseArgs(args, {"-o", "--rejects", "--source-language"}, {"--verbose", "--wide"});
         RequireOperands(p, operands, operands);
         if (!p.Has("-o")) throw UsageError{Msg("-o OUT is required")};
-        const std::string out = p.Value("-o");
-        const std::string ext = LowerExt(out);
-        if (ext != ".wb" && ext != ".wbt") throw UsageError{NotADictionaryName(out)};
+        std::string language;
+        const std::string out = WideOptionsOutput(p, p.Value("-o"), language);
+        const bool wide = LowerExt(out) == kWideTextExtension;
 
         const LossOptions options = LossOptionsOf(p);
         // Held from before the input is read until OUT is saved, so that
         // another writer's change of OUT is not written over unseen.
         const DictionaryLock lock = LockForChange(out, name);
         MainState s;
+        if (wide) SetDictionaryKind(s, DictionaryKind::Wide, language);
         ImportReport r;
         SetImportWidths(r, out);
         r.keepRejected = options.verbose || !options.rejectsFile.empty();

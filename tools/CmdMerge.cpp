@@ -35,9 +35,8 @@ int RunMerge(const Args& args) {
         RequireOperands(p, 2, SIZE_MAX);
         const std::string& dict = p.positional[0];
         const std::string out = p.Value("-o", dict);
-        const std::string outExt = LowerExt(out);
         // Checked before any work so that a bad name costs no merge.
-        if (outExt != ".wb" && outExt != ".wbt") throw UsageError{NotADictionaryName(out)};
+        if (!IsDictionaryName(out)) throw UsageError{NotADictionaryName(out)};
 
         // Held from before DICT's settings and entries are read until OUT
         // is saved, so that no other program's change in between is lost.

@@ -41,7 +41,7 @@ int RunSearch(const Args& args) {
         LoadDictionary(s, p.positional[0]);
         s.TopIndex = from;
         s.ExactWords = p.Has("--exact");
-        const std::string pattern = p.Has("--raw") ? p.positional[1] : FromTerminal(p.positional[1]);
+        const std::string pattern = p.Has("--raw") ? p.positional[1] : FromTerminalFor(s, p.positional[1]);
 
         std::set<int32_t> seen;
         for (;;) {

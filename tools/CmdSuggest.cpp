@@ -46,15 +46,15 @@ int RunSuggest(const Args& args) {
             for (const int32_t i : found) {
                 std::string line(s.entries.View(i));
                 if (line.find('\t') == std::string::npos) line = "\t" + line;
-                WriteOut(ForTerminal(line + "\n"));
+                WriteOut(ForTerminalFor(s, line + "\n"));
             }
             return !found.empty();
         };
-        if (p.positional[1] != "-") return answer(FromTerminal(p.positional[1])) ? kOk : kFileError;
+        if (p.positional[1] != "-") return answer(FromTerminalFor(s, p.positional[1])) ? kOk : kFileError;
         bool any = false;
         std::string line;
         while (ReadInputLine(stdin, line)) {
-            any = answer(FromTerminal(line)) || any;
+            any = answer(FromTerminalFor(s, line)) || any;
             WriteOut("\n");
             std::fflush(stdout);
         }

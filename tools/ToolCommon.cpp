@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <new>
 
+#include "dictionary/DictionaryKind.h"
 #include "exchange/Exchange.h"
 #include "storage/DictionaryFiles.h"
 #include "messages/ExchangeTexts.h"
@@ -19,6 +20,7 @@
 #include "storage/IoError.h"
 #include "text/Numbers.h"
 #include "storage/Paths.h"
+#include "storage/WideFiles.h"
 #include "text/TextEncoding.h"
 
 namespace vadrel::tool {
@@ -97,12 +99,17 @@ int ParseProfile(const std::string& text) {
     return n;
 }
 
-void LoadDictionary(MainState& s, const std::string& path) {
+bool IsDictionaryName(const std::string& path) {
     const std::string ext = LowerExt(path);
-    if (ext != ".wb" && ext != ".wbt") throw UsageError{NotADictionaryName(path)};
+    return ext == ".wb" || ext == ".wbt" || ext == kWideTextExtension;
+}
+
+void LoadDictionary(MainState& s, const std::string& path) {
+    if (!IsDictionaryName(path)) throw UsageError{NotADictionaryName(path)};
     s.entries.Clear();
     s.TrailingBytes = 0;
-    s.FileKind = ReadDictionaryByExtension(s, path);
+    // The content tells the kind, whatever the name says.
+    s.FileKind = ReadDictionaryByContent(s, path);
     if (s.TrailingBytes > 0)
         Tell(stderr, ToolMsg("vadrel-tool: %1 ends with %2 bytes that make no whole entry (a .wb entry is %3 bytes); "
                              "they are not read, and a dictionary saved from it lacks them\n",
@@ -180,25 +187,39 @@ void ListRejects(const ImportReport& r) {
 
 }  // namespace
 
-int SaveDictionary(MainState& s, const std::string& path, const char* command, const LossOptions& options) {
+int SaveDictionary(MainState& s, const std::string& path, const char* command, const LossOptions& options,
+                   const std::vector<TextLoss>& earlier) {
     const std::string ext = LowerExt(path);
-    if (ext != ".wb" && ext != ".wbt") throw UsageError{NotADictionaryName(path)};
+    if (!IsDictionaryName(path)) throw UsageError{NotADictionaryName(path)};
+    const bool wideName = ext == kWideTextExtension;
+    if (wideName != s.IsWide())
+        throw UsageError{wideName ? Msg("'%1' is a wide dictionary's name, but the dictionary is classic", path)
+                                  : Msg("'%1' is a classic dictionary's name; a wide dictionary is written as %2", path,
+                                        kWideTextExtension)};
     // What a text dictionary did not give would be lost from its own file.
     std::error_code same;
     if (!s.ReadRefusals.empty() && !s.CurrentFile.empty() && std::filesystem::equivalent(path, s.CurrentFile, same))
         throw IoError(path, Msg("was read only in part; writing over it would lose what was not read, so it is not "
                                 "written"));
-    std::vector<TextLoss> losses;
-    WriteDictionaryByExtension(s, path, &losses);
+    std::vector<TextLoss> losses = earlier;
+    std::vector<TextLoss> written;
+    if (wideName)
+        WriteWideTextDictionary(s, path, &written);
+    else
+        WriteDictionaryByExtension(s, path, &written);
+    losses.insert(losses.end(), written.begin(), written.end());
     if (!options.rejectsFile.empty()) {
         ImportReport r;
         for (const TextLoss& loss : losses) {
             const auto tab = loss.entry.find('\t');
-            const std::string source = Cp1252ToUtf8(std::string_view(loss.entry).substr(0, tab));
+            // Losses of a conversion from wide hold the wide text.
+            auto text = [&](std::string_view t) { return loss.utf8 ? std::string(t) : Cp1252ToUtf8(t); };
+            const std::string source = text(std::string_view(loss.entry).substr(0, tab));
             const std::string target =
-                tab == std::string::npos ? std::string() : Cp1252ToUtf8(std::string_view(loss.entry).substr(tab + 1));
+                tab == std::string::npos ? std::string() : text(std::string_view(loss.entry).substr(tab + 1));
             r.Reject(loss.kind == TextLoss::kSourceCut        ? ImportLoss::SourceCut
                      : loss.kind == TextLoss::kDestinationCut ? ImportLoss::TranslationCut
+                     : loss.kind == TextLoss::kNotInCodePage  ? ImportLoss::NotInCodePage
                                                               : ImportLoss::NotReadBack,
                      source, target, "entry " + std::to_string(loss.index) + " " + loss.reason);
         }
@@ -207,14 +228,15 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
     // What a .wb held past its last whole entry is not in what was written.
     if (losses.empty()) return s.TrailingBytes > 0 || !s.ReadRefusals.empty() ? kPartly : kOk;
     std::fflush(stdout);
-    std::size_t counts[3] = {};
+    std::size_t counts[4] = {};
     for (const TextLoss& loss : losses) ++counts[loss.kind];
     const std::string tool = std::string("vadrel-tool") + (*command ? " " : "") + command;
     Tell(stderr, ToolMsgN("%1: %2 entry of %3 will not read back the same:\n",
                           "%1: %2 entries of %3 will not read back the same:\n", losses.size(), tool, losses.size(),
                           path));
-    static const ImportLoss kNames[3] = {ImportLoss::NotReadBack, ImportLoss::SourceCut, ImportLoss::TranslationCut};
-    for (int k = 0; k < 3; ++k)
+    static const ImportLoss kNames[4] = {ImportLoss::NotReadBack, ImportLoss::SourceCut, ImportLoss::TranslationCut,
+                                         ImportLoss::NotInCodePage};
+    for (int k = 0; k < 4; ++k)
         if (counts[k] != 0)
             Tell(stderr, "  " + WordsForTerminal(Translated(ImportLossName(kNames[k]))) + ": " +
                              std::to_string(counts[k]) + "\n");
@@ -227,7 +249,9 @@ int SaveDictionary(MainState& s, const std::string& path, const char* command, c
     for (const TextLoss& loss : losses) {
         // The entry as the terminal shows it, control characters as
         // escapes, so that a CR or byte 26 does not garble the listing.
-        list += detail::Fill(line, loss.index, OneLine(utf8 ? Cp1252ToUtf8(loss.entry) : loss.entry), loss.reason);
+        const std::string entry = loss.utf8 ? (utf8 ? loss.entry : Utf8ToCp1252(loss.entry))
+                                           : (utf8 ? Cp1252ToUtf8(loss.entry) : loss.entry);
+        list += detail::Fill(line, loss.index, OneLine(entry), loss.reason);
     }
     std::fwrite(list.data(), 1, list.size(), stderr);
     return kLossyText;
@@ -321,6 +345,34 @@ std::string ExchangeMessageForTerminal(std::string_view cp1252) { return ForTerm
 
 std::string NotADictionaryName(const std::string& path) {
     return Msg("'%1' is not a dictionary file (extension .wb or .wbt)", path);
+}
+
+std::string WideOptionsOutput(const ParsedArgs& p, std::string out, std::string& language) {
+    const bool wide = p.Has("--wide");
+    language = p.Value("--source-language");
+    if (!language.empty() && !PlausibleLanguageTag(language))
+        throw UsageError{Msg("'%1' is not a language code such as en, ru or de-AT", language)};
+    const std::string ext = LowerExt(out);
+    if (wide && ext.empty()) out += kWideTextExtension;
+    if (wide && HasClassicExtension(out))
+        throw UsageError{Msg("'%1' is a classic dictionary's name; a wide dictionary is written as %2", out,
+                             kWideTextExtension)};
+    if (!IsDictionaryName(out)) throw UsageError{NotADictionaryName(out)};
+    if (!language.empty() && LowerExt(out) != kWideTextExtension)
+        throw UsageError{Msg("--source-language is for a wide dictionary (--wide or a .wdt name)")};
+    return out;
+}
+
+std::string FromTerminalFor(const MainState& s, const std::string& typed) {
+    if (!s.IsWide()) return FromTerminal(typed);
+    // A wide dictionary holds UTF-8; a terminal in another encoding is taken
+    // to be the code page's or one close to it.
+    return TerminalIsUtf8() || IsUtf8(typed) ? typed : Cp1252ToUtf8(typed);
+}
+
+std::string ForTerminalFor(const MainState& s, std::string_view text) {
+    if (!s.IsWide()) return ForTerminal(text);
+    return TerminalIsUtf8() ? std::string(text) : Utf8ToCp1252(text);
 }
 
 std::string ForTerminal(std::string_view cp1252) {

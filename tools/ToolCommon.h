@@ -18,6 +18,7 @@
 #include "dictionary/MainState.h"
 #include "messages/MessageLanguage.h"
 #include "formats/Import.h"
+#include "storage/DictionaryFiles.h"
 
 namespace vadrel::tool {
 
@@ -49,11 +50,22 @@ int32_t ParseInt(const std::string& text, const std::string& what);
 // A collation profile number: 1 or 2; throws UsageError otherwise.
 int ParseProfile(const std::string& text);
 
-// The usage error for a name that is neither .wb nor .wbt.
+// The usage error for a name that is not .wb, .wbt or .wdt (its words,
+// which name the classic two, are the ones scripts have always seen).
 std::string NotADictionaryName(const std::string& path);
+// Whether the name is a dictionary's (.wb, .wbt or .wdt, any case).
+bool IsDictionaryName(const std::string& path);
 
-// Reads a dictionary by its extension (.wb or .wbt, any case) into an empty
-// state and leaves it as the window has it after opening: FileKind,
+// The name a command that writes a new dictionary writes to, from its
+// options --wide and --source-language (the latter's code, checked, goes to
+// language; empty when not given): out with .wdt added when --wide names no
+// extension. Throws UsageError for a wide dictionary under a classic name,
+// a bad language code, or a name of no dictionary.
+std::string WideOptionsOutput(const ParsedArgs& p, std::string out, std::string& language);
+
+// Reads a dictionary named .wb, .wbt or .wdt (any case), whichever kind its
+// content is, into an empty state and leaves it as the window has it after
+// opening: FileKind,
 // CurrentFile, LastIndex = Count - 1, TopIndex = 0, Modified false. Throws
 // UsageError for any other extension and IoError when the file cannot be read.
 void LoadDictionary(MainState& s, const std::string& path);
@@ -75,7 +87,11 @@ LossOptions LossOptionsOf(const ParsedArgs& parsed);
 // also a byte 26, a CR, a leading "#", blanks at an end): their number per
 // reason goes to stderr under the command's name, and they are listed as
 // options says.
-int SaveDictionary(MainState& s, const std::string& path, const char* command = "", const LossOptions& options = {});
+// A wide dictionary is written only as .wdt and a classic one only as .wb
+// or .wbt (UsageError otherwise). earlier: losses of a conversion before
+// the save, reported with the writer's own.
+int SaveDictionary(MainState& s, const std::string& path, const char* command = "", const LossOptions& options = {},
+                   const std::vector<TextLoss>& earlier = {});
 
 // Reports what an import cut or left out: the number per reason (on
 // stdout, each reason on its line), the entries as options says. Returns
@@ -101,6 +117,13 @@ std::string ForTerminal(std::string_view cp1252);
 // encoding is then the code page's or one close to it. Throws UsageError
 // for a character the code page cannot hold.
 std::string FromTerminal(const std::string& typed);
+
+// The same for the dictionary s: a wide dictionary takes the text as it is
+// (UTF-8).
+std::string FromTerminalFor(const MainState& s, const std::string& typed);
+// A text of the dictionary s as the terminal shows it (ForTerminal for a
+// classic one; a wide one's UTF-8 as it is in a UTF-8 terminal).
+std::string ForTerminalFor(const MainState& s, std::string_view text);
 
 // A message's own words (UTF-8, as the catalogue gives them) in the
 // terminal's encoding: as they are in a UTF-8 locale, else Windows-1252 (in

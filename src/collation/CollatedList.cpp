@@ -13,6 +13,7 @@
 #include "collation/LoadKeying.h"
 #include "collation/TextStore.h"
 #include "collation/TwoThreads.h"
+#include "collation/WideCollation.h"
 
 namespace vadrel {
 
@@ -93,6 +94,7 @@ void CollatedList::SetAlphabet(std::string_view value) { alphabet_ = std::string
 void CollatedList::SetSortkey(std::string_view value) {
     sortkey_ = std::string(Cut(value));
     if (sortkey_.size() < alphabet_.size()) sortkey_.append(alphabet_.size() - sortkey_.size(), '1');
+    RebuildWide();
     RebuildWeights();
 }
 
@@ -101,6 +103,7 @@ void CollatedList::SetSkipchars(std::string_view value) {
     skipchars_ = std::string(Cut(DecodeEscapes(raw)));
     skip_.fill(0);
     for (unsigned char c : raw) skip_[c] = 1;
+    RebuildWide();
     MakeScanTables();
     RefreshKeys();
 }
@@ -214,10 +217,31 @@ template <class Walk> int CollatedList::WalkLevels(Walk& a, Walk& b) const {
     return third;
 }
 
+void CollatedList::SetWide(std::string_view language) {
+    language_ = language.empty() ? std::string("en") : std::string(language);
+    wide_.reset();
+    RebuildWide();
+    nextFit_ = kFirstFit;
+    RefreshKeys();
+}
+
+void CollatedList::SetClassic() {
+    if (!wide_) return;
+    wide_.reset();
+    language_.clear();
+    RebuildWeights();
+}
+
+void CollatedList::RebuildWide() {
+    if (language_.empty()) return;
+    wide_ = std::make_unique<WideCollation>(language_, alphabet_, sortkey_, skipchars_, level_, reverse_);
+}
+
 int CollatedList::Compare(std::string_view a, std::string_view b) const {
     a = Effective(a);
     b = Effective(b);
     if (a == b) return 0;
+    if (wide_) return wide_->Compare(a, b);
 
     // Bytes that both texts share at the end where comparison starts weigh the
     // same at every level and line up the rest identically, so drop them.
@@ -426,6 +450,11 @@ int CollatedList::CompareAs(bool byParts, std::string_view a, std::string_view b
 }
 
 int CollatedList::CompareParts(std::string_view a, std::string_view b) const {
+    if (wide_) {
+        a = a.substr(0, a.find('\t'));
+        b = b.substr(0, b.find('\t'));
+        return a == b ? 0 : wide_->Compare(a, b);
+    }
     // Compare's walk, on each text up to its first TAB. The bytes they share
     // weigh alike at every level, and a TAB among them ends both alike.
     const std::size_t k = SharedPrefix(a.data(), b.data(), std::min(a.size(), b.size()));

@@ -23,6 +23,7 @@ std::string DecodeEscapes(std::string_view in);
 class TextArena;
 class TextSequence;
 class TextSlot;
+class WideCollation;
 
 // A list of byte strings kept in the order of a configurable three-level
 // collation. Only Add keeps the order; Put and Insert place a text where
@@ -51,6 +52,7 @@ public:
     int32_t Level() const { return level_; }
     void SetLevel(int32_t value) {
         level_ = value;
+        RebuildWide();
         OrderMayHaveChanged();
     }
     int32_t PosBeg() const { return posBeg_; }
@@ -64,6 +66,7 @@ public:
     bool Reverse() const { return reverse_; }
     void SetReverse(bool value) {
         reverse_ = value;
+        RebuildWide();
         RefreshKeys();
     }
     bool Decreasing() const { return decreasing_; }
@@ -75,6 +78,20 @@ public:
     void SetParagraph(bool value) { paragraph_ = value; }
     int32_t Count() const;
     bool Dirty() const { return dirty_; }
+
+    // The wide mode, for texts in UTF-8 of any script: the list orders by
+    // ICU's collator for language (a BCP 47 code), with the alphabet as
+    // tailoring rules over it (see WideCollation) and the skipped
+    // characters still skipped; the weight tables below then do not take
+    // part. SetClassic goes back to the byte tables. Either reorders the
+    // texts held as a change of alphabet does.
+    void SetWide(std::string_view language);
+    void SetClassic();
+    bool Wide() const { return wide_ != nullptr; }
+    // The language of the wide mode; empty for a classic list.
+    const std::string& Language() const { return language_; }
+    // The wide order in use, or nullptr for a classic list.
+    const WideCollation* WideOrder() const { return wide_.get(); }
 
     std::function<void(CollatedList&)> OnProgress;
     virtual void DoProgress();
@@ -209,6 +226,9 @@ public:
 
 private:
     void Append(std::string_view s, uint64_t key);
+    // Makes the wide order anew from the properties (nothing for a classic
+    // list).
+    void RebuildWide();
     void RebuildWeights();
     void CompactIfWasteful();
     // The comparison of two walks over the characters that count, all
@@ -286,6 +306,9 @@ private:
     void MakeScanTables();
     std::array<uint32_t, 256> scan_{};  // code << 8 | its length in bits
     uint64_t spaces_ = 0;
+
+    std::string language_;
+    std::unique_ptr<WideCollation> wide_;
 
     std::unique_ptr<TextArena> arena_;
     std::unique_ptr<TextSequence> items_;

@@ -8,6 +8,7 @@
 #include "collation/CollatedList.h"
 #include "collation/CollationWalk.h"
 #include "collation/TextStore.h"
+#include "collation/WideCollation.h"
 
 namespace vadrel {
 
@@ -102,6 +103,7 @@ std::vector<uint8_t> OrderedCodeLengths(const std::vector<double>& w) {
 }  // namespace
 
 void CollatedList::FitKeyCodes(const TextSequence& from, int32_t limit) {
+    if (wide_) return;  // the keys are the collator's
     // Symbols in first-level order: characters outside the alphabet by
     // code, then the letters by weight.
     std::array<uint16_t, 256> symbol{};
@@ -174,6 +176,7 @@ uint64_t CollatedList::LongKeyOf(std::string_view s) const {
     // The first bits of the coded first-level sequence, padded with spaces
     // for ever as the comparison pads the shorter text. Different keys order
     // two texts at the first level already; equal keys decide nothing.
+    if (wide_) return wide_->KeyPrefix(Effective(s), kLongKeyBits);
     uint64_t acc = 0;
     unsigned bits = 0;
     constexpr unsigned kBits = kLongKeyBits;

@@ -26,6 +26,8 @@ void SplitEntry(std::string_view entry, std::string_view& source, std::string_vi
 EntryRecord GetRecord(const MainState& s, int32_t i) {
     std::string_view source, destination;
     SplitEntry(s.entries.View(i), source, destination);
+    // A wide dictionary's rows show the whole of each field.
+    if (s.IsWide()) return {std::string(source), std::string(destination)};
     return {std::string(source.substr(0, EntryRecord::kSourceWidth)),
             std::string(destination.substr(0, EntryRecord::kDestinationWidth))};
 }

@@ -14,7 +14,7 @@
 namespace vadrel {
 
 // An entry as the rows show it: a source of at most 30 bytes and a
-// destination of at most 52.
+// destination of at most 52 (a wide dictionary's rows: the whole fields).
 struct EntryRecord {
     static constexpr std::size_t kSourceWidth = 30;
     static constexpr std::size_t kDestinationWidth = 52;
@@ -46,8 +46,18 @@ struct Bookmark {
     bool operator==(const Bookmark&) const = default;
 };
 
-// Kinds of dictionary file.
-enum : uint8_t { kNoFile = 0, kBinaryFile = 1, kTextFile = 2 };
+// Kinds of dictionary file: the classic binary (.wb) and text (.wbt) ones,
+// and the wide text form (.wdt).
+enum : uint8_t { kNoFile = 0, kBinaryFile = 1, kTextFile = 2, kWideTextFile = 3 };
+
+// The two kinds of dictionary. A classic one holds Windows-1252 bytes in
+// fields of 30/52 bytes (31/53 in a .wb, 32/52 in a .wbt); a wide one holds
+// UTF-8 text of any script, each field up to kMaxWideFieldBytes, and a
+// translation may hold several lines (a real LF between them).
+enum class DictionaryKind : uint8_t { Classic, Wide };
+
+// The language a wide dictionary is taken to be in when none is named.
+inline constexpr const char* kDefaultSourceLanguage = "en";
 
 // Everything the main window knows about the open dictionary that is not a
 // widget. The window, the command-line tool and the tests all work on it; the
@@ -56,6 +66,17 @@ struct MainState {
     MainState();  // entries with its designed properties and profile 1
 
     CollatedList entries;
+
+    // Classic or wide; a wide dictionary's entries list orders by its
+    // source language (entries.SetWide). Change it with SetDictionaryKind
+    // (or the conversions of storage/WideFiles.h), not by hand.
+    DictionaryKind Kind = DictionaryKind::Classic;
+    bool IsWide() const { return Kind == DictionaryKind::Wide; }
+    // BCP 47 codes of a wide dictionary's languages: the source orders the
+    // entries; the target is for whoever shows or looks up translations
+    // (empty when not known). Classic dictionaries leave them as they are.
+    std::string SourceLanguage = kDefaultSourceLanguage;
+    std::string TargetLanguage;
 
     std::string CurrentFile;
     uint8_t FileKind = kNoFile;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dictionary/DictionaryKind.h"
 #include "dictionary/Entries.h"
 
 namespace vadrel {
@@ -51,7 +52,7 @@ std::size_t MinimalLength(std::string_view p) {
 // takes one more character whenever the rest fails; an earlier "*" never
 // needs to take more, because whatever it would take the later one can.
 // So every subject costs at most its length times the pattern's.
-bool Glob(std::string_view subject, std::string_view pattern) {
+template <class Text> bool Glob(Text subject, Text pattern) {
     std::size_t s = 0, p = 0, starP = kNone, starS = 0;
     while (s < subject.size()) {
         if (p < pattern.size() && pattern[p] == '*') {
@@ -71,10 +72,26 @@ bool Glob(std::string_view subject, std::string_view pattern) {
     return p == pattern.size();
 }
 
-bool IsBoundaryIn(std::string_view subject, int p) {
+// A UTF-8 text as its characters (a byte that starts no character stands
+// for itself), for matching character by character.
+void Characters(std::string_view text, std::u32string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = Utf8CharLength(text, i);
+        char32_t c = static_cast<unsigned char>(text[i]);
+        if (n > 1) {
+            c &= 0x7Fu >> n;
+            for (std::size_t k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        out += c;
+        i += n;
+    }
+}
+
+bool IsBoundaryIn(std::string_view subject, int p, bool lines = false) {
     if (p <= 0 || p > static_cast<int>(subject.size())) return true;
     const char c = subject[static_cast<std::size_t>(p - 1)];
-    return c == ' ' || c == ',' || c == ';';
+    return c == ' ' || c == ',' || c == ';' || (lines && c == '\n');
 }
 
 }  // namespace
@@ -108,20 +125,21 @@ bool WildcardMatchText(std::string_view subject, std::string_view pattern, int i
     for (const char c : pattern) {
         if (c != '*' && ++need > subject.size()) return false;
     }
-    return Glob(subject, WithoutStarRuns(pattern));
+    const std::string rewritten = WithoutStarRuns(pattern);
+    return Glob(subject, std::string_view(rewritten));
 }
 
 bool WildcardMatch(const MainState& s, int i, int j) { return WildcardMatchText(s.SearchSubject, s.SearchPattern, i, j); }
 
 bool IsWordBoundary(const MainState& s, int p) { return IsBoundaryIn(s.SearchSubject, p); }
 
-bool ExactWordMatchText(std::string_view subject, std::string_view pattern) {
+bool ExactWordMatchText(std::string_view subject, std::string_view pattern, bool lines) {
     if (pattern.empty()) return false;
     const int m = static_cast<int>(pattern.size());
     std::size_t at = Find(subject, pattern, 0);
     while (at != kNone) {
         const int p = static_cast<int>(at) + 1;
-        if (IsBoundaryIn(subject, p - 1) && IsBoundaryIn(subject, p + m)) return true;
+        if (IsBoundaryIn(subject, p - 1, lines) && IsBoundaryIn(subject, p + m, lines)) return true;
         // The next candidate starts two characters on, not one.
         at = Find(subject, pattern, at + 2);
     }
@@ -130,7 +148,8 @@ bool ExactWordMatchText(std::string_view subject, std::string_view pattern) {
 
 bool ExactWordMatch(const MainState& s) { return ExactWordMatchText(s.SearchSubject, s.SearchPattern); }
 
-SearchMatcher::SearchMatcher(std::string pattern, bool exactWords) : exact_(exactWords) {
+SearchMatcher::SearchMatcher(std::string pattern, bool exactWords, bool byCharacter)
+    : exact_(exactWords), byCharacter_(byCharacter) {
     if (exact_) {
         pattern_ = std::move(pattern);
         needle_ = pattern_;
@@ -139,6 +158,11 @@ SearchMatcher::SearchMatcher(std::string pattern, bool exactWords) : exact_(exac
     }
     pattern_ = WithoutStarRuns(pattern);
     minLength_ = MinimalLength(pattern_);
+    if (byCharacter_) {
+        Characters(pattern_, characters_);
+        minLength_ = static_cast<std::size_t>(
+            std::count_if(characters_.begin(), characters_.end(), [](char32_t c) { return c != U'*'; }));
+    }
     fixedLength_ = pattern_.find('*') == std::string::npos;
     // The longest run of plain characters must stand in every match.
     for (std::size_t k = 0; k < pattern_.size();) {
@@ -149,15 +173,25 @@ SearchMatcher::SearchMatcher(std::string pattern, bool exactWords) : exact_(exac
 }
 
 bool SearchMatcher::Matches(std::string_view subject) const {
-    if (exact_) return ExactWordMatchText(subject, pattern_);
+    // A whole word is found by its bytes alike in UTF-8: a character's
+    // first byte never matches a later byte of another.
+    if (exact_) return ExactWordMatchText(subject, pattern_, byCharacter_);
+    if (byCharacter_) {
+        if (!needle_.empty() && Find(subject, needle_, 0) == kNone) return false;
+        thread_local std::u32string characters;
+        Characters(subject, characters);
+        if (characters.size() < minLength_ || (fixedLength_ && characters.size() != minLength_)) return false;
+        return Glob(std::u32string_view(characters), std::u32string_view(characters_));
+    }
     if (subject.size() < minLength_ || (fixedLength_ && subject.size() != minLength_)) return false;
     if (!needle_.empty() && Find(subject, needle_, 0) == kNone) return false;
-    return Glob(subject, pattern_);
+    return Glob(subject, std::string_view(pattern_));
 }
 
-std::string_view SearchSubjectOf(std::string_view entry, SearchField field) {
+std::string_view SearchSubjectOf(std::string_view entry, SearchField field, bool whole) {
     std::string_view source, destination;
     SplitEntry(entry, source, destination);
+    if (whole) return field == SearchField::Source ? source : destination;
     return field == SearchField::Source ? source.substr(0, EntryRecord::kSourceWidth)
                                         : destination.substr(0, EntryRecord::kDestinationWidth);
 }
@@ -171,13 +205,15 @@ bool SearchNext(MainState& s, SearchField field, SearchDirection direction) {
     // "Exact words" chooses the matcher of the target search only: a source
     // pattern always holds "*" or "_", which the word search would compare
     // literally and so never find.
-    const SearchMatcher matcher(s.SearchPattern, s.ExactWords && field == SearchField::Destination);
+    // A wide dictionary's fields are matched whole, character by character.
+    const bool wide = s.IsWide();
+    const SearchMatcher matcher(s.SearchPattern, s.ExactWords && field == SearchField::Destination, wide);
     // A pattern that needs more characters than the field holds matches
     // nothing; the scan would end where it started.
     const std::size_t width = field == SearchField::Source ? EntryRecord::kSourceWidth : EntryRecord::kDestinationWidth;
-    if (matcher.MinLength() > width) return false;
+    if (!wide && matcher.MinLength() > width) return false;
     auto hitAt = [&](int32_t i) {
-        const std::string_view subject = SearchSubjectOf(s.entries.View(i), field);
+        const std::string_view subject = SearchSubjectOf(s.entries.View(i), field, wide);
         if (!matcher.Matches(subject)) return false;
         s.TopIndex = i;
         s.SearchSubject.assign(subject);

@@ -32,7 +32,9 @@ inline constexpr int64_t kSearchSlice = 4096;
 // The same two tests on any texts: the wildcard match from 1-based
 // positions, and whether the pattern occurs in the subject as a whole word.
 bool WildcardMatchText(std::string_view subject, std::string_view pattern, int i = 1, int j = 1);
-bool ExactWordMatchText(std::string_view subject, std::string_view pattern);
+// lines: a line end bounds a word too (a wide dictionary's translation of
+// several lines).
+bool ExactWordMatchText(std::string_view subject, std::string_view pattern, bool lines = false);
 
 // One pattern worked out once for many subjects: with "Exact words" the word
 // test, else the wildcard match from the start. Gives exactly their answers,
@@ -40,7 +42,9 @@ bool ExactWordMatchText(std::string_view subject, std::string_view pattern);
 // pattern needs, and those without its longest run of plain characters.
 class SearchMatcher {
 public:
-    SearchMatcher(std::string pattern, bool exactWords);
+    // byCharacter: "_" stands for one UTF-8 character, not one byte (a wide
+    // dictionary's texts).
+    SearchMatcher(std::string pattern, bool exactWords, bool byCharacter = false);
     bool Matches(std::string_view subject) const;
     // Characters that every matching subject has at least.
     std::size_t MinLength() const { return minLength_; }
@@ -50,13 +54,16 @@ public:
 private:
     std::string pattern_;
     bool exact_;
+    bool byCharacter_ = false;
+    std::u32string characters_;  // the pattern's characters, when byCharacter_
     std::size_t minLength_ = 0;  // characters a matching subject has at least
     bool fixedLength_ = false;   // no "*": exactly minLength_ characters
     std::string needle_;
 };
 
-// The field of an entry that the search looks at, as its row shows it.
-std::string_view SearchSubjectOf(std::string_view entry, SearchField field);
+// The field of an entry that the search looks at, as its row shows it (cut
+// to the classic widths; whole, for a wide dictionary's).
+std::string_view SearchSubjectOf(std::string_view entry, SearchField field, bool whole = false);
 
 // The cyclic scan from the entry after TopIndex (Backward: before it); true
 // on a hit (TopIndex is then the hit and the rows are refreshed). Does

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "collation/WideCollation.h"
+#include "dictionary/DictionaryKind.h"
 #include "dictionary/Entries.h"
 
 namespace vadrel {
@@ -538,9 +540,66 @@ bool IsEnglishLanguageName(std::string_view name) {
     return n.size() == 7 || !std::isalpha(static_cast<unsigned char>(n[7]));
 }
 
+namespace {
+
+// The edits (a character inserted, deleted, changed, or two neighbours
+// swapped) between a and b, or limit + 1 when there are more than limit.
+std::size_t CharacterEdits(const std::u32string& a, const std::u32string& b, std::size_t limit) {
+    const std::size_t n = a.size(), m = b.size();
+    if ((n > m ? n - m : m - n) > limit) return limit + 1;
+    std::vector<std::size_t> before(m + 1), row(m + 1), now(m + 1);
+    for (std::size_t j = 0; j <= m; ++j) row[j] = j;
+    for (std::size_t i = 1; i <= n; ++i) {
+        now[0] = i;
+        std::size_t best = now[0];
+        for (std::size_t j = 1; j <= m; ++j) {
+            std::size_t d = std::min({row[j] + 1, now[j - 1] + 1, row[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d = std::min(d, before[j - 2] + 1);
+            now[j] = d;
+            best = std::min(best, d);
+        }
+        if (best > limit) return limit + 1;
+        before.swap(row);
+        row.swap(now);
+    }
+    return std::min(row[m], limit + 1);
+}
+
+// Near spellings in a wide dictionary, by character: every source within
+// one edit of the word (two for words of five letters or more), by
+// distance and then in list order, each source once.
+std::vector<int32_t> WideNearSpellings(const CollatedList& entries, const WideCollation& wide, std::string_view word,
+                                       std::size_t max) {
+    const std::u32string typed = wide.Letters(word);
+    const std::size_t limit = typed.size() >= 5 ? 2 : 1;
+    std::vector<std::pair<std::size_t, int32_t>> found;
+    std::string_view last;
+    for (int32_t i = 0; i < entries.Count(); ++i) {
+        const std::string_view source = SourceOf(entries.View(i));
+        if (source == last && i > 0) continue;
+        last = source;
+        if (source == word) continue;
+        const std::size_t d = CharacterEdits(typed, wide.Letters(source), limit);
+        if (d <= limit) found.emplace_back(d, i);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<int32_t> out;
+    std::set<std::string_view> seen;
+    for (const auto& [d, i] : found) {
+        if (out.size() >= max) break;
+        if (seen.insert(SourceOf(entries.View(i))).second) out.push_back(i);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<int32_t> Suggest(const CollatedList& entries, std::string_view word, const SuggestOptions& options) {
     std::vector<int32_t> out;
     if (options.max == 0 || SourceOf(word).empty()) return out;
+    // A wide dictionary: near spellings by character (base forms are for
+    // the classic kind's English for now).
+    if (const WideCollation* wide = entries.WideOrder()) return WideNearSpellings(entries, *wide, SourceOf(word), options.max);
     const Suggester suggester(entries, word);
     if (options.english) {
         for (const std::string& base : options.english->BaseCandidates(SourceOf(word))) {
@@ -561,6 +620,14 @@ std::vector<int32_t> Suggest(const MainState& s, std::string_view word) {
 }
 
 bool BeginsWithAsCollated(const CollatedList& entries, std::string_view source, std::string_view typed) {
+    if (const WideCollation* wide = entries.WideOrder()) {
+        // As many characters of the source as typed has, alike at the
+        // first level.
+        const std::string_view word = SourceOf(typed), head = SourceOf(source);
+        std::size_t end = 0;
+        for (std::size_t n = Utf8CharCount(word); n > 0 && end < head.size(); --n) end += Utf8CharLength(head, end);
+        return wide->ComparePrimary(head.substr(0, end), word) == 0;
+    }
     const Symbols symbols(entries);
     std::array<uint16_t, Symbols::kCap> a{}, b{};
     const int nt = symbols.Of(SourceOf(typed), b.data(), Symbols::kCap);

@@ -9,6 +9,8 @@
 #include "dictionary/Editing.h"
 #include "storage/DictionaryFiles.h"
 #include "storage/FileIo.h"
+#include "storage/InputLimits.h"
+#include "storage/WideFiles.h"
 #include "messages/MessageLanguage.h"
 #include "storage/Paths.h"
 #include "text/TextEncoding.h"
@@ -140,6 +142,10 @@ void ImportReport::Reject(ImportLoss reason, std::string_view word, std::string_
 }
 
 void SetImportWidths(ImportReport& r, const std::string& path) {
+    if (LowerExt(path) == kWideTextExtension) {
+        r.sourceWidth = r.destinationWidth = kMaxWideFieldBytes;
+        return;
+    }
     const bool binary = LowerExt(path) == ".wb";
     r.sourceWidth = binary ? kBinarySourceWidth : kTextSourceWidth;
     r.destinationWidth = binary ? kBinaryDestinationWidth : kTextDestinationWidth;
@@ -211,7 +217,58 @@ std::string_view FirstLine(std::string_view text) {
     return {};
 }
 
+namespace {
+
+// A field of a wide dictionary's entry: trimmed, control characters but a
+// TAB in a translation as blanks, cut at a character to width (true then).
+bool WideField(std::string_view text, std::size_t width, bool keepTab, std::string& out) {
+    text = Trim(text);
+    out.clear();
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        out += (b < 32 && !(keepTab && c == '\t')) || b == 127 ? ' ' : c;
+    }
+    if (out.size() <= width) return false;
+    std::size_t cut = width;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out.resize(cut);
+    return true;
+}
+
+// AddImportedEntry for a wide dictionary: the texts stay UTF-8.
+void AddWideImportedEntry(MainState& s, std::string_view word, std::string_view translation, ImportReport& r) {
+    if (!IsUtf8(word) || !IsUtf8(translation)) {
+        r.Reject(ImportLoss::Malformed, word, translation, "not UTF-8");
+        return;
+    }
+    std::string entry, destination;
+    const bool sourceCut = WideField(word, r.sourceWidth, false, entry);
+    const bool targetCut = WideField(translation, r.destinationWidth, true, destination);
+    if (entry.empty()) {
+        r.Reject(ImportLoss::Malformed, Trim(word), Trim(translation), "no head word");
+        return;
+    }
+    if (sourceCut) r.Reject(ImportLoss::SourceCut, Trim(word), Trim(translation), "head word cut");
+    if (targetCut) r.Reject(ImportLoss::TranslationCut, Trim(word), Trim(translation), "translation cut");
+    entry += '\t';
+    entry += destination;
+    if (!r.seen.insert(entry).second) {
+        r.Reject(ImportLoss::Duplicate, Trim(word), Trim(translation), "the same entry came before");
+        return;
+    }
+    InsertAfterEqual(s, entry);
+    s.LastIndex = s.entries.Count() - 1;
+    ++r.added;
+}
+
+}  // namespace
+
 void AddImportedEntry(MainState& s, std::string_view word, std::string_view translation, ImportReport& r) {
+    if (s.IsWide()) {
+        ++r.read;
+        AddWideImportedEntry(s, word, translation, r);
+        return;
+    }
     ++r.read;
     std::string entry, destination, sourceDetail, destinationDetail, sourceConverted, destinationConverted;
     const FieldResult source = Field(word, r.sourceWidth, false, entry, sourceDetail, sourceConverted);

@@ -216,6 +216,8 @@ StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const 
     std::map<std::string, std::vector<std::string>,
              decltype([](const std::string& a, const std::string& b) { return StarDictCompare(a, b) < 0; })>
         words;
+    // A wide dictionary's texts are UTF-8 already.
+    const auto utf8 = [&](std::string_view t) { return s.IsWide() ? std::string(t) : Cp1252ToUtf8(t); };
     for (int32_t i = 0; i < s.entries.Count(); ++i) {
         const std::string_view e = s.entries.View(i);
         const auto tab = e.find('\t');
@@ -223,11 +225,11 @@ StarDictExport ExportStarDict(const MainState& s, const std::string& dir, const 
             ++out.empty;
             const std::string_view source = e.substr(0, tab);
             const std::string_view translation = tab == std::string_view::npos ? std::string_view{} : e.substr(tab + 1);
-            out.leftOut.Reject(source.empty() ? ImportLoss::NoSource : ImportLoss::NoTranslation, Cp1252ToUtf8(source),
-                               Cp1252ToUtf8(translation), "entry " + std::to_string(i));
+            out.leftOut.Reject(source.empty() ? ImportLoss::NoSource : ImportLoss::NoTranslation, utf8(source),
+                               utf8(translation), "entry " + std::to_string(i));
             continue;
         }
-        words[Cp1252ToUtf8(e.substr(0, tab))].push_back(Cp1252ToUtf8(e.substr(tab + 1)));
+        words[utf8(e.substr(0, tab))].push_back(utf8(e.substr(tab + 1)));
         ++out.entries;
     }
     std::string dict, idx;

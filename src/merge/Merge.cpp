@@ -114,11 +114,18 @@ void MergeEntry(MainState& s, std::string_view source, std::string_view destinat
     }
 }
 
-// The trimmed line split as ParseTextLine splits it, without copies.
-bool SplitLine(std::string_view line, std::string_view& source, std::string_view& destination) {
+// The trimmed line split as ParseTextLine splits it, without copies; whole:
+// the fields not cut to the text file's widths (a wide dictionary's UTF-8
+// lines).
+bool SplitLine(std::string_view line, std::string_view& source, std::string_view& destination, bool whole = false) {
     line = TrimControl(line);
     if (line.empty() || line[0] == '#') return false;
     const auto tab = line.find('\t');
+    if (whole) {
+        source = line.substr(0, tab);
+        destination = tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
+        return true;
+    }
     if (tab == std::string_view::npos) {
         source = line.substr(0, kTextSourceWidth);
         destination = {};
@@ -682,6 +689,7 @@ void ReportRefusals(MainState& s, const std::string& path, std::vector<std::pair
 void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, SkippedLines* skipped = nullptr,
                const std::string* text = nullptr) {
     s.ReadCount = s.NewCount = s.CoveredCount = s.ChangedCount = 0;
+    const bool whole = s.IsWide();
     std::optional<LineReader> reader;
     if (text == nullptr) reader.emplace(path);
     // Lines with a control byte inside a field, by their offset in the file.
@@ -728,7 +736,7 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
                 // Only a part that holds a control byte looks at each line.
                 const bool clean = FindControlByte(p.bytes, true) == std::string_view::npos;
                 LineReader::EachLine(p.bytes, [&](std::string_view line) {
-                    if (!SplitLine(line, source, destination)) return;
+                    if (!SplitLine(line, source, destination, whole)) return;
                     if (!clean) {
                         if (std::string why = FieldProblem(source, destination); !why.empty()) {
                             p.refused.emplace_back(line.data() - p.bytes.data(), std::move(why));
@@ -780,7 +788,7 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
         }
         if (!more) break;
         ++number;
-        if (SplitLine(line, source, destination)) {
+        if (SplitLine(line, source, destination, whole)) {
             if (std::string why = FieldProblem(source, destination); !why.empty())
                 s.MergeRefusals.push_back(path + ":" + std::to_string(number) + ": " + why);
             else if (skipped != nullptr && destination.empty() && line.find('\t') == std::string_view::npos)
@@ -806,7 +814,7 @@ void MergeFile(MainState& s, const std::string& path, bool definitionsOnly, Skip
 
 void MergeLine(MainState& s, std::string_view line, bool definitionsOnly) {
     std::string_view source, destination;
-    if (SplitLine(line, source, destination)) MergeEntry(s, source, destination, definitionsOnly);
+    if (SplitLine(line, source, destination, s.IsWide())) MergeEntry(s, source, destination, definitionsOnly);
 }
 
 std::string MergeStatistics(const MainState& s) {
@@ -905,7 +913,8 @@ std::string Utf8FileToCp1252(const std::string& path, SkippedLines& skipped) {
 
 void ImportChosenFile(MainState& s, const std::string& path, bool definitionsOnly) {
     SkippedLines skipped;
-    if (IsUtf8File(path)) {
+    // A wide dictionary takes UTF-8 lines as they are.
+    if (!s.IsWide() && IsUtf8File(path)) {
         const std::string text = Utf8FileToCp1252(path, skipped);
         MergeFile(s, path, definitionsOnly, &skipped, &text);
     } else {

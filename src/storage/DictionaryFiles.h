@@ -37,11 +37,12 @@ void ReadTextDictionary(MainState& s, const std::string& path);
 // An entry that a text dictionary does not give back as it was written: its
 // index in entries, its text and why.
 struct TextLoss {
-    enum Kind : uint8_t { kOther, kSourceCut, kDestinationCut };
+    enum Kind : uint8_t { kOther, kSourceCut, kDestinationCut, kNotInCodePage };
     int32_t index = 0;
     std::string entry;
     std::string reason;
     Kind kind = kOther;
+    bool utf8 = false;  // entry holds a wide dictionary's UTF-8, not Windows-1252
 };
 
 // Why an entry written to a binary dictionary would not read back as the

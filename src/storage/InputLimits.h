@@ -32,6 +32,11 @@ inline constexpr long long kMaxSettingsBytes = 1ll << 20;
 // fields can show (see LineReader).
 inline constexpr std::size_t kLongLineBytes = std::size_t{1} << 16;
 
+// A wide dictionary's word or translation (UTF-8, after its escapes are
+// read): the longest dictd article of FreeDict's packages is some 20 KB.
+// A longer field is refused where it is read, named by file and line.
+inline constexpr std::size_t kMaxWideFieldBytes = std::size_t{1} << 16;
+
 // An input larger than its cap. The message names the file and the cap;
 // what ("holds", "inflates to") is marked by MsgText where it is given.
 class InputTooLarge : public IoError {

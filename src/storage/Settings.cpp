@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dictionary/DictionaryKind.h"
 #include "dictionary/Editing.h"
 #include "storage/IniFile.h"
 #include "storage/IoError.h"
@@ -55,6 +56,15 @@ void LoadSettingsValues(MainState& s) {
     s.DestLangName = ini.ReadString("Destination", "LangName", "Estonian");
     ReadFont(ini, "Destination", s.DestFont);
 
+    // A wide dictionary's languages; a classic one has none.
+    if (s.IsWide()) {
+        const std::string source = ini.ReadString("Source", "Language", "");
+        if (PlausibleLanguageTag(source) && source != s.SourceLanguage)
+            SetDictionaryKind(s, DictionaryKind::Wide, source);
+        const std::string target = ini.ReadString("Destination", "Language", "");
+        if (PlausibleLanguageTag(target)) s.TargetLanguage = target;
+    }
+
     // Each line keeps its own address, so two lookups of the same name (or
     // several lines without "=") do not all show the first one's.
     s.WebNames.clear();
@@ -83,6 +93,10 @@ void SaveSettingsValues(MainState& s) {
 
     WriteFont(ini, "Source", s.SourceLangName, s.SourceFont);
     WriteFont(ini, "Destination", s.DestLangName, s.DestFont);
+    if (s.IsWide()) {
+        ini.WriteString("Source", "Language", s.SourceLanguage);
+        if (!s.TargetLanguage.empty()) ini.WriteString("Destination", "Language", s.TargetLanguage);
+    }
 
     // A new file gets its lookup section even while there is no lookup yet,
     // so that a hand-added one has its place.

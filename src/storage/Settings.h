@@ -16,13 +16,16 @@ inline constexpr int kLargestFontSize = 96;
 
 // Reads SettingsFile into the state: Dicver, UpdatePolicy, BookmarkIndex
 // (pushed onto Bookmarks), the three ticks, language names and fonts, and
-// WebNames/WebUrls (replacing those of the file loaded before). The window
+// WebNames/WebUrls (replacing those of the file loaded before), and for a
+// wide dictionary its languages ([Source] and [Destination] Language=, BCP
+// 47; the entries reordered when the source differs). The window
 // applies the ticks, fonts and lookup items afterwards.
 void LoadSettingsValues(MainState& s);
 
 // Writes the state's settings into SettingsFile, keeping whatever else the
 // file holds; BookmarkIndex becomes the row of the newest bookmark as the
-// list stands now (0 when none).
+// list stands now (0 when none). A wide dictionary's languages are written
+// too; a classic dictionary's file gets no such key.
 // Throws IoError (also for an empty SettingsFile).
 void SaveSettingsValues(MainState& s);
 
