@@ -138,6 +138,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     SetupWebLookups();
     SetupMerging();
     finder = new WordFinder(*this);
+    SetupRecent();
+    SetupHistory();
+    SetupFavourites();
 
     // The window starts with the keyboard in the search box.
     setTabOrder(searchBox, exactWordsCheckBox);
