@@ -63,6 +63,7 @@ void MainWindow::SetupFavourites() {
     menuBar()->insertMenu(aboutAction, favouritesMenu);
     favouriteAction = AddMenuItem(favouritesMenu, "favouriteAction", QT_TR_NOOP("&Mark or Unmark Favourite"));
     favouriteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    favouritesMenu->addSeparator()->setObjectName(QStringLiteral("favouriteWordsStart"));
     addAction(favouriteAction);
     exportFavouritesAction = new QAction(this);
     exportFavouritesAction->setObjectName(QStringLiteral("exportFavouritesAction"));
@@ -103,7 +104,7 @@ void MainWindow::ShowFavouriteMarks() {
     while (favouriteMarks_.size() < sourceEdits.size()) {
         auto* mark = new QAction(star, QString(), sourceEdits[favouriteMarks_.size()]);
         mark->setObjectName(QStringLiteral("favouriteMark"));
-        mark->setToolTip(tr("A favourite (Ctrl+D marks or unmarks it)"));
+        FixedText(mark, "toolTip", QT_TR_NOOP("A favourite (Ctrl+D marks or unmarks it)"));
         favouriteMarks_.push_back(mark);
     }
     for (std::size_t r = 0; r < sourceEdits.size(); ++r) {
@@ -124,14 +125,16 @@ void MainWindow::ShowFavouriteMarks() {
 }
 
 void MainWindow::ShowFavouritesMenu() {
-    for (QAction* a : favouritesMenu->actions())
-        if (a != favouriteAction) {
-            favouritesMenu->removeAction(a);
-            a->deleteLater();
-        }
+    QAction* wordsStart = nullptr;
+    for (QAction* a : favouritesMenu->actions()) {
+        if (a->objectName() == QLatin1String("favouriteWordsStart")) wordsStart = a;
+        if (!a->objectName().startsWith(QLatin1String("favouriteWord_"))) continue;
+        favouritesMenu->removeAction(a);
+        a->deleteLater();
+    }
     favouriteAction->setEnabled(!listsDictionary_.empty() && st.TopIndex >= 0);
     exportFavouritesAction->setEnabled(!favourites_.empty() && st.entries.Count() > 0);
-    if (!favourites_.empty()) favouritesMenu->addSeparator();
+    wordsStart->setVisible(!favourites_.empty());
     int n = 0;
     for (auto it = favourites_.rbegin(); it != favourites_.rend(); ++it) {
         auto* item = favouritesMenu->addAction(QString::fromStdString(*it).replace(QLatin1Char('&'), QStringLiteral("&&")));

@@ -51,6 +51,9 @@ void MainWindow::SetupHistory() {
     historyBackAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     historyForwardAction = AddMenuItem(historyMenu, "historyForwardAction", QT_TR_NOOP("&Forward"));
     historyForwardAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    // The words stand between two separators, the second shown with them.
+    historyMenu->addSeparator()->setObjectName(QStringLiteral("historyWordsStart"));
+    historyMenu->addSeparator()->setObjectName(QStringLiteral("historyWordsEnd"));
     clearHistoryAction = AddMenuItem(historyMenu, "clearHistoryAction", QT_TR_NOOP("&Clear History"));
     exportHistoryAction = new QAction(this);
     exportHistoryAction->setObjectName(QStringLiteral("exportHistoryAction"));
@@ -119,17 +122,19 @@ void MainWindow::onClearHistory() {
 }
 
 void MainWindow::ShowHistoryMenu() {
-    // The fixed items stay; the words after them are made afresh, newest first.
-    for (QAction* a : historyMenu->actions())
-        if (a != historyBackAction && a != historyForwardAction && a != clearHistoryAction) {
-            historyMenu->removeAction(a);
-            a->deleteLater();
-        }
+    // The fixed items stay; the words are made afresh, newest first. An
+    // item goes later: it may be the one whose choice is running.
+    QAction* wordsEnd = nullptr;
+    for (QAction* a : historyMenu->actions()) {
+        if (a->objectName() == QLatin1String("historyWordsEnd")) wordsEnd = a;
+        if (!a->objectName().startsWith(QLatin1String("historyWord_"))) continue;
+        historyMenu->removeAction(a);
+        a->deleteLater();
+    }
     historyBackAction->setEnabled(history_.CanGoBack());
     historyForwardAction->setEnabled(history_.CanGoForward());
     clearHistoryAction->setEnabled(!history_.Empty());
     exportHistoryAction->setEnabled(!history_.Empty() && st.entries.Count() > 0);
-    historyMenu->insertSeparator(clearHistoryAction);
     const std::vector<std::string>& words = history_.Words();
     for (std::size_t k = words.size(); k-- > 0;) {
         auto* item = new QAction(QString::fromStdString(words[k]).replace(QLatin1Char('&'), QStringLiteral("&&")),
@@ -142,9 +147,9 @@ void MainWindow::ShowHistoryMenu() {
                 if (history_.GoTo(k)) ShowHistoryWord();
             });
         });
-        historyMenu->insertAction(clearHistoryAction, item);
+        historyMenu->insertAction(wordsEnd, item);
     }
-    if (!words.empty()) historyMenu->insertSeparator(clearHistoryAction);
+    wordsEnd->setVisible(!words.empty());
 }
 
 void MainWindow::SaveHistory() {
