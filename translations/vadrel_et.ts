@@ -101,159 +101,159 @@
         <translation>Ekspordi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="348"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="351"/>
         <location filename="../src/mainwindow/MainWindowStatus.cpp" line="78"/>
         <source>Binary dictionaries (*.wb);;Text dictionaries (*.wbt)</source>
         <translation>Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="165"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="171"/>
         <source>Source</source>
         <translation>Lähtekeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="168"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="174"/>
         <source>Destination</source>
         <translation>Sihtkeel</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="175"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="181"/>
         <source>Search:</source>
         <translation>Otsi:</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="243"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="249"/>
         <source>* any string, _ any character</source>
         <translation>* mis tahes tekst, _ mis tahes märk</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="254"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="260"/>
         <source>Search in source language</source>
         <translation>Otsi lähtekeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="255"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="261"/>
         <source>Search in target language</source>
         <translation>Otsi sihtkeelest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="256"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="262"/>
         <source>Set bookmark here</source>
         <translation>Pane järjehoidja siia</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="257"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="263"/>
         <source>Go back to last bookmark</source>
         <translation>Tagasi viimase järjehoidja juurde</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="275"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="281"/>
         <source>Exact words</source>
         <translation>Täpsed sõnad</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="292"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
         <source>&amp;File</source>
         <translation>&amp;Fail</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="294"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
         <source>&amp;New...</source>
         <translation>&amp;Uus...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="296"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="302"/>
         <source>&amp;Open...</source>
         <translation>&amp;Ava...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="298"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="304"/>
         <source>&amp;Save</source>
         <translation>&amp;Salvesta</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="300"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="306"/>
         <source>Save &amp;As...</source>
         <translation>Salvesta &amp;nimega...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="302"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="308"/>
         <source>&amp;Export...</source>
         <translation>&amp;Ekspordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="303"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="309"/>
         <source>&amp;Import...</source>
         <translation>&amp;Impordi...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="304"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="310"/>
         <source>Import &amp;Definitions...</source>
         <translation>Impordi &amp;tõlked...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="305"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="311"/>
         <source>S&amp;ynchronize...</source>
         <translation>Sün&amp;kroniseeri...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="306"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="312"/>
         <source>Set &amp;Properties...</source>
         <translation>Sõnastiku &amp;omadused...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="307"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="313"/>
         <source>Stay on &amp;Top</source>
         <translation>Alati &amp;pealmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="309"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="315"/>
         <source>&amp;Listen to Clipboard</source>
         <translation>&amp;Jälgi lõikelauda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="311"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="317"/>
         <source>E&amp;xit</source>
         <translation>&amp;Välju</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="314"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="320"/>
         <source>&amp;Edit</source>
         <translation>&amp;Muuda</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="318"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="324"/>
         <source>&amp;Edit Entries</source>
         <translation>&amp;Muuda kirjeid</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="322"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="328"/>
         <source>Stop Editing</source>
         <translation>Lõpeta muutmine</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="326"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="332"/>
         <source>&amp;Undo</source>
         <translation>&amp;Võta tagasi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="331"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="337"/>
         <source>&amp;Insert Record</source>
         <translation>&amp;Lisa kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="334"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="340"/>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="78"/>
         <source>&amp;Delete Record</source>
         <translation>&amp;Kustuta kirje</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="339"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="345"/>
         <source>&amp;About...</source>
         <translation>&amp;Programmist...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindow.cpp" line="360"/>
+        <location filename="../src/mainwindow/MainWindow.cpp" line="366"/>
         <source>&amp;Google</source>
         <translation>&amp;Google</translation>
     </message>
@@ -274,10 +274,10 @@
     </message>
     <message>
         <location filename="../src/mainwindow/MainWindowEditing.cpp" line="198"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="565"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="648"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="696"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="711"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="568"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="651"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="699"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="714"/>
         <source>Please confirm</source>
         <translation>Palun kinnita</translation>
     </message>
@@ -317,88 +317,88 @@
         <translation>Sõnastikud (*.wb *.wbt);;Binaarsõnastikud (*.wb);;Tekstisõnastikud (*.wbt);;Kõik failid (*)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="118"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="119"/>
         <source>not a dictionary file (.wb or .wbt)</source>
         <translation>pole sõnastikufail (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="172"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="173"/>
         <source>%1 was read only in part; it is not saved over its own file. Not read:%2</source>
         <translation>%1 loeti ainult osaliselt; seda ei salvestata tema enda faili peale. Lugemata:%2</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="192"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="193"/>
         <source>another program is changing it (%1)</source>
         <translation>teine programm muudab seda (%1)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="194"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="195"/>
         <source>its folder cannot be written</source>
         <translation>selle kausta ei saa kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="202"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="203"/>
         <source>you may not write it or its folder</source>
         <translation>teil pole õigust seda või selle kausta kirjutada</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="222"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="223"/>
         <source>%1 is opened read-only: %2. You can change it and save it under another name (File &gt; Save As).</source>
         <translation>%1 on avatud ainult lugemiseks: %2. Võite seda muuta ja salvestada teise nimega (Fail &gt; Salvesta nimega).</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="301"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="303"/>
         <source>Open</source>
         <translation>Ava</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="347"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="350"/>
         <source>New Dictionary</source>
         <translation>Uus sõnastik</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="349"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="352"/>
         <source>new.wb</source>
         <translation>uus.wb</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="355"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="358"/>
         <source>%1 is the open dictionary; a new one needs another name.</source>
         <translation>%1 on avatud sõnastik; uus vajab teist nime.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="457"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="460"/>
         <source>The dictionary was saved, but its journal could not be written (%1). The changes will go to the journal at the next save.</source>
         <translation>Sõnastik salvestati, kuid selle muudatuste logi ei saanud kirjutada (%1). Muudatused lähevad logisse järgmisel salvestamisel.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="479"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="482"/>
         <source>%1 was read only in part; saving over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle salvestamine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="484"/>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="548"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="487"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="551"/>
         <source>%1 is read-only: %2. Choose another name.</source>
         <translation>%1 on ainult lugemiseks: %2. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="528"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="531"/>
         <source>%1 lies beside %2, and the two would share the settings %3 and the journal %4. Choose another name.</source>
         <translation>%1 asub %2 kõrval ja need kaks jagaksid seadeid %3 ja päevikut %4. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="540"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="543"/>
         <source>%1 could not be renamed to %2; it may open instead of %3 next time.</source>
         <translation>Faili %1 ei õnnestunud ümber nimetada nimeks %2; järgmisel korral võib %3 asemel avaneda see.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="551"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="554"/>
         <source>%1 was read only in part, so it is not saved over its own file. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt, seepärast seda oma faili üle ei salvestata. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="566"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="569"/>
         <source>%1 was changed by another program after it was read here. Saving over it loses that change.
 
 Yes: save over it. No: save under another name. Cancel: do not save.</source>
@@ -407,42 +407,42 @@ Yes: save over it. No: save under another name. Cancel: do not save.</source>
 Jah: salvesta üle. Ei: salvesta teise nimega. Loobu: ära salvesta.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="600"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="603"/>
         <source>No open dictionary</source>
         <translation>Ühtegi sõnastikku pole avatud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="620"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="623"/>
         <source>%1 was read only in part; exporting over it would lose the rest. Choose another name.</source>
         <translation>%1 loeti ainult osaliselt; selle üle eksportimine kaotaks ülejäänu. Valige teine nimi.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="649"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="652"/>
         <source>The dictionary has changed. Do you want to save the changes?</source>
         <translation>Sõnastikku on muudetud. Kas salvestada muudatused?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="672"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="675"/>
         <source>1 entry is longer than %1 holds (31 characters of a word, 53 of a translation) and would be cut there: %2 in the word, %3 in the translation.</source>
         <translation>1 kirje on pikem, kui %1 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %2 sõnas, %3 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="674"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="677"/>
         <source>%1 entries are longer than %2 holds (31 characters of a word, 53 of a translation) and would be cut there: %3 in the word, %4 in the translation.</source>
         <translation>%1 kirjet on pikemad, kui %2 mahutab (sõnas 31 märki, tõlkes 53), ja lõigataks seal lühemaks: %3 sõnas, %4 tõlkes.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="683"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="686"/>
         <source>has a source of %1 characters, cut to 31</source>
         <translation>on %1 märgi pikkuse lähtetekstiga, lühendatakse 31 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="684"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="687"/>
         <source>has a destination of %1 characters, cut to 53</source>
         <translation>on %1 märgi pikkuse tõlkega, lühendatakse 53 märgini</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="690"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="693"/>
         <source>
 
 Save as the text dictionary %1 instead, which keeps them whole?
@@ -457,7 +457,7 @@ Ei: salvesta %2 lühendatud kirjetega
 Loobu: ära salvesta midagi</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="694"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="697"/>
         <source>
 
 The text dictionary then takes the place of %1, which is kept as %2.</source>
@@ -466,12 +466,12 @@ The text dictionary then takes the place of %1, which is kept as %2.</source>
 Tekstisõnastik asendab siis faili %1, mis jäetakse alles nimega %2.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="712"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="715"/>
         <source>%1 already exists. Replace it?</source>
         <translation>%1 on juba olemas. Kas asendada?</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/MainWindowStart.cpp" line="717"/>
+        <location filename="../src/mainwindow/MainWindowStart.cpp" line="720"/>
         <source>%1 (read-only)</source>
         <translation>%1 (ainult lugemiseks)</translation>
     </message>
@@ -678,6 +678,110 @@ Tekstisõnastik asendab siis faili %1, mis jäetakse alles nimega %2.</translati
         <source>&amp;Speak</source>
         <translation>&amp;Häälda</translation>
     </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFavourites.cpp" line="62"/>
+        <source>Fa&amp;vourites</source>
+        <translation>&amp;Lemmikud</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFavourites.cpp" line="64"/>
+        <source>&amp;Mark or Unmark Favourite</source>
+        <translation>&amp;Märgi lemmikuks või eemalda märge</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFavourites.cpp" line="70"/>
+        <source>Export &amp;Favourites...</source>
+        <translation>Ekspordi &amp;lemmikud...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFavourites.cpp" line="107"/>
+        <source>A favourite (Ctrl+D marks or unmarks it)</source>
+        <translation>Lemmik (Ctrl+D märgib või eemaldab märke)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFavourites.cpp" line="181"/>
+        <source>Export Favourites</source>
+        <translation>Lemmikute eksport</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFavourites.cpp" line="187"/>
+        <source>None of these words has an entry in the open dictionary; nothing was exported.</source>
+        <translation>Ühelgi neist sõnadest pole avatud sõnastikus kirjet; midagi ei eksporditud.</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFavourites.cpp" line="191"/>
+        <source>Flash cards, tab-separated (*.txt *.tsv);;Flash cards, CSV (*.csv);;All files (*)</source>
+        <translation>Õppekaardid, tabeldusmärgiga eraldatud (*.txt *.tsv);;Õppekaardid, CSV (*.csv);;Kõik failid (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFavourites.cpp" line="193"/>
+        <source>cards.txt</source>
+        <translation>kaardid.txt</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowFavourites.cpp" line="197"/>
+        <source>%1 is the open dictionary; the cards need another name.</source>
+        <translation>%1 on avatud sõnastik; kaardid vajavad teist nime.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/mainwindow/MainWindowFavourites.cpp" line="202"/>
+        <source>%n card(s) written to %1.</source>
+        <translation>
+            <numerusform>%n kaart kirjutati faili %1.</numerusform>
+            <numerusform>%n kaarti kirjutati faili %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowHistory.cpp" line="48"/>
+        <source>&amp;History</source>
+        <translation>&amp;Ajalugu</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowHistory.cpp" line="50"/>
+        <source>&amp;Back</source>
+        <translation>&amp;Tagasi</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowHistory.cpp" line="52"/>
+        <source>&amp;Forward</source>
+        <translation>&amp;Edasi</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowHistory.cpp" line="57"/>
+        <source>&amp;Clear History</source>
+        <translation>&amp;Puhasta ajalugu</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowHistory.cpp" line="60"/>
+        <source>Export &amp;History...</source>
+        <translation>Ekspordi ajalu&amp;gu...</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowHistory.cpp" line="175"/>
+        <source>Export History</source>
+        <translation>Ajaloo eksport</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowRecent.cpp" line="41"/>
+        <source>Open &amp;Recent</source>
+        <translation>Viimati avatu&amp;d</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowRecent.cpp" line="57"/>
+        <source>&amp;%1 %2 (%3)</source>
+        <extracomment>An item of File &gt; Open Recent: its number, the dictionary&apos;s file name and its folder.</extracomment>
+        <translation>&amp;%1 %2 (%3)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowRecent.cpp" line="64"/>
+        <source>No recent dictionaries</source>
+        <translation>Viimati avatud sõnastikke pole</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/MainWindowRecent.cpp" line="78"/>
+        <source>%1 is no longer there; it was taken off the list of recent dictionaries.</source>
+        <translation>%1 pole enam alles; see eemaldati viimati avatud sõnastike loendist.</translation>
+    </message>
 </context>
 <context>
     <name>vadrel::PropertiesDialog</name>
@@ -804,39 +908,55 @@ Tekstisõnastik asendab siis faili %1, mis jäetakse alles nimega %2.</translati
 <context>
     <name>vadrel::WelcomePanel</name>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="61"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="74"/>
         <source>&lt;b&gt;No dictionary is open.&lt;/b&gt;&lt;br&gt;A dictionary file holds the words of one language with their translations, one entry a row: a binary .wb file or a text .wbt file, with its settings (languages, fonts, bookmark) in an .ini file beside it.</source>
         <translation>&lt;b&gt;Ükski sõnastik pole avatud.&lt;/b&gt;&lt;br&gt;Sõnastikufailis on ühe keele sõnad koos tõlgetega, üks kirje reas: kahendfail .wb või tekstifail .wbt, mille seaded (keeled, kirjatüübid, järjehoidja) on kõrval olevas .ini-failis.</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="64"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="77"/>
         <source>&amp;Open a dictionary...</source>
         <translation>&amp;Ava sõnastik...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="65"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="78"/>
         <source>Chooses a dictionary file (.wb or .wbt) to open</source>
         <translation>Valib avamiseks sõnastikufaili (.wb või .wbt)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="67"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="80"/>
         <source>Start from the &amp;sample</source>
         <translation>Alusta &amp;näidisest</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="68"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="81"/>
         <source>Opens your own copy of the English-Estonian sample dictionary</source>
         <translation>Avab sinu oma koopia inglise-eesti näidissõnastikust</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="70"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="83"/>
         <source>&amp;Create a new dictionary...</source>
         <translation>&amp;Loo uus sõnastik...</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WelcomePanel.cpp" line="71"/>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="84"/>
         <source>Makes an empty dictionary under a name you choose</source>
         <translation>Teeb tühja sõnastiku sinu valitud nimega</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="85"/>
+        <source>&amp;Recent dictionaries:</source>
+        <translation>&amp;Viimati avatud sõnastikud:</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="86"/>
+        <source>Enter opens the dictionary chosen</source>
+        <translation>Enter avab valitud sõnastiku</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/WelcomePanel.cpp" line="95"/>
+        <source>%1 (%2)</source>
+        <extracomment>An item of the welcome&apos;s list of recent dictionaries: file name and folder.</extracomment>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -852,12 +972,12 @@ Tekstisõnastik asendab siis faili %1, mis jäetakse alles nimega %2.</translati
         <translation>sõna &apos;%1&apos; sõnastikus pole</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="191"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="192"/>
         <source>not found</source>
         <translation>ei leitud</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/WordFinder.cpp" line="193"/>
+        <location filename="../src/mainwindow/WordFinder.cpp" line="194"/>
         <source>passed the last entry and went on from the first</source>
         <translation>jõudis viimase kirjeni ja jätkas esimesest</translation>
     </message>

@@ -141,6 +141,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QString startFolder, QWidget* parent)
     SetupCopying();
     SetupFindAll();
     SetupSpeech();
+    SetupRecent();
+    SetupHistory();
+    SetupFavourites();
 
     // The window starts with the keyboard in the search box.
     setTabOrder(searchBox, exactWordsCheckBox);

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "dictionary/FindAll.h"
+#include "dictionary/History.h"
 #include "dictionary/MainState.h"
+#include "storage/UserFiles.h"
 #include "widgets/Dialogs.h"
 
 class QAction;
@@ -32,6 +34,7 @@ class QMimeData;
 class QProgressBar;
 class QScrollBar;
 class QSettings;
+class QTimer;
 class QToolButton;
 
 namespace vadrel {
@@ -67,8 +70,12 @@ class WordFinder;
 //   MainWindowFindAll.cpp   the list of every hit, the next and previous
 //                       hit, the keyboard to the search box
 //   MainWindowSpeech.cpp    reading the marked word or translation aloud
-// Each of the last four has a Setup... function, called at the end of
-// construction, that connects the widgets of its concern.
+//   MainWindowRecent.cpp    the dictionaries opened last, reopening the last
+//   MainWindowHistory.cpp   the history of looked-up words, Back and Forward
+//   MainWindowFavourites.cpp favourites, their marks, flash-card export
+// Editing, Options, Web, Merge and the files after Status each have a
+// Setup... function, called at the end of construction, that connects the
+// widgets of its concern.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -359,6 +366,43 @@ public:
     FileDialogState saveDialog;
     FileDialogState exportDialog;
 
+    // --- Recent dictionaries, history and favourites --------------------
+    // Kept in the program's own files (storage/UserFiles.h), never in a
+    // dictionary's settings file.
+    // The dictionaries opened last (MainWindowRecent.cpp).
+    QMenu* openRecentMenu = nullptr;
+    // Opens path as Open does, after the question about unsaved changes; a
+    // dictionary that is no longer there leaves the list, with a message.
+    void OpenRecent(const QString& path);
+    const RecentDictionaries& Recent() const { return recent_; }
+    // The history of looked-up words (MainWindowHistory.cpp).
+    QMenu* historyMenu = nullptr;
+    QAction* historyBackAction = nullptr;
+    QAction* historyForwardAction = nullptr;
+    QAction* clearHistoryAction = nullptr;
+    QAction* exportHistoryAction = nullptr;
+    void onHistoryBack();
+    void onHistoryForward();
+    void onClearHistory();
+    void onExportHistory();
+    // The search box's word joins the history: after a pause in typing
+    // (historyPauseMs), at Enter, or at once when a test asks.
+    void SettleSearchWord();
+    int historyPauseMs = 1500;
+    const History& WordHistory() const { return history_; }
+    // Favourites (MainWindowFavourites.cpp).
+    QMenu* favouritesMenu = nullptr;
+    QAction* favouriteAction = nullptr;
+    QAction* exportFavouritesAction = nullptr;
+    // Marks or unmarks the marked row's entry as a favourite.
+    void onToggleFavourite();
+    void onExportFavourites();
+    // Favourites by source word (UTF-8), in the order they were marked.
+    const std::vector<std::string>& Favourites() const { return favourites_; }
+    // The rows' favourite marks, after the rows or the favourites changed.
+    void ShowFavouriteMarks();
+    // --------------------------------------------------------------------
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -573,6 +617,40 @@ private:
     // nothing does any more (StopRequested).
     void CloseWhenIdle();
     bool closeWhenIdle_ = false;
+
+    // Recent dictionaries, history and favourites.
+    void SetupRecent();
+    void SetupHistory();
+    void SetupFavourites();
+    // name was read or made and is shown: it heads the recent list, and its
+    // history and favourites are read.
+    void DictionaryShown(const std::string& name);
+    // The start without a file name and without one in the start folder:
+    // opens the dictionary opened last if it is still there.
+    bool ReopenLastDictionary();
+    // Where Open starts while its dialog has no file name yet: the open
+    // dictionary's folder, else the last one's.
+    void OpenInRecentFolder();
+    void ShowRecentMenu();
+    void ShowHistoryMenu();
+    void ShowFavouritesMenu();
+    // The search box shows word, which History's place stands on.
+    void ShowHistoryWord();
+    void SaveHistory();
+    void SaveFavourites();
+    // Writes cards to a file the user chooses (title: the dialog's).
+    void ExportCards(const std::vector<std::pair<std::string, std::string>>& cards, const QString& title);
+    // The entry whose source is word (UTF-8), as the dictionary holds it;
+    // nullopt when it has none.
+    std::optional<EntryRecord> EntryFor(const std::string& word) const;
+    RecentDictionaries recent_;
+    History history_;
+    std::vector<std::string> favourites_;
+    std::string listsDictionary_;  // the absolute name history_ and favourites_ belong to
+    QTimer* settleTimer_ = nullptr;
+    bool showingHistoryWord_ = false;
+    std::vector<QAction*> favouriteMarks_;  // one a row, added to the row while it is a favourite
+    FileDialogState cardsDialog_;
 
     MainState st;
     Dialogs& dialogs_;

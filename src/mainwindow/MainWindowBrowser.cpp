@@ -60,6 +60,7 @@ void MainWindow::RefreshRows() {
     ShowCounters();
     PlaceRowMarker();
     if (finder) finder->RowsRefreshed();
+    ShowFavouriteMarks();
 }
 
 void MainWindow::PlaceRowMarker() {
@@ -138,7 +139,8 @@ void MainWindow::onRowMousePressed(QLineEdit* edit, Qt::MouseButton button, cons
 bool MainWindow::IsWindowShortcut(const QKeyEvent* key) const {
     const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
     for (const QAction* action : {newAction, openAction, saveAction, saveAsAction, editOnAction, undoAction,
-                                  insertRecordAction, deleteRecordAction})
+                                  insertRecordAction, deleteRecordAction, historyBackAction,
+                                  historyForwardAction, favouriteAction})
         if (action && action->isEnabled() && action->shortcuts().contains(pressed)) return true;
     for (const QAction* action : claimedShortcuts)
         if (action->isEnabled() && action->shortcuts().contains(pressed)) return true;

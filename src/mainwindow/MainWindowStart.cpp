@@ -94,6 +94,7 @@ void MainWindow::StartUp(const QString& file) {
             st.FileKind = kTextFile;
         }
         if (st.FileKind == kNoFile) {
+            if (ReopenLastDictionary()) return;
             if (openDialog.folder.isEmpty() && openDialog.fileName.isEmpty())
                 openDialog.folder = firstOpenFolder_;
             // No bare file dialog: the window says what it needs and offers
@@ -253,6 +254,7 @@ void MainWindow::ShowReadDictionary(const std::string& name, bool isNew) {
     // No row of this dictionary has been chosen yet.
     st.SelectedRow = 0;
     RefreshRows();
+    DictionaryShown(name);
     // A dictionary opened, made or started from: the keyboard is in the
     // search box, ready for a word.
     searchBox->setFocus(Qt::OtherFocusReason);
@@ -300,6 +302,7 @@ void MainWindow::onOpen() {
     if (!QuerySave()) return;
     openDialog.title = tr("Open");
     openDialog.filter = tr(kOpenFilter);
+    OpenInRecentFolder();
     if (!dialogs_.OpenFile(this, openDialog) || st.Busy) return;
     const std::string name = ToPath(UsersCopyOfSample(openDialog.fileName));
     {

@@ -5,6 +5,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/WelcomePanel.h"
+#include "widgets/FileNames.h"
 
 namespace vadrel {
 
@@ -24,6 +25,8 @@ void MainWindow::ShowWelcome() {
         welcomePanel = new WelcomePanel(surface, !sample.isEmpty());
         connect(welcomePanel, &WelcomePanel::openRequested, this, [this] { RunCommand([this] { onOpen(); }); });
         connect(welcomePanel, &WelcomePanel::newRequested, this, [this] { RunCommand([this] { onNew(); }); });
+        connect(welcomePanel, &WelcomePanel::recentRequested, this,
+                [this](const QString& path) { RunCommand([this, &path] { OpenRecent(path); }); });
         connect(welcomePanel, &WelcomePanel::sampleRequested, this, [this, sample] {
             RunCommand([this, &sample] {
                 if (st.Busy || !QuerySave()) return;
@@ -31,6 +34,9 @@ void MainWindow::ShowWelcome() {
             });
         });
     }
+    QStringList recent;
+    for (const std::string& path : Recent().Paths()) recent << FromPath(path);
+    welcomePanel->ShowRecent(recent);
     welcomePanel->show();
     welcomePanel->raise();
     welcomePanel->openButton->setFocus(Qt::OtherFocusReason);

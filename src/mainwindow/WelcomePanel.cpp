@@ -4,7 +4,10 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,6 +47,16 @@ WelcomePanel::WelcomePanel(QWidget* parent, bool withSample) : QFrame(parent) {
     }
     newButton = button("welcomeNewButton");
     connect(newButton, &QPushButton::clicked, this, &WelcomePanel::newRequested);
+    recentCaption = new QLabel(this);
+    recentCaption->setObjectName(QStringLiteral("welcomeRecentCaption"));
+    layout->addWidget(recentCaption);
+    recentList = new QListWidget(this);
+    recentList->setObjectName(QStringLiteral("welcomeRecentList"));
+    recentCaption->setBuddy(recentList);
+    layout->addWidget(recentList, 1);
+    connect(recentList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { emit recentRequested(item->data(Qt::UserRole).toString()); });
+    ShowRecent({});
     layout->addStretch();
     ShowTexts();
 
@@ -69,6 +82,23 @@ void WelcomePanel::ShowTexts() {
     }
     newButton->setText(tr("&Create a new dictionary..."));
     newButton->setAccessibleDescription(tr("Makes an empty dictionary under a name you choose"));
+    recentCaption->setText(tr("&Recent dictionaries:"));
+    recentList->setAccessibleDescription(tr("Enter opens the dictionary chosen"));
+}
+
+void WelcomePanel::ShowRecent(const QStringList& paths) {
+    recentList->clear();
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        //: An item of the welcome's list of recent dictionaries: file name and folder.
+        auto* item = new QListWidgetItem(
+            tr("%1 (%2)").arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())), recentList);
+        item->setData(Qt::UserRole, path);
+        item->setToolTip(QDir::toNativeSeparators(path));
+    }
+    if (!paths.isEmpty()) recentList->setCurrentRow(0);
+    recentCaption->setVisible(!paths.isEmpty());
+    recentList->setVisible(!paths.isEmpty());
 }
 
 void WelcomePanel::changeEvent(QEvent* event) {

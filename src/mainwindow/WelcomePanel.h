@@ -5,6 +5,7 @@
 #include <QFrame>
 
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 namespace vadrel {
@@ -23,8 +24,15 @@ public:
     QPushButton* openButton = nullptr;
     QPushButton* sampleButton = nullptr;  // null without an installed sample
     QPushButton* newButton = nullptr;
+    // The dictionaries opened last, newest first; hidden while there are none.
+    QLabel* recentCaption = nullptr;
+    QListWidget* recentList = nullptr;
+    // Shows paths (absolute) in the recent list.
+    void ShowRecent(const QStringList& paths);
 
 signals:
+    // Enter or a double click on an item of the recent list.
+    void recentRequested(const QString& path);
     void openRequested();
     void sampleRequested();
     void newRequested();

@@ -96,6 +96,29 @@ private:
     QTemporaryDir dir_;
 };
 
+// A configuration home of the test's own (XDG_CONFIG_HOME) for as long as it
+// lives: the program's own files (recent dictionaries, history, favourites)
+// start empty and never touch the user's.
+class ConfigHome {
+public:
+    ConfigHome() : old_(qgetenv("XDG_CONFIG_HOME")), hadOld_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+        QVERIFY(dir_.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+    }
+    ~ConfigHome() {
+        if (hadOld_)
+            qputenv("XDG_CONFIG_HOME", old_);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    QString Path() const { return dir_.path(); }
+
+private:
+    QByteArray old_;
+    bool hadOld_;
+    QTemporaryDir dir_;
+};
+
 inline QString RowText(MainWindow& f, const char* name) {
     auto* e = f.findChild<QLineEdit*>(QString::fromLatin1(name));
     return e ? e->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
@@ -122,11 +145,13 @@ inline void DestroyAndCheck(std::unique_ptr<MainWindow>& form) {
 // One test's world: a current folder of its own, scripted answers, and the
 // window, which must leave no top-level window behind.
 struct Fixture {
+    std::unique_ptr<ConfigHome> config;
     std::unique_ptr<Workspace> ws;
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<MainWindow> form;
 
     void Init() {
+        config = std::make_unique<ConfigHome>();
         ws = std::make_unique<Workspace>();
         dialogs = std::make_unique<ScriptedDialogs>();
     }
@@ -161,6 +186,7 @@ struct Fixture {
         const std::size_t pending = dialogs ? dialogs->Pending() : 0;
         dialogs.reset();
         ws.reset();
+        config.reset();
         QCOMPARE(pending, std::size_t{0});
     }
 };

@@ -210,11 +210,12 @@ private slots:
         QCOMPARE(f.editStateLabel->text(), QStringLiteral("Sirvimine: Ctrl+E lubab kirjeid muuta"));
         QCOMPARE(f.saveDialog.title, QStringLiteral("Salvesta nimega"));
         QCOMPARE(LabelText(f, "sourceHeading"), sourceName);
-        // As the window right after a start in Estonian.
+        // As the window right after a start in Estonian (in the same
+        // folder: the recent dictionaries' menu shows its full name).
         const QMap<QString, QString> switched = ShownTexts(f);
-        fx.Cleanup();
-        fx.Init();
-        QCOMPARE(ShownTexts(fx.StartWith(30)), switched);
+        DestroyAndCheck(fx.form);
+        const QMap<QString, QString> restarted = ShownTexts(fx.StartWith(30));
+        QCOMPARE(restarted, switched);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
