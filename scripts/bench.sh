@@ -26,7 +26,8 @@
 # VADREL_BENCH_RUNS (default 5), VADREL_BENCH_BUILD (build folder, default
 # build), VADREL_BENCH_SETS (default "generated freedict en_et"),
 # VADREL_BENCH_PARTS (default "sets shapes ops": the figures of each data
-# set, the shapes of the generated data, the single operations).
+# set, the shapes of the generated data, the single operations; "lookups"
+# alone measures only the lookups one word a process, which "sets" holds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -201,6 +202,8 @@ EOF
   r=$("$bin/bench_vadrel" search "$dir/dict.wb" source "$long_u" 1); must_miss "source 5,000 '_'" "$r"
   limit "pass: source 5,000 '_'" "$(field ms "$r")" "" ms 100
 
+  measure_process_lookups "$name"
+
   if [ -x "$bin/bench_window" ]; then
     r=$(QT_QPA_PLATFORM=offscreen "$bin/bench_window" "$dir/window" "$dir/words.txt" 2>/dev/null)
     printf '%-36s %9s ms (start, read and first rows)\n' "window shows the dictionary" "$(field ms "$r")"
@@ -211,6 +214,56 @@ EOF
   else
     echo "keystroke to the rows painted: not built (no window)"
   fi
+}
+
+# One word a process: vadrel-tool lookup with its lookup cache warm, against
+# sdcv (the console StarDict reader) on the same words in the dictionary's
+# StarDict export, per process, for dict.wb and the same entries as a .wbt
+# the program writes (sorted.wbt). The data set's dict.wbt is shuffled, so
+# its entries are not in the file's order and every lookup loads it: shown,
+# not a gate.
+measure_process_lookups() {
+  local name=$1 dir="$root/$1" i w s
+  local sd="$dir/stardict" cache="$dir/lookup-cache"
+  if [ ! -f "$sd/dic/dict.ifo" ] || [ "$sd/dic/dict.ifo" -ot "$dir/dict.wb" ]; then
+    rm -rf "$sd"
+    mkdir -p "$sd/dic"
+    "$build/vadrel-tool" export-stardict "$dir/dict.wb" "$sd/dic" --name dict >/dev/null 2>&1
+  fi
+  [ "$dir/sorted.wbt" -nt "$dir/dict.wb" ] || "$build/vadrel-tool" convert "$dir/dict.wb" "$dir/sorted.wbt" >/dev/null 2>&1
+  local -a words=() words_utf8=()
+  mapfile -t words < <(head -n 20 "$dir/words.txt")
+  mapfile -t words_utf8 < <(head -n 20 "$dir/words.txt" | iconv -f CP1252 -t UTF-8)
+  local -a t_sdcv=() t_wb=() t_wbt=() t_shuffled=()
+  # The caches made once, outside the timing.
+  for ext in wb wbt; do
+    XDG_CACHE_HOME=$cache "$build/vadrel-tool" lookup "$dir/dict.$ext" a >/dev/null 2>&1
+  done
+  XDG_CACHE_HOME=$cache "$build/vadrel-tool" lookup "$dir/sorted.wbt" a >/dev/null 2>&1
+  for ((i = 0; i < runs; i++)); do
+    s=$(now_ns)
+    for w in "${words_utf8[@]}"; do sdcv -n -x -2 "$sd" -u dict -- "$w" >/dev/null 2>&1 || true; done
+    t_sdcv+=("$(ms_since "$s")")
+    for file in dict.wb sorted.wbt dict.wbt; do
+      s=$(now_ns)
+      for w in "${words[@]}"; do
+        XDG_CACHE_HOME=$cache "$build/vadrel-tool" lookup "$dir/$file" "$w" --raw >/dev/null 2>&1
+      done
+      case $file in
+        dict.wb) t_wb+=("$(ms_since "$s")") ;;
+        sorted.wbt) t_wbt+=("$(ms_since "$s")") ;;
+        *) t_shuffled+=("$(ms_since "$s")") ;;
+      esac
+    done
+  done
+  local n=${#words[@]}
+  per() { awk -v t="$1" -v n="$n" 'BEGIN { printf "%.2f", t / n }'; }
+  gate "lookup .wb per process, cache warm" "$(per "$(min "${t_wb[@]}")")" "$(per "$(max "${t_wb[@]}")")" ms \
+    "sdcv per process" "$(per "$(min "${t_sdcv[@]}")")" 1.0
+  gate "lookup .wbt per process, cache warm" "$(per "$(min "${t_wbt[@]}")")" "$(per "$(max "${t_wbt[@]}")")" ms \
+    "sdcv per process" "$(per "$(min "${t_sdcv[@]}")")" 1.0
+  printf '%-36s %9s ms (worst %s; the shuffled dict.wbt, loaded each time; not a gate)\n' \
+    "lookup shuffled .wbt per process" "$(per "$(min "${t_shuffled[@]}")")" "$(per "$(max "${t_shuffled[@]}")")"
 }
 
 # The shapes of the generated data.
@@ -274,6 +327,19 @@ for name in $sets; do
   make_set "$name"
 done
 echo "Load before measuring: $(cat /proc/loadavg)"
+# The lookups one word a process alone (part "lookups"; "sets" has them too).
+if part lookups && ! part sets; then
+  for name in $sets; do
+    exec {lockfd}>"$lock"
+    flock "$lockfd"
+    echo
+    echo "== $name: one word a process; best and worst of $runs runs; load $(cut -d' ' -f1-3 /proc/loadavg)"
+    row "figure" "best" "" "worst" "reference" "reference" "ratio  gate     verdict"
+    measure_process_lookups "$name"
+    flock -u "$lockfd"
+    exec {lockfd}>&-
+  done
+fi
 if part sets; then
   for name in $sets; do
     exec {lockfd}>"$lock"

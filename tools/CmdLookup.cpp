@@ -1,11 +1,14 @@
 // vadrel-tool lookup: the rows the window would show at a word.
 
 #include <cstdio>
+#include <memory>
 
 #include "Commands.h"
 #include "ToolCommon.h"
 #include "dictionary/Entries.h"
 #include "dictionary/Suggest.h"
+#include "storage/LookupCache.h"
+#include "storage/Paths.h"
 #include "storage/WideFiles.h"
 
 namespace vadrel::tool {
@@ -33,29 +36,50 @@ int RunLookup(const Args& args) {
         const ParsedArgs p = ParseArgs(args, {}, {"--raw"});
         RequireOperands(p, 2, 2);
         const bool raw = p.Has("--raw");
+        // A dictionary looked up before is searched where it lies when the
+        // lookup cache says its records or lines are the loaded entries;
+        // otherwise it is loaded, and the cache learns that for next time.
+        // Only classic files are searched in place.
+        const std::string& path = p.positional[0];
+        if (!IsDictionaryName(path)) throw UsageError{NotADictionaryName(path)};
+        const std::string ext = LowerExt(path);
         MainState s;
-        LoadDictionary(s, p.positional[0]);
+        LookupCache cache(path, s.entries);
+        const std::unique_ptr<InPlaceDictionary> inPlace =
+            ext == ".wb" || ext == ".wbt" ? cache.OpenInPlace() : nullptr;
+        std::unique_ptr<LoadedEntries> loaded;
+        if (inPlace) {
+            TellTrailingBytes(path, inPlace->TrailingBytes());
+        } else {
+            LoadDictionary(s, path);
+            cache.Remember(s);
+            loaded = std::make_unique<LoadedEntries>(s.entries);
+        }
+        const EntrySequence& entries = inPlace ? static_cast<const EntrySequence&>(*inPlace) : *loaded;
+        const int32_t lastIndex = entries.Count() - 1;
+        const int32_t rowCount = s.RowCount;
         // A wide dictionary's field may hold lines: shown as the .wdt form
-        // writes them, one row a line.
+        // writes them, one row a line; its rows show the whole of each field.
         auto shown = [&](std::string_view text) {
             const std::string one = s.IsWide() ? EscapeWideField(text) : std::string(text);
             return raw ? one : ForTerminalFor(s, one);
         };
+        auto record = [&](int32_t i) { return s.IsWide() ? GetRecord(s, i) : GetRecord(entries, i); };
         const auto answer = [&](const std::string& key) {
-            std::printf("position %d\n", FindPosition(s, key));
-            GoToWord(s, key);
-            std::printf("top %d\n", s.TopIndex);
-            const int32_t match = MatchingIndex(s, key);
+            std::printf("position %d\n", FindPosition(entries, lastIndex, key));
+            const int32_t top = TopIndexForWord(entries, lastIndex, rowCount, key);
+            std::printf("top %d\n", top);
+            const int32_t match = MatchingIndex(entries, lastIndex, rowCount, key);
             std::printf("match %d", match);
-            if (match > s.LastIndex || !BeginsWithAsCollated(s.entries, s.entries.View(match), key)) {
+            if (match > lastIndex || !BeginsWithAsCollated(entries.Collation(), entries.View(match), key)) {
                 WriteOut(" (no entry for ");
                 WriteOut(shown(key.substr(0, key.find('\t'))));
                 WriteOut(")");
             }
             WriteOut("\n");
             for (int r = 1; r <= 10; ++r) {
-                const EntryRecord rec = GetRecord(s, s.TopIndex + r - 1);
-                std::printf(match <= s.LastIndex && s.TopIndex + r - 1 == match ? "%d*\t" : "%d\t", r);
+                const EntryRecord rec = record(top + r - 1);
+                std::printf(match <= lastIndex && top + r - 1 == match ? "%d*\t" : "%d\t", r);
                 WriteOut(shown(rec.Source));
                 WriteOut("\t");
                 WriteOut(shown(rec.Destination));

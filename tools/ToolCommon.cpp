@@ -110,16 +110,20 @@ void LoadDictionary(MainState& s, const std::string& path) {
     s.TrailingBytes = 0;
     // The content tells the kind, whatever the name says.
     s.FileKind = ReadDictionaryByContent(s, path);
-    if (s.TrailingBytes > 0)
-        Tell(stderr, ToolMsg("vadrel-tool: %1 ends with %2 bytes that make no whole entry (a .wb entry is %3 bytes); "
-                             "they are not read, and a dictionary saved from it lacks them\n",
-                             path, s.TrailingBytes, kBinaryRecordSize));
+    TellTrailingBytes(path, s.TrailingBytes);
     // Lines a text dictionary did not give, each with its line and why.
     for (const std::string& r : s.ReadRefusals) Tell(stderr, ToolMsg("vadrel-tool: not read: %1\n", WordsForTerminal(r)));
     s.CurrentFile = path;
     s.Modified = false;
     s.LastIndex = s.entries.Count() - 1;
     s.TopIndex = 0;
+}
+
+void TellTrailingBytes(const std::string& path, long long bytes) {
+    if (bytes > 0)
+        Tell(stderr, ToolMsg("vadrel-tool: %1 ends with %2 bytes that make no whole entry (a .wb entry is %3 bytes); "
+                             "they are not read, and a dictionary saved from it lacks them\n",
+                             path, bytes, kBinaryRecordSize));
 }
 
 LossOptions LossOptionsOf(const ParsedArgs& parsed) {

@@ -70,6 +70,9 @@ std::string WideOptionsOutput(const ParsedArgs& p, std::string out, std::string&
 // UsageError for any other extension and IoError when the file cannot be read.
 void LoadDictionary(MainState& s, const std::string& path);
 
+// What a load says of the bytes after a .wb file's last whole record.
+void TellTrailingBytes(const std::string& path, long long bytes);
+
 // How a command reports the entries it cut or left out: --verbose lists
 // each on standard error, --rejects FILE writes them to FILE (UTF-8, one
 // "reason TAB source TAB translation TAB detail" line each).

@@ -24,36 +24,54 @@ void SplitEntry(std::string_view entry, std::string_view& source, std::string_vi
 }
 
 EntryRecord GetRecord(const MainState& s, int32_t i) {
-    std::string_view source, destination;
-    SplitEntry(s.entries.View(i), source, destination);
     // A wide dictionary's rows show the whole of each field.
-    if (s.IsWide()) return {std::string(source), std::string(destination)};
+    if (s.IsWide()) {
+        std::string_view source, destination;
+        SplitEntry(s.entries.View(i), source, destination);
+        return {std::string(source), std::string(destination)};
+    }
+    return GetRecord(LoadedEntries(s.entries), i);
+}
+
+EntryRecord GetRecord(const EntrySequence& entries, int32_t i) {
+    std::string_view source, destination;
+    SplitEntry(entries.View(i), source, destination);
     return {std::string(source.substr(0, EntryRecord::kSourceWidth)),
             std::string(destination.substr(0, EntryRecord::kDestinationWidth))};
 }
 
 int32_t FindPosition(const MainState& s, std::string_view key) {
+    return FindPosition(LoadedEntries(s.entries), s.LastIndex, key);
+}
+
+int32_t FindPosition(const EntrySequence& entries, int32_t lastIndex, std::string_view key) {
     // On a list in increasing order the search below ends at a place that
     // the counts of texts before and at key give at once: the halving stops
     // just before the first text after key (within 0..LastIndex - 1), and
     // the walk back stops at the first text not before key.
     int32_t less = 0, notAfter = 0;
-    if (s.LastIndex >= 1 && s.LastIndex == s.entries.Count() - 1 && s.entries.CountBefore(key, less, notAfter))
-        return std::min(std::clamp(notAfter - 1, 0, s.LastIndex - 1), less);
-    int32_t lo = 0, hi = s.LastIndex;
+    if (lastIndex >= 1 && lastIndex == entries.Count() - 1 && entries.CountBefore(key, less, notAfter))
+        return std::min(std::clamp(notAfter - 1, 0, lastIndex - 1), less);
+    const CollatedList& order = entries.Collation();
+    int32_t lo = 0, hi = lastIndex;
     do {
         const int32_t mid = (lo + hi) / 2;  // truncates toward zero
-        if (s.entries.Compare(s.entries.View(mid), key) > 0)
+        if (order.Compare(entries.View(mid), key) > 0)
             hi = mid;
         else
             lo = mid;
     } while (hi > lo + 1);
-    while (lo > 0 && s.entries.Compare(s.entries.View(lo - 1), key) >= 0) --lo;
+    while (lo > 0 && order.Compare(entries.View(lo - 1), key) >= 0) --lo;
     return lo;
 }
 
 int32_t TopIndexForWord(const MainState& s, std::string_view key) {
-    return std::max(0, std::min(FindPosition(s, key), s.LastTopIndex()));
+    return TopIndexForWord(LoadedEntries(s.entries), s.LastIndex, s.RowCount, key);
+}
+
+int32_t TopIndexForWord(const EntrySequence& entries, int32_t lastIndex, int32_t rowCount, std::string_view key) {
+    const int32_t lastTop = std::max(lastIndex - rowCount + 1, 0);
+    return std::max(0, std::min(FindPosition(entries, lastIndex, key), lastTop));
 }
 
 void GoToWord(MainState& s, std::string_view key) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/EntrySequence.h"
 #include "dictionary/MainState.h"
 
 namespace vadrel {
@@ -15,6 +16,7 @@ namespace vadrel {
 // Entry i of entries split at its first TAB and cut to the record's widths;
 // empty past the end. An entry without a TAB is all destination.
 EntryRecord GetRecord(const MainState& s, int32_t i);
+EntryRecord GetRecord(const EntrySequence& entries, int32_t i);
 
 // Splits an entry text at its first TAB (no TAB: empty source, all text).
 void SplitEntry(std::string_view entry, std::string_view& source, std::string_view& destination);
@@ -22,9 +24,13 @@ void SplitEntry(std::string_view entry, std::string_view& source, std::string_vi
 // Where key stands in the collation order: binary search up to LastIndex,
 // then back over entries that compare equal.
 int32_t FindPosition(const MainState& s, std::string_view key);
+// The same over any entries, lastIndex and rowCount standing for the view's
+// LastIndex and RowCount.
+int32_t FindPosition(const EntrySequence& entries, int32_t lastIndex, std::string_view key);
 
 // The TopIndex that puts key's position in row 1, as far as the end allows.
 int32_t TopIndexForWord(const MainState& s, std::string_view key);
+int32_t TopIndexForWord(const EntrySequence& entries, int32_t lastIndex, int32_t rowCount, std::string_view key);
 
 // Moves TopIndex to key's position and refreshes the rows.
 void GoToWord(MainState& s, std::string_view key);

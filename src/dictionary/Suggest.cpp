@@ -637,15 +637,20 @@ bool BeginsWithAsCollated(const CollatedList& entries, std::string_view source, 
 }
 
 int32_t MatchingIndex(const MainState& s, std::string_view key) {
-    const int32_t count = std::min(s.LastIndex + 1, s.entries.Count());
+    return MatchingIndex(LoadedEntries(s.entries), s.LastIndex, s.RowCount, key);
+}
+
+int32_t MatchingIndex(const EntrySequence& entries, int32_t lastIndex, int32_t rowCount, std::string_view key) {
+    const int32_t count = std::min(lastIndex + 1, entries.Count());
     if (count <= 0) return 0;
-    int32_t i = FindPosition(s, key);
-    while (i < count && s.entries.Compare(s.entries.View(i), key) < 0) ++i;
+    const CollatedList& order = entries.Collation();
+    int32_t i = FindPosition(entries, lastIndex, key);
+    while (i < count && order.Compare(entries.View(i), key) < 0) ++i;
     // An entry that differs from the key only in case or accents, sorting
     // just before it, is the one meant ("House" typed, "house" there), as
     // far as the rows that GoToWord shows reach.
-    const int32_t top = TopIndexForWord(s, key);
-    while (i > top && BeginsWithAsCollated(s.entries, s.entries.View(i - 1), key)) --i;
+    const int32_t top = TopIndexForWord(entries, lastIndex, rowCount, key);
+    while (i > top && BeginsWithAsCollated(order, entries.View(i - 1), key)) --i;
     return i;
 }
 

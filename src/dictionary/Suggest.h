@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "collation/CollatedList.h"
+#include "dictionary/EntrySequence.h"
 #include "dictionary/MainState.h"
 
 namespace vadrel {
@@ -89,5 +90,7 @@ bool BeginsWithAsCollated(const CollatedList& entries, std::string_view source, 
 // level compares (they differ from it in case or accents only), the first
 // of them that the rows GoToWord shows still hold.
 int32_t MatchingIndex(const MainState& s, std::string_view key);
+// The same over any entries, with the view's LastIndex and RowCount.
+int32_t MatchingIndex(const EntrySequence& entries, int32_t lastIndex, int32_t rowCount, std::string_view key);
 
 }  // namespace vadrel

@@ -59,6 +59,12 @@ private:
 
 }  // namespace
 
+void BinaryRecordEntry(const char* record, std::string& entry) {
+    entry.assign(PaddedFieldText(record, kBinarySourceWidth));
+    entry += '\t';
+    entry += PaddedFieldText(record + kBinarySourceWidth, kBinaryDestinationWidth);
+}
+
 void ReadBinaryDictionary(MainState& s, const std::string& path) {
     InputFile file(path);
     // A dictionary read anew holds no merge that a save could seal.
@@ -130,6 +136,18 @@ bool ParseTextLine(std::string_view line, std::string& source, std::string& dest
     return true;
 }
 
+std::string_view TextLineEntry(std::string_view line, std::string& scratch) {
+    const auto tab = line.find('\t');
+    if (tab != std::string_view::npos && tab <= kTextSourceWidth)
+        return line.substr(0, tab + 1 + std::min(line.size() - tab - 1, kTextDestinationWidth));
+    std::string source, destination;
+    ParseTextLine(line, source, destination);
+    scratch.assign(source);
+    scratch += '\t';
+    scratch += destination;
+    return scratch;
+}
+
 void ReadTextDictionary(MainState& s, const std::string& path) {
     LineReader reader(path);
     s.BeforeDictionaryReplaced = nullptr;  // as for a binary dictionary
@@ -142,7 +160,7 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
     std::vector<std::pair<long long, std::string>> refusedLines;
     long long lineNumber = 0;
     std::string_view line;
-    std::string source, destination, joined;
+    std::string joined;
     std::size_t headerEnd = 0;  // past the header's last comment line
     LoadScope load(s.entries);
     long long lines = 0;
@@ -176,22 +194,9 @@ void ReadTextDictionary(MainState& s, const std::string& path) {
                                                       : Msg("its translation %1", ControlByteProblem(translation)));
             continue;
         }
-        std::string_view entry;
-        bool defined = false;
-        if (tab != std::string_view::npos && tab <= kTextSourceWidth) {
-            const std::size_t dest = std::min(line.size() - tab - 1, kTextDestinationWidth);
-            entry = line.substr(0, tab + 1 + dest);
-            defined = !IsUndefined(line.substr(tab + 1, dest));
-        } else {
-            ParseTextLine(line, source, destination);
-            joined.assign(source);
-            joined += '\t';
-            joined += destination;
-            entry = joined;
-            defined = !IsUndefined(destination);
-        }
+        const std::string_view entry = TextLineEntry(line, joined);
         s.entries.LoadText(entry);
-        if (defined) ++s.DefinedCount;
+        if (DefinedWeight(entry) != 0) ++s.DefinedCount;
         if (++lines % 100 == 1) s.LetMessagesRun();
     }
     if (lines == 0) s.TextHeader.resize(headerEnd);

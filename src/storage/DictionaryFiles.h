@@ -22,6 +22,11 @@ inline constexpr std::size_t kTextDestinationWidth = 52;
 // record; a binary file has no TextHeader. Throws IoError.
 void ReadBinaryDictionary(MainState& s, const std::string& path);
 
+// The entry text of one 84-byte record as ReadBinaryDictionary adds it:
+// each field up to its first NUL, joined by a TAB. The record is read up to
+// 16 bytes past its end.
+void BinaryRecordEntry(const char* record, std::string& entry);
+
 // Writes entries as a .wb file, atomically, and clears Modified. Returns false,
 // writing nothing, when another file operation is running (Busy). Throws
 // IoError; Busy is clear again and Modified unchanged after a failure.
@@ -80,6 +85,12 @@ inline bool WriteTextDictionary(MainState& s, const std::string& path) { return 
 // "source TAB destination" with the text file's widths. Returns false for an
 // empty or comment line.
 bool ParseTextLine(std::string_view line, std::string& source, std::string& destination);
+
+// The entry that a trimmed, non-empty, non-comment line of a text
+// dictionary gives, as ReadTextDictionary adds it: the line's own beginning
+// where it can be (then scratch is untouched), else the cut fields joined
+// in scratch.
+std::string_view TextLineEntry(std::string_view trimmedLine, std::string& scratch);
 
 // Reads a dictionary by its extension (.wb or .wbt, any case); returns the
 // file kind, or kNoFile (reading nothing) for any other extension.

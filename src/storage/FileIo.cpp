@@ -74,6 +74,36 @@ std::size_t InputFile::Read(void* buf, std::size_t n) {
     return got;
 }
 
+std::size_t InputFile::ReadAt(long long offset, void* buf, std::size_t n) {
+    auto* p = static_cast<char*>(buf);
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd_, p + got, n - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw IoError::FromErrno(path_, errno);
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got;
+}
+
+namespace {
+
+std::string StampOf(const struct stat& st) {
+    return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' +
+           std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+std::string InputFile::Stamp() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw IoError::FromErrno(path_, errno);
+    return StampOf(st) + ':' + std::to_string(st.st_ctim.tv_sec) + '.' + std::to_string(st.st_ctim.tv_nsec);
+}
+
 long long InputFile::Size() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) throw IoError::FromErrno(path_, errno);
@@ -875,8 +905,7 @@ bool FileExists(const std::string& path) {
 std::string FileStamp(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return "-";
-    return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' +
-           std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+    return StampOf(st);
 }
 
 void RemoveFile(const std::string& path) {

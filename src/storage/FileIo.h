@@ -34,7 +34,13 @@ public:
 
     // Reads up to n bytes; returns how many were read (0 at the end).
     std::size_t Read(void* buf, std::size_t n);
+    // Reads up to n bytes at offset, leaving the reading place as it was;
+    // fewer where the file ends sooner (it may have shrunk meanwhile).
+    std::size_t ReadAt(long long offset, void* buf, std::size_t n);
     long long Size();
+    // The open file as FileStamp gives a path's, and then its change time
+    // (which no program can set back, as it can the modification time).
+    std::string Stamp();
     const std::string& Path() const { return path_; }
 
 private:

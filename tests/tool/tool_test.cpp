@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,56 @@ TEST(Tool, LookupAndSuggestAnswerEachLineOfStandardInput) {
     const RunResult r = vadrel::test::Tool({"suggest", path, "-"}, none);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\n\n");
+}
+
+// lookup answers a dictionary it has looked up before from the lookup
+// cache, reading the file where it lies: the same output and messages as a
+// load gives, on the first run and on later ones, for .wb (also with bytes
+// after its last record) and .wbt (also with a line it refuses).
+TEST(Tool, LookupFromTheCacheAnswersAsTheLoad) {
+    TempDir dir, cacheHome;
+    std::string text = "# sample\r\n";
+    const std::vector<std::string> words = {"cr\xE8me", "Cr\xE8me", "horse", "house", "house", "mouse", "re-ceive",
+                                            "receive", "zebra", "\xC4ra"};
+    std::string sorted;
+    for (const auto& w : words) sorted += w + "\n";
+    vadrel::test::RunOptions sortInput;
+    sortInput.input = sorted;
+    const RunResult order = vadrel::test::Tool({"sort"}, sortInput);
+    ASSERT_EQ(order.status, 0) << order.err;
+    std::string binary;
+    for (std::size_t k = 0, at = 0; at < order.out.size(); ++k) {
+        const std::size_t end = order.out.find('\n', at);
+        const std::string w = order.out.substr(at, end - at);
+        text += "  " + w + "\tt" + std::to_string(k) + "\r\n";
+        binary += Record(w, "t" + std::to_string(k));
+        at = end + 1;
+    }
+    WriteFile(dir.File("plain.wbt"), text);
+    WriteFile(dir.File("refused.wbt"), text + std::string("nul\0inside\tx\r\n"));
+    WriteFile(dir.File("plain.wb"), binary);
+    WriteFile(dir.File("tail.wb"), binary + "tail");
+    vadrel::test::RunOptions cached, uncached;
+    cached.env = {"XDG_CACHE_HOME=" + cacheHome.Path().string()};
+    uncached.env = {"XDG_CACHE_HOME=relative", "HOME="};
+    cached.input = uncached.input = "house\nHOUSE\n\ncreme\nre\nzzz\n\xC4\nh\tx\n";
+    for (const char* name : {"plain.wbt", "refused.wbt", "plain.wb", "tail.wb"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> args = {"lookup", dir.File(name), "-", "--raw"};
+        const RunResult loaded = vadrel::test::Tool(args, uncached);
+        ASSERT_EQ(loaded.status, 0) << loaded.err;
+        for (int run = 0; run < 3; ++run) {
+            const RunResult r = vadrel::test::Tool(args, cached);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out, loaded.out) << "run " << run;
+            EXPECT_EQ(r.err, loaded.err) << "run " << run;
+        }
+        EXPECT_EQ(vadrel::test::Tool({"lookup", dir.File(name), "house"}, cached).out,
+                  vadrel::test::Tool({"lookup", dir.File(name), "house"}, uncached).out);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cacheHome.Path() / "vadrel"),
+                            std::filesystem::directory_iterator()),
+              4);
 }
 
 // lookup and search take their texts in the terminal's encoding and
